@@ -1,0 +1,7 @@
+// Program entry. Everything interesting happens in the game's main loop.
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    std::puts("Corehold");
+    return 0;
+}
