@@ -164,16 +164,8 @@ void Translation::set_language(std::string_view code) {
     language_ = std::string(code);
     table(language_);  // load now so the warning about a missing table comes at the switch
     ++revision_;
-    // Over a copy of the ids, so listeners may add or remove listeners.
-    std::vector<ListenerId> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& l : listeners_) ids.push_back(l.first);
-    for (ListenerId id : ids) {
-        auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.first == id; });
-        if (it == listeners_.end()) continue;  // removed by an earlier listener
-        Listener call = it->second;             // the listener may remove itself
-        call(language_);
-    }
+    const std::string switched = language_;  // a listener may switch again
+    language_changed.emit(switched);
 }
 
 const std::string* Translation::find_text(std::string_view key) const {
@@ -196,16 +188,6 @@ std::string Translation::tr_format(std::string_view key, const Placeholders& val
 }
 
 bool Translation::has_text(std::string_view key) const { return find_text(key) != nullptr; }
-
-Translation::ListenerId Translation::add_listener(Listener listener) {
-    ListenerId id = next_listener_id_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void Translation::remove_listener(ListenerId id) {
-    std::erase_if(listeners_, [&](const auto& l) { return l.first == id; });
-}
 
 std::string tr(std::string_view key) { return Translation::global().tr(key); }
 

@@ -17,13 +17,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/core/signal.h"
 
 namespace engine {
 
@@ -37,8 +38,6 @@ std::string format_placeholders(std::string_view text, const Placeholders& value
 class Translation {
 public:
     using Table = std::unordered_map<std::string, std::string>;
-    using Listener = std::function<void(const std::string& language)>;
-    using ListenerId = uint64_t;
 
     static constexpr std::string_view FALLBACK_LANGUAGE = "en";
 
@@ -63,8 +62,12 @@ public:
     /// Codes of the tables in the folder, English first, then sorted.
     std::vector<std::string> available_languages() const;
 
+    /// Emitted by every set_language with the new code; UI re-renders its texts.
+    /// Connect with a target object so the slot goes when the object does.
+    Signal<std::string> language_changed;
+
     /// Switches the current language (loading its table on first use), bumps
-    /// revision() and calls every listener. A code without a table is kept,
+    /// revision() and emits language_changed. A code without a table is kept,
     /// with a warning, and texts come from English.
     void set_language(std::string_view code);
     const std::string& language() const { return language_; }
@@ -78,10 +81,6 @@ public:
     /// True when the current language or English has the key.
     bool has_text(std::string_view key) const;
 
-    /// Called after every set_language with the new code. Keep the id to remove it.
-    ListenerId add_listener(Listener listener);
-    void remove_listener(ListenerId id);
-
 private:
     const Table* table(const std::string& language) const;
     const std::string* find_text(std::string_view key) const;
@@ -91,8 +90,6 @@ private:
     uint64_t revision_ = 0;
     // Loaded lazily; a language whose file is missing maps to an empty table.
     mutable std::map<std::string, Table, std::less<>> tables_;
-    std::vector<std::pair<ListenerId, Listener>> listeners_;
-    ListenerId next_listener_id_ = 1;
 };
 
 /// Text of `key` in the current language of the global Translation.

@@ -87,25 +87,22 @@ TEST_F(TranslationTest, PlaceholdersAreFilledOnce) {
     for (const Case& c : cases) EXPECT_EQ(format_placeholders(c.text, {{"a", "1"}}), c.expected) << c.text;
 }
 
-TEST_F(TranslationTest, SwitchingNotifiesListenersAndBumpsRevision) {
+TEST_F(TranslationTest, SwitchingEmitsLanguageChangedAndBumpsRevision) {
     std::vector<std::string> seen;
-    auto id = translation.add_listener([&](const std::string& lang) { seen.push_back(lang); });
-    Translation::ListenerId self = 0;
-    int self_calls = 0;
-    self = translation.add_listener([&](const std::string&) {
-        ++self_calls;
-        translation.remove_listener(self);  // removing itself while being called is safe
+    Connection c = translation.language_changed.connect([&](const std::string& lang) {
+        seen.push_back(lang);
+        // Texts are already in the new language when listeners run.
+        seen.push_back(translation.tr("GREETING"));
     });
     uint64_t before = translation.revision();
     translation.set_language("de");
     translation.set_language("pt_BR");
     EXPECT_EQ(translation.revision(), before + 2);
-    EXPECT_EQ(seen, (std::vector<std::string>{"de", "pt_BR"}));
-    EXPECT_EQ(self_calls, 1);
-    EXPECT_EQ(translation.tr("GREETING"), "Olá, {name}!");
-    translation.remove_listener(id);
+    EXPECT_EQ(seen, (std::vector<std::string>{"de", "Hallo, {name}!", "pt_BR", "Olá, {name}!"}));
+    translation.language_changed.disconnect(c);
     translation.set_language("en");
-    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(translation.revision(), before + 3);
 }
 
 TEST_F(TranslationTest, AvailableLanguagesPutEnglishFirst) {
