@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/io/config_text.h"
 #include "engine/io/user_files.h"
@@ -45,6 +47,10 @@ TEST(ConfigText, TypedValuesRoundTripAndReadWithFallbacks) {
     config.set_float("prefs", "tiny", -1e-300);
     config.set_bool("progress", "first_play", true);
     config.set_string("metadata", "looks_like_int", "42");
+    config.set_float("prefs", "neg_zero", -0.0);
+    config.set_float("prefs", "huge", 1e300);
+    config.set_float("prefs", "inf", -INFINITY);
+    config.set_float("prefs", "nan", NAN);
 
     ConfigText back = ConfigText::parse(config.to_text(), "typed");
     EXPECT_EQ(back.get_int("metadata", "save_version"), 3);
@@ -53,6 +59,11 @@ TEST(ConfigText, TypedValuesRoundTripAndReadWithFallbacks) {
     EXPECT_EQ(back.get_float("prefs", "third"), 1.0 / 3.0);  // exact: shortest round-trip form
     EXPECT_EQ(back.get_float("prefs", "tiny"), -1e-300);
     EXPECT_TRUE(back.get_bool("progress", "first_play"));
+    EXPECT_TRUE(std::signbit(back.get_float("prefs", "neg_zero", 1.0)));
+    EXPECT_EQ(back.get_float("prefs", "huge"), 1e300);
+    EXPECT_EQ(back.get_float("prefs", "inf"), -INFINITY);
+    EXPECT_TRUE(std::isnan(back.get_float("prefs", "nan")));
+    EXPECT_EQ(back.parse_errors(), 0);
     EXPECT_EQ(back.get_kind("prefs", "music"), ConfigText::Kind::FLOAT);
     EXPECT_EQ(back.get_kind("metadata", "looks_like_int"), ConfigText::Kind::STRING);
 
