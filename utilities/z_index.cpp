@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/scene/canvas_item.h"
 
 ZIndex::ZIndex() {
     for (int place = 0; place < LAYER_COUNT; ++place) layer_orders_[LAYER_ORDER[place]] = place * LAYER_STEP;
@@ -22,4 +23,9 @@ int ZIndex::z_for(Layer layer, int offset) {
         if (LAYER_ORDER[place] == layer) return place * LAYER_STEP + offset;
     engine::log_warning("ZIndex: unknown draw layer " + std::to_string(int(layer)));
     return offset;
+}
+
+void ZIndex::set_layer(engine::CanvasItem& item, Layer layer, int offset) {
+    item.set_z_index(z_for(layer, offset));
+    item.set_z_as_relative(false);
 }

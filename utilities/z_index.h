@@ -7,6 +7,10 @@
 #include <array>
 #include <map>
 
+namespace engine {
+class CanvasItem;
+}
+
 class ZIndex {
 public:
     enum Layer {
@@ -47,6 +51,8 @@ public:
     int layer(Layer layer) const;
     /// The absolute z value for `layer` nudged by `offset` (-9..9 stays inside the band).
     static int z_for(Layer layer, int offset = 0);
+    /// Draws `item` at the layer's z plus `offset`, absolute rather than added to its parent's z.
+    static void set_layer(engine::CanvasItem& item, Layer layer, int offset = 0);
 
 private:
     std::map<Layer, int> layer_orders_;

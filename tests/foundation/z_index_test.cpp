@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/scene/node2d.h"
 #include "utilities/z_index.h"
 
 namespace {
@@ -34,6 +35,20 @@ TEST(ZIndex, OffsetsNudgeWithinTheBand) {
     EXPECT_EQ(ZIndex::z_for(ZIndex::UI, -3), 127);
     EXPECT_EQ(ZIndex::z_for(ZIndex::ENEMY, 2), 82);
     EXPECT_EQ(ZIndex::z_for(ZIndex::WALL, -1), 29);
+}
+
+TEST(ZIndex, SetLayerIgnoresTheParentsZ) {
+    engine::Node2D parent;
+    parent.set_z_index(1000);
+    auto* child = parent.make_child<engine::Node2D>();
+    auto* grandchild = child->make_child<engine::Node2D>();
+    ZIndex::set_layer(*child, ZIndex::ENEMY, -1);
+    EXPECT_EQ(child->get_z_index(), 79);
+    EXPECT_EQ(child->get_absolute_z_index(), 79);
+    EXPECT_FALSE(child->is_z_relative());
+    // Children of a layered object still stack on it.
+    grandchild->set_z_index(2);
+    EXPECT_EQ(grandchild->get_absolute_z_index(), 81);
 }
 
 TEST(ZIndex, UnknownLayerWarnsAndGivesZero) {
