@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/log.h"
+#include "engine/core/variant.h"
 #include "ui/project_colors.h"
 #include "utilities/build_flags.h"
 
@@ -101,6 +103,40 @@ StringUtils::Number::Number(float v) : value(double(v)), whole(false) {
     auto res = std::to_chars(buf, buf + sizeof buf - 1, v);
     *res.ptr = '\0';
     if (std::isfinite(v)) value = std::strtod(buf, nullptr);
+}
+
+namespace {
+StringUtils::Number number_of(const engine::Variant& v) {
+    if (v.type() == engine::Variant::Type::INT) return StringUtils::Number(static_cast<long long>(v.to_int()));
+    return StringUtils::Number(v.to_float());
+}
+} // namespace
+
+StringUtils::FormatValue::FormatValue(const engine::Variant& data) : value(0) {
+    using Type = engine::Variant::Type;
+    if (data.is_number()) {
+        value = number_of(data);
+        return;
+    }
+    if (data.type() != Type::MAP) {
+        engine::log_warning(std::string("StringUtils: a value to format must be a number or a map, got ") +
+                            engine::Variant::type_name(data.type()));
+        return;
+    }
+    const engine::Variant* number = data.as_map().find("value");
+    const engine::Variant* kind = data.as_map().find("format");
+    if (!number || !number->is_number()) {
+        engine::log_warning("StringUtils: a value map without a numeric \"value\"");
+        return;
+    }
+    value = number_of(*number);
+    if (!kind) return;
+    int64_t f = kind->to_int(-1);
+    if (f < 0 || f > int64_t(ValueFormat::PERCENTAGE_DECIMALS)) {
+        engine::log_warning("StringUtils: unknown value format " + kind->to_string());
+        return;
+    }
+    format = ValueFormat(f);
 }
 
 StringUtils::BbcodeTable StringUtils::make_bbcodes(bool demo_edition) {

@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Variant;
+}
+
 class StringUtils {
 public:
     enum class ValueFormat { NUMBER, PERCENTAGE, PERCENTAGE_DECIMALS };
@@ -53,6 +57,9 @@ public:
         FormatValue(long long v) : value(v) {}
         FormatValue(double v) : value(v) {}
         FormatValue(float v) : value(v) {}
+        /// From data: a bare number, or a map with "value" and "format" (a ValueFormat).
+        /// Anything else warns and reads as 0.
+        explicit FormatValue(const engine::Variant& data);
     };
     /// Fills the placeholder {variable_name} of a translated template.
     struct ValueVariable {

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "engine/core/log.h"
+#include "engine/core/variant.h"
 #include "ui/project_colors.h"
 #include "utilities/string_utils.h"
 
@@ -165,6 +167,26 @@ TEST(StringUtilsFormats, ValueVariables) {
     EXPECT_EQ(decimals.variable_name, "crit_percent");
     EXPECT_EQ(decimals.value, "12.50%");
     EXPECT_EQ(SU::formatted_value_variable("range", 1.5).value, "1.5");
+}
+
+TEST(StringUtilsFormats, ValueVariablesFromData) {
+    using engine::Variant;
+    using engine::VariantMap;
+    auto from = [](const Variant& v) { return SU::formatted_value_variable("x", SU::FormatValue(v)); };
+    EXPECT_EQ(from(Variant(3)).value, "3");
+    EXPECT_EQ(from(Variant(0.25)).value, "0.25");
+    auto percent = from(Variant(VariantMap{{"value", 0.5}, {"format", VF::PERCENTAGE}}));
+    EXPECT_EQ(percent.variable_name, "x_percent");
+    EXPECT_EQ(percent.value, "50%");
+    EXPECT_EQ(from(Variant(VariantMap{{"value", 2}})).value, "2");
+
+    engine::LogCapture log;
+    auto bad_format = from(Variant(VariantMap{{"value", 0.5}, {"format", 7}}));
+    EXPECT_EQ(bad_format.variable_name, "x");
+    EXPECT_EQ(bad_format.value, "0.5");
+    EXPECT_EQ(from(Variant("text")).value, "0");
+    EXPECT_EQ(from(Variant(VariantMap{{"format", 1}})).value, "0");
+    EXPECT_EQ(log.count(engine::LogLevel::WARNING), 3);
 }
 
 TEST(StringUtilsFormats, ShortNumbers) {
