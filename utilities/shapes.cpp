@@ -53,6 +53,14 @@ bool union_of(const Shapes::Points& a, const Shapes::Points& b, Shapes::Points& 
     return true;
 }
 
+// Polygons whose boxes neither overlap nor touch cannot unite into one; this
+// skips most of the clipping work when a map's cells are merged.
+bool boxes_touch(const engine::Rect2& a, const engine::Rect2& b) {
+    constexpr float SLACK = float(2.0 / CLIP_SCALE);
+    return a.position.x <= b.end().x + SLACK && b.position.x <= a.end().x + SLACK &&
+           a.position.y <= b.end().y + SLACK && b.position.y <= a.end().y + SLACK;
+}
+
 int sign_of(float v) { return (v > 0.0f) - (v < 0.0f); }
 
 } // namespace
@@ -181,16 +189,21 @@ std::vector<Shapes::Points> Shapes::merge_all(const std::vector<Points>& polygon
         }
     }
     std::vector<Points> list = polygons;
+    std::vector<engine::Rect2> boxes;
+    for (const auto& polygon : list) boxes.push_back(polygon.empty() ? engine::Rect2() : bounding_rect(polygon));
     bool merged = true;
     while (merged) {
         merged = false;
         for (size_t i = 0; i < list.size() && !merged; ++i) {
             for (size_t j = 0; j < list.size() && !merged; ++j) {
-                if (i == j) continue;
+                if (i == j || list[i].empty() || list[j].empty() || !boxes_touch(boxes[i], boxes[j])) continue;
                 Points united;
                 if (!union_of(list[i], list[j], united)) continue;
-                list.erase(list.begin() + std::max(i, j));
-                list.erase(list.begin() + std::min(i, j));
+                for (size_t k : {std::max(i, j), std::min(i, j)}) {
+                    list.erase(list.begin() + k);
+                    boxes.erase(boxes.begin() + k);
+                }
+                boxes.push_back(bounding_rect(united));
                 list.push_back(std::move(united));
                 merged = true;
             }
@@ -367,7 +380,12 @@ Shapes::Points Shapes::catmull_rom_spline(const Points& points, int resolution, 
         control.insert(control.begin(), points[0] - (points[1] - points[0]));
         control.push_back(points[n - 1] - (points[n - 2] - points[n - 1]));
     }
-    if (control.size() < 4 || resolution < 1) return control;
+    if (resolution < 1) {
+        engine::log_warning("Shapes::catmull_rom_spline: resolution must be at least 1, got " +
+                            std::to_string(resolution));
+        return control;
+    }
+    if (control.size() < 4) return control;
     Points out;
     out.reserve((control.size() - 3) * resolution);
     for (size_t i = 1; i + 2 < control.size(); ++i) {
