@@ -37,8 +37,9 @@ public:
 
     /// Bottom to top.
     static constexpr std::array<Layer, LAYER_COUNT> LAYER_ORDER = {
-        BACKGROUND, BACKGROUND_SHADOW, GROUND,        WALL, BUILD_POINT, TOWER,    GEM,      CORE,    ENEMY,
-        ENEMY_STATUS, GEM_FRONT,       BULLET,        DAMAGE_NUMBER, UI, UI_MODAL, UI_TOP, CURSOR, FOREGROUND,
+        BACKGROUND,    BACKGROUND_SHADOW, GROUND,   WALL,   BUILD_POINT, TOWER,
+        GEM,           CORE,              ENEMY,    ENEMY_STATUS, GEM_FRONT, BULLET,
+        DAMAGE_NUMBER, UI,                UI_MODAL, UI_TOP, CURSOR,      FOREGROUND,
     };
     /// Width of each layer's band of z values.
     static constexpr int LAYER_STEP = 10;
