@@ -1,5 +1,18 @@
 #include "combat_fixture.h"
 
+#include "entities/enemy/enemy.h"
+#include "utilities/collision_check.h"
+
+void TestLevel::register_defeated_enemy(Enemy& enemy, bool) { defeats.push_back(enemy.get_instance_id()); }
+
+void TestLevel::core_enter_with_enemy(Enemy& enemy) {
+    core_entries.push_back(enemy.get_instance_id());
+    enemy.is_dead = true;
+    enemy.destroy();
+}
+
+bool TestLevel::is_marked_enemy(const Enemy& enemy) const { return enemy.get_instance_id() == marked; }
+
 void CombatTest::SetUp() {
     UpgradeValues::install(upgrades);
     tree = std::make_unique<engine::SceneTree>();
@@ -12,4 +25,5 @@ void CombatTest::TearDown() {
     tree.reset();
     engine::detail::TaskRegistry::destroy_all();
     UpgradeValues::install(nullptr);
+    CollisionCheck::instance().clear();
 }

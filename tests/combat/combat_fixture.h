@@ -17,6 +17,7 @@
 #include "gameplay/damage/upgrade_table.h"
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level_interface.h"
+#include "gameplay/status_effects/enemy_status_manager.h"
 
 class TestSpawnPoint : public engine::Node2D, public LevelInterface::SpawnPointInterface {
 public:
@@ -53,6 +54,7 @@ public:
     TestLevel() {
         global_meter = make_child<DamageComponent>();
         global_meter->set_name("GlobalDamage");
+        make_child<EnemyStatusManager>();
     }
 
     engine::Node2D* get_level_node() override { return this; }
@@ -64,6 +66,9 @@ public:
     double get_base_health_multiplier(int) const override { return health_multiplier; }
     double get_boss_health_multiplier(int) const override { return boss_multiplier; }
     DamageComponent* get_global_damage_component() override { return global_meter; }
+    void register_defeated_enemy(Enemy& enemy, bool) override;
+    void core_enter_with_enemy(Enemy& enemy) override;
+    bool is_marked_enemy(const Enemy& enemy) const override;
     double get_core_bonus_damage_multiplier() const override { return core_bonus; }
     void boss_health_bar_appear(Enemy&) override { ++boss_bar_calls; }
     void shake_camera(engine::Vec2, float) override { ++camera_shakes; }
