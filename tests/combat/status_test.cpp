@@ -199,12 +199,14 @@ TEST_F(CombatTest, VulnerableKeepsOneTimerAtTheLongestDuration) {
     Ref during_fade = record(e, ST::ENEMY_VULNERABLE, 2.0, 0, false);
     Status::apply_status(during_fade);
     EXPECT_EQ(sc->get_status_count_of_type(ST::ENEMY_VULNERABLE), 1);
-    auto* fresh = sc->get_status_effect(ST::ENEMY_VULNERABLE);
-    EXPECT_NE(fresh, nullptr);
+    auto* fresh = dynamic_cast<VulnerableStatus*>(sc->get_status_effect(ST::ENEMY_VULNERABLE));
+    ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, vulnerable);
+    engine::Handle<VulnerableStatus> old(vulnerable);
     ticks(12);
+    EXPECT_FALSE(old);  // freed after its fade
     EXPECT_EQ(sc->get_status_effect(ST::ENEMY_VULNERABLE), fresh);
-    EXPECT_EQ(vulnerable->get_stats().at(0).value, "25.00%");
+    EXPECT_EQ(fresh->get_stats().at(0).value, "25.00%");
 }
 
 TEST_F(CombatTest, VulnerableTimerStartsWithATimedFirstRecord) {
