@@ -1,0 +1,46 @@
+#pragma once
+// What Upgrades asks of the services around it (sound, achievements, level
+// progress, translations, markup, the save system). Each hook may be left
+// empty; an empty hook does nothing or gives the neutral answer noted.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+/// Tag name -> replacement start and end texts for one markup expansion.
+using BbcodeOverrides = std::map<std::string, std::pair<std::string, std::string>, std::less<>>;
+
+struct UpgradeHooks {
+    /// Plays a sound by its id name with a volume in dB (the respec's "SHRINK").
+    std::function<void(std::string_view sound, double volume_db)> play_sound;
+    /// Completes an achievement by id name ("RESPEC").
+    std::function<void(std::string_view achievement)> complete_achievement;
+    /// Whether a level id ("LEVEL_ARTIFACT_FIRE") is completed. Empty: false.
+    std::function<bool(std::string_view level_id)> has_completed_level;
+    /// Translation of a key in the current language; the key itself when it
+    /// has none. Empty: the key itself.
+    std::function<std::string(std::string_view key)> translate;
+    /// Expands the game's markup tags. Empty: only the overrides are applied.
+    std::function<std::string(std::string_view text, const BbcodeOverrides& overrides)> format_bbcode;
+    /// Glossary values read from the statuses each time a description is built.
+    /// Empty: 0.25 (vulnerable bonus) and 0.35 (slow zone slow).
+    std::function<double()> vulnerable_bonus;
+    std::function<double()> pool_slow_amount;
+};
+
+/// The save system's side of build presets. The real save system implements
+/// these over its slot file; tests use an in-memory fake.
+struct UpgradeSaveHooks {
+    /// Writes at once any save still waiting in the save debounce.
+    std::function<void()> flush_pending_save;
+    /// Applies preset `index` from the loaded save, running the respec first
+    /// when asked (it ends in Upgrades::load_preset_section).
+    std::function<void(int index, bool reset_before_loading)> load_upgrade_preset;
+    /// Writes the current slot; true on success.
+    std::function<bool()> save_game;
+    /// The level saved for `upgrade_name` in preset `index` of the loaded
+    /// save; 0 when the section or the key is missing.
+    std::function<int(int index, std::string_view upgrade_name)> loaded_preset_level;
+};
