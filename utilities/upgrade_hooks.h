@@ -3,14 +3,11 @@
 // progress, translations, markup, the save system). Each hook may be left
 // empty; an empty hook does nothing or gives the neutral answer noted.
 
+#include "utilities/string_utils.h"
+
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
-
-/// Tag name -> replacement start and end texts for one markup expansion.
-using BbcodeOverrides = std::map<std::string, std::pair<std::string, std::string>, std::less<>>;
 
 struct UpgradeHooks {
     /// Plays a sound by its id name with a volume in dB (the respec's "SHRINK").
@@ -20,10 +17,10 @@ struct UpgradeHooks {
     /// Whether a level id ("LEVEL_ARTIFACT_FIRE") is completed. Empty: false.
     std::function<bool(std::string_view level_id)> has_completed_level;
     /// Translation of a key in the current language; the key itself when it
-    /// has none. Empty: the key itself.
+    /// has none. Empty: engine::tr.
     std::function<std::string(std::string_view key)> translate;
-    /// Expands the game's markup tags. Empty: only the overrides are applied.
-    std::function<std::string(std::string_view text, const BbcodeOverrides& overrides)> format_bbcode;
+    /// Expands the game's markup tags. Empty: StringUtils::format_bbcode.
+    std::function<std::string(std::string_view text, const StringUtils::BbcodeOverrides& overrides)> format_bbcode;
     /// Glossary values read from the statuses each time a description is built.
     /// Empty: 0.25 (vulnerable bonus) and 0.35 (slow zone slow).
     std::function<double()> vulnerable_bonus;

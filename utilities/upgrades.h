@@ -52,8 +52,6 @@ public:
         {"BURN_STACKING", "BURN_CRIT"},
         {"ARROW_TOWER_TARGET_HIGHEST_HEALTH", "ARROW_TOWER_UNHARMED_CRIT_CHANCE"},
     }};
-    static constexpr std::string_view WORD_JOINER = "\u2060";
-    static constexpr std::string_view NBSP = "\u00a0";
 
     // --- Construction ---------------------------------------------------------
     /// Takes the catalogue rows in catalogue order and runs `initialize_upgrades`.
@@ -211,7 +209,7 @@ private:
     /// The value as gameplay sees it (mobile rule included), with its kind of number.
     UpgradeNumber effect_number(const UpgradeDefinition& r, int level_offset) const;
     std::string translate(std::string_view key) const;
-    std::string expand_markup(std::string_view text, const BbcodeOverrides& overrides) const;
+    std::string expand_markup(std::string_view text, const StringUtils::BbcodeOverrides& overrides) const;
     double keyword_value(UpgradeKeyword keyword, bool& has_value) const;
 
     Tokens& tokens_;

@@ -1,7 +1,8 @@
 // Queries of Upgrades and the description texts built from them.
 #include "utilities/upgrades.h"
 
-#include "utilities/upgrade_text_format.h"
+#include "engine/text/translation.h"
+#include "utilities/string_utils.h"
 
 #include <algorithm>
 
@@ -12,16 +13,17 @@ bool is_percentage(ValueFormat f) { return f == ValueFormat::PERCENTAGE || f == 
 
 std::string wrap_after(const std::string& text) { return "[value_after]" + text + "[/value_after]"; }
 
-/// Replaces every `from` by `to`, scanning on past each insertion so that
-/// inserted text is never matched again.
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    if (from.empty()) return;
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
+StringUtils::Number string_number(UpgradeNumber n) {
+    StringUtils::Number out(n.value);
+    out.whole = !n.real;
+    return out;
 }
+
+std::string plain_number(UpgradeNumber n) {
+    return StringUtils::formatted_value(StringUtils::ValueFormat::NUMBER, string_number(n));
+}
+
+const std::string WORD_JOINER(StringUtils::WORD_JOINER);
 } // namespace
 
 int Upgrades::get_current_level(Upgrade upgrade) const {
@@ -124,7 +126,8 @@ std::vector<Upgrades::Upgrade> Upgrades::get_dependency_chain(Upgrade upgrade) c
 // --- Texts ---------------------------------------------------------------------------
 
 std::string Upgrades::get_formatted_value(ValueFormat format, UpgradeNumber value) {
-    return upgrade_text_format::formatted_value(format, value);
+    // Both enums list the same formats in the same order.
+    return StringUtils::formatted_value(static_cast<StringUtils::ValueFormat>(format), string_number(value));
 }
 
 std::string Upgrades::get_formatted_value_by_upgrade(Upgrade upgrade, int level_offset) const {
@@ -136,7 +139,7 @@ std::string Upgrades::get_formatted_value_by_upgrade(Upgrade upgrade, int level_
 std::string Upgrades::get_formatted_data_value(Upgrade upgrade, std::string_view key, int level_offset) const {
     const UpgradeDefinition* r = definition(upgrade);
     const UpgradeDataEntry* e = r ? r->find_data(key) : nullptr;
-    if (!e) return upgrade_text_format::plain_number({});
+    if (!e) return plain_number({});
     switch (e->kind) {
     case UpgradeDataEntry::Kind::VALUE_ENTRY:
         return get_formatted_value(e->format, e->value.at(capped_level(*r) + level_offset));
@@ -145,7 +148,7 @@ std::string Upgrades::get_formatted_data_value(Upgrade upgrade, std::string_view
     case UpgradeDataEntry::Kind::NUMBER:
     case UpgradeDataEntry::Kind::ENUM:
     default:
-        return upgrade_text_format::plain_number(e->number);
+        return plain_number(e->number);
     }
 }
 
@@ -193,8 +196,8 @@ void Upgrades::add_formatted_value(PlaceholderMap& map, Upgrade upgrade, std::st
         std::string before = text_at(0), after = text_at(1);
         if (before == after) entry = wrap_after(after);
         else
-            entry = "[value_before]" + before + "[/value_before]" + std::string(WORD_JOINER) + "[arrow_icon]" +
-                    std::string(WORD_JOINER) + wrap_after(after);
+            entry = "[value_before]" + before + "[/value_before]" + WORD_JOINER + "[arrow_icon]" +
+                    WORD_JOINER + wrap_after(after);
     }
     for (auto& [existing, text] : map) {
         if (existing == name) {
@@ -206,17 +209,11 @@ void Upgrades::add_formatted_value(PlaceholderMap& map, Upgrade upgrade, std::st
 }
 
 std::string Upgrades::translate(std::string_view key) const {
-    return hooks_.translate ? hooks_.translate(key) : std::string(key);
+    return hooks_.translate ? hooks_.translate(key) : engine::tr(key);
 }
 
-std::string Upgrades::expand_markup(std::string_view text, const BbcodeOverrides& overrides) const {
-    if (hooks_.format_bbcode) return hooks_.format_bbcode(text, overrides);
-    std::string out(text);
-    for (const auto& [tag, pair] : overrides) {
-        replace_all(out, "[" + tag + "]", pair.first);
-        replace_all(out, "[/" + tag + "]", pair.second);
-    }
-    return out;
+std::string Upgrades::expand_markup(std::string_view text, const StringUtils::BbcodeOverrides& overrides) const {
+    return hooks_.format_bbcode ? hooks_.format_bbcode(text, overrides) : StringUtils::format_bbcode(text, overrides);
 }
 
 double Upgrades::keyword_value(UpgradeKeyword keyword, bool& has_value) const {
@@ -244,7 +241,7 @@ std::string Upgrades::get_tooltip_description(Upgrade upgrade) const {
     for (const UpgradeDataEntry& e : r->data) add_formatted_value(placeholders, upgrade, e.key);
 
     std::string text = translate(key);
-    for (const auto& [name, value] : placeholders) replace_all(text, "{" + name + "}", value);
+    text = engine::format_placeholders(text, placeholders);
 
     for (UpgradeKeyword keyword : get_keywords(upgrade)) {
         std::string paragraph = translate("KEYWORD_" + std::string(upgrade_keyword_name(keyword)));
@@ -252,20 +249,20 @@ std::string Upgrades::get_tooltip_description(Upgrade upgrade) const {
         double value = keyword_value(keyword, glossary);
         if (glossary) {
             // Every glossary value is a percentage.
-            replace_all(paragraph, "{value_percent}",
-                        wrap_after(get_formatted_value(ValueFormat::PERCENTAGE, {value, true})));
+            paragraph = engine::format_placeholders(
+                paragraph, {{"value_percent", wrap_after(get_formatted_value(ValueFormat::PERCENTAGE, {value, true}))}});
         } else {
-            for (const auto& [name, v] : placeholders) replace_all(paragraph, "{" + name + "}", v);
+            paragraph = engine::format_placeholders(paragraph, placeholders);
         }
         text += "\n\n" + paragraph;
     }
 
-    BbcodeOverrides overrides;
+    StringUtils::BbcodeOverrides overrides;
     if (tokens_.get_token_total(Tokens::Types::ADVANCED) > 0) {
         // Once advanced tokens exist, a basic price may be paid in either kind.
-        std::string pair = expand_markup("[basic_token_icon]", {}) + std::string(WORD_JOINER) + "/" +
-                           std::string(WORD_JOINER) + std::string(NBSP) + expand_markup("[advanced_token_icon]", {});
-        overrides["basic_token_icon"] = {pair, ""};
+        std::string pair = expand_markup("[basic_token_icon]", {}) + WORD_JOINER + "/" + WORD_JOINER +
+                           std::string(StringUtils::NBSP) + expand_markup("[advanced_token_icon]", {});
+        overrides["basic_token_icon"] = StringUtils::BbcodePair{pair, ""};
     }
     return expand_markup(text, overrides);
 }
