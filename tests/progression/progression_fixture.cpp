@@ -34,19 +34,36 @@ void FakeSave::attach(Upgrades& upgrades, Tokens& tokens) {
     hooks.load_upgrade_preset = [this](int index, bool reset) { load_upgrade_preset(index, reset); };
     hooks.save_game = [this] { return save_game(); };
     hooks.loaded_preset_level = [this](int index, std::string_view name) {
-        auto it = sections.find(section_key(index));
-        return it == sections.end() ? 0 : it->second.get(name).value_or(0);
+        return static_cast<int>(loaded.get_int(section_key(index), name, 0));
     };
     upgrades.set_save_hooks(std::move(hooks));
     upgrades.level_changed.connect([this](UpgradeId) { pending = true; });
     tokens.tokens_changed.connect([this] { pending = true; });
 }
 
+std::optional<UpgradeBuild> FakeSave::loaded_section(int index) const {
+    std::string key = section_key(index);
+    if (!loaded.has_section(key)) return std::nullopt;
+    UpgradeBuild section;
+    for (const std::string& name : loaded.keys(key)) section.set(name, static_cast<int>(loaded.get_int(key, name)));
+    return section;
+}
+
 bool FakeSave::save_game() {
-    preset_index = upgrades_->current_upgrade_preset_index;
-    sections[section_key(preset_index)] = upgrades_->get_preset_section();
-    for (Tokens::Types type : Tokens::ALL_TYPES)
-        token_totals[std::string(Tokens::type_name(type))] = tokens_->get_token_total(type);
+    engine::ConfigText out;
+    int current = upgrades_->current_upgrade_preset_index;
+    out.set_int("metadata", "upgrades_version", upgrades_version);
+    out.set_int("metadata", "upgrade_preset", current);
+    for (int i = 0; i < Upgrades::NUM_UPGRADE_PRESETS; ++i) {
+        std::optional<UpgradeBuild> section = i == current ? upgrades_->get_preset_section() : loaded_section(i);
+        if (!section) continue;
+        for (const auto& [name, level] : *section)
+            out.set_int(section_key(i), Upgrades::get_migrated_upgrade_string(name), level);
+        if (section->empty()) out.set_int(section_key(i), "ARROW_TOWER_UNLOCK", 0);
+    }
+    for (Tokens::Types type : Tokens::ALL_TYPES) out.set_int("tokens", Tokens::type_name(type), tokens_->get_token_total(type));
+    text = out.to_text();
+    loaded = engine::ConfigText::parse(text, "fake save");
     pending = false;
     ++saves;
     return true;
@@ -54,18 +71,19 @@ bool FakeSave::save_game() {
 
 void FakeSave::load_upgrade_preset(int index, bool reset_before_loading) {
     if (reset_before_loading) upgrades_->reset();
-    auto it = sections.find(section_key(index));
-    upgrades_->load_preset_section(it == sections.end() ? nullptr : &it->second, upgrades_version);
+    std::optional<UpgradeBuild> section = loaded_section(index);
+    upgrades_->load_preset_section(section ? &*section : nullptr, upgrades_version);
 }
 
 void FakeSave::load_slot(Upgrades& upgrades, Tokens& tokens) {
     attach(upgrades, tokens);
+    loaded = engine::ConfigText::parse(text, "fake save");
     tokens.clear_progress();
     upgrades.clear_progress();
-    for (const auto& [name, total] : token_totals)
-        if (auto type = Tokens::type_from_name(name)) tokens.entry(*type).total = total;
-    upgrades.current_upgrade_preset_index = preset_index;
-    load_upgrade_preset(preset_index, false);
+    for (Tokens::Types type : Tokens::ALL_TYPES)
+        tokens.entry(type).total = static_cast<int>(loaded.get_int("tokens", Tokens::type_name(type)));
+    upgrades.current_upgrade_preset_index = static_cast<int>(loaded.get_int("metadata", "upgrade_preset"));
+    load_upgrade_preset(upgrades.current_upgrade_preset_index, false);
     pending = false;
 }
 

@@ -2,6 +2,7 @@
 // Shared pieces of the progression tests: the game catalogue loaded once, a
 // small fixture catalogue, and an in-memory save that plays the save system.
 
+#include "engine/io/config_text.h"
 #include "utilities/tokens.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/upgrades.h"
@@ -22,8 +23,10 @@ const std::vector<UpgradeDefinition>& game_catalogue();
 /// TOWER_UPGRADE_UNLOCK (250 BASIC) with the paid TARGETTING (1 level, 5 BASIC) below.
 std::vector<UpgradeDefinition> fixture_catalogue();
 
-/// Plays the save system for the presets: sections by key, token totals,
-/// the active preset, and a debounce that `flush_pending_save` writes out.
+/// Plays the save system for the presets: writes the slot as sectioned config
+/// text (a section per preset, token totals by kind name, the active preset),
+/// reads it back as the loaded save, and keeps a debounce that
+/// `flush_pending_save` writes out.
 class FakeSave {
 public:
     static std::string section_key(int index) { return index == 0 ? "upgrades" : "upgrades_" + std::to_string(index + 1); }
@@ -35,9 +38,11 @@ public:
     /// Loads the slot into fresh services as the save system does.
     void load_slot(Upgrades& upgrades, Tokens& tokens);
 
-    std::map<std::string, UpgradeBuild> sections;
-    std::map<std::string, int> token_totals;
-    int preset_index = 0;
+    /// The preset's section of the loaded save, in its key order.
+    std::optional<UpgradeBuild> loaded_section(int index) const;
+
+    std::string text;           ///< the slot as written
+    engine::ConfigText loaded;  ///< the slot as read back
     int upgrades_version = Upgrades::UPGRADES_SAVE_VERSION;
     bool pending = false;
     int saves = 0;

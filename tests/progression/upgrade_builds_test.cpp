@@ -281,6 +281,9 @@ TEST(UpgradeSave, SaveAndReloadGiveTheSameLevelsAndWallets) {
             "{ARROW_TOWER_UNLOCK:1,STARTING_GEMS:3,CORE_HEALTH:2,CORE_HEALTH_2:1,TOWER_UPGRADE_UNLOCK:1,GEM_CANNON:1,"
             "ARTIFACTS_UNLOCK:1,FIRE_ARTIFACT_UNLOCK:1}");
         ASSERT_TRUE(save.save_game());
+        EXPECT_NE(save.text.find("[upgrades]"), std::string::npos);
+        EXPECT_NE(save.text.find("STARTING_GEMS=3"), std::string::npos);
+        EXPECT_NE(save.text.find("STAR=6"), std::string::npos);
         levels = upgrades.get_active_upgrades();
         for (T type : Tokens::ALL_TYPES) wallets.emplace_back(tokens.get_token_value(type), tokens.get_token_total(type));
         for (const UpgradeDefinition& r : upgrades.upgrades()) states.push_back(r.activation_level);
