@@ -46,7 +46,7 @@ std::optional<int> parse_int(std::string_view s) {
 }
 
 /// A decimal literal such as 5, 0.25 or 2.0, kept exact.
-std::optional<LevelValue> parse_decimal(std::string_view s) {
+std::optional<UpgradeLevelValue> parse_decimal(std::string_view s) {
     if (s.empty()) return std::nullopt;
     bool negative = s.front() == '-';
     if (negative) s.remove_prefix(1);
@@ -66,12 +66,12 @@ std::optional<LevelValue> parse_decimal(std::string_view s) {
         }
     }
     if (!digit || (point && scale == 0)) return std::nullopt;
-    return LevelValue::constant(negative ? -mantissa : mantissa, scale, point);
+    return UpgradeLevelValue::constant(negative ? -mantissa : mantissa, scale, point);
 }
 
 /// "level", "level × f" or "f × level" ("*" or "x" work as the sign too).
-std::optional<LevelValue> parse_level_expression(std::string_view s) {
-    if (s == "level") return LevelValue::linear(1, 0, false);
+std::optional<UpgradeLevelValue> parse_level_expression(std::string_view s) {
+    if (s == "level") return UpgradeLevelValue::linear(1, 0, false);
     for (std::string_view sign : {std::string_view("×"), std::string_view("*"), std::string_view(" x ")}) {
         size_t at = s.find(sign);
         if (at == std::string_view::npos) continue;
@@ -82,7 +82,7 @@ std::optional<LevelValue> parse_level_expression(std::string_view s) {
         else return std::nullopt;
         auto f = parse_decimal(factor);
         if (!f) return std::nullopt;
-        f->kind = LevelValue::Kind::LINEAR;
+        f->kind = UpgradeLevelValue::Kind::LINEAR;
         return f;
     }
     return std::nullopt;

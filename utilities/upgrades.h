@@ -16,6 +16,7 @@
 #include "utilities/upgrade_definition.h"
 #include "utilities/upgrade_edition.h"
 #include "utilities/upgrade_hooks.h"
+#include "utilities/upgrade_save_hooks.h"
 #include "utilities/upgrade_types.h"
 
 #include <array>

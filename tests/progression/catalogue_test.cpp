@@ -118,7 +118,7 @@ TEST(UpgradeCatalogue, CountsOfTokensLevelsValuesAndFlags) {
         ++by_token[r.cost_token];
         ++by_levels[r.max_level];
         if (!r.value) ++no_value;
-        else if (r.value->kind == LevelValue::Kind::LINEAR) ++linear;
+        else if (r.value->kind == UpgradeLevelValue::Kind::LINEAR) ++linear;
         else ++constant;
         if (r.value) ++formats[r.value_format];
         data += !r.data.empty();

@@ -100,7 +100,7 @@ TEST(UpgradeTexts, EveryValueTextIsItsExactDecimal) {
         if (!r.value) continue;
         for (int level = 0; level <= r.max_level; ++level) {
             upgrades.definition(r.id)->current_level = level;
-            std::int64_t digits = r.value->kind == LevelValue::Kind::LINEAR ? r.value->mantissa * level : r.value->mantissa;
+            std::int64_t digits = r.value->kind == UpgradeLevelValue::Kind::LINEAR ? r.value->mantissa * level : r.value->mantissa;
             std::int64_t unit = 1;
             for (int i = 0; i < r.value->scale; ++i) unit *= 10;
             std::string expected;
