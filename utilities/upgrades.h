@@ -76,7 +76,8 @@ public:
     const std::vector<UpgradeDefinition>& upgrades() const { return rows_; }
     /// The row of `upgrade`, or null when this catalogue lacks it.
     const UpgradeDefinition* definition(Upgrade upgrade) const;
-    /// Mutable row for the save loader, which writes levels and states directly.
+    /// Mutable row for the save loader, which writes levels and states
+    /// directly. Use it at once; do not keep the pointer.
     UpgradeDefinition* definition(Upgrade upgrade);
     bool has_upgrade(Upgrade upgrade) const { return definition(upgrade) != nullptr; }
 
@@ -131,7 +132,7 @@ public:
     /// A data entry's number at the current level plus `level_offset`;
     /// `default_value` when the key is missing or holds a text.
     double get_data_value(Upgrade upgrade, std::string_view key, int level_offset = 0, double default_value = 0.0) const;
-    /// A data entry's text (an enum entry gives its member name); "" when missing.
+    /// A text entry's text, or an enum entry's member name ("FIRE"); "" otherwise.
     std::string get_data_text(Upgrade upgrade, std::string_view key) const;
     bool get_default_unlocked_on_mobile(Upgrade upgrade) const;
     bool is_milestone(Upgrade upgrade) const;

@@ -117,9 +117,10 @@ void Upgrades::import_build_from_json_string(std::string_view text) {
         bool digits = false, negative = false;
         for (char c : level_text) {
             if (c >= '0' && c <= '9') {
-                if (!digits && level_text.find('-') < level_text.find(c)) negative = true;
                 digits = true;
                 level = std::min(level * 10 + (c - '0'), 1000000LL);
+            } else if (c == '-' && !digits) {
+                negative = true;
             }
         }
         if (!digits) {

@@ -133,7 +133,9 @@ TEST(UpgradeCatalogue, CountsOfTokensLevelsValuesAndFlags) {
         start_state += r.start_activation_level.has_value();
         EXPECT_TRUE(r.exclusive_with.empty());
         EXPECT_FALSE(r.icon.empty());
-        if (r.is_artifact) EXPECT_TRUE(r.is_milestone);
+        if (r.is_artifact) {
+            EXPECT_TRUE(r.is_milestone);
+        }
     }
     EXPECT_EQ(by_token, (std::map<T, int>{{T::BASIC, 59}, {T::ADVANCED, 67}, {T::STAR, 25}, {T::TIME, 18}, {T::CHALLENGE, 25}}));
     EXPECT_EQ(by_levels, (std::map<int, int>{{1, 81}, {2, 27}, {3, 39}, {4, 4}, {5, 35}, {6, 3}, {7, 1}, {8, 2}, {10, 2}}));
@@ -187,7 +189,9 @@ TEST(UpgradeCatalogue, PriceRulesHoldAcrossRows) {
         } else {
             for (size_t i = 1; i < r.cost.prices.size(); ++i) {
                 EXPECT_LE(r.cost.prices[i - 1], r.cost.prices[i]);
-                if (r.id != U::LIGHTNING_TOWER_DAMAGE) EXPECT_LT(r.cost.prices[i - 1], r.cost.prices[i]);
+                if (r.id != U::LIGHTNING_TOWER_DAMAGE) {
+                    EXPECT_LT(r.cost.prices[i - 1], r.cost.prices[i]);
+                }
             }
         }
     }

@@ -35,7 +35,9 @@ TEST(UpgradeRespec, TheAchievementNeedsMoreThanOneLifetimeStar) {
         upgrades.reset();
         EXPECT_EQ(fx.sounds, std::vector<std::string>{"SHRINK@5"});
         EXPECT_EQ(fx.achievements.size(), stars == 2 ? 1u : 0u) << stars;
-        if (stars == 2) EXPECT_EQ(fx.achievements[0], "RESPEC");
+        if (stars == 2) {
+            EXPECT_EQ(fx.achievements[0], "RESPEC");
+        }
     }
 }
 
@@ -298,7 +300,9 @@ TEST(UpgradeSave, SaveAndReloadGiveTheSameLevelsAndWallets) {
     for (size_t i = 0; i < upgrades.upgrades().size(); ++i) {
         const UpgradeDefinition& r = upgrades.upgrades()[i];
         // Rows never seen are not saved; they come back as the tree shows them.
-        if (states[i] >= A::REVEALED) EXPECT_EQ(r.activation_level, states[i]) << upgrade_name(r.id);
+        if (states[i] >= A::REVEALED) {
+            EXPECT_EQ(r.activation_level, states[i]) << upgrade_name(r.id);
+        }
     }
 }
 
