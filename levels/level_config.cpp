@@ -12,7 +12,7 @@ std::vector<std::int64_t> LevelConfig::CellSettings::jump_distances() const {
 const ModeConfig& LevelConfig::mode_or_normal(Mode m) const {
     if (auto it = mode.find(m); it != mode.end()) return it->second;
     engine::log_warning("Mode " + std::string(mode_name(m)) + " not found for level " +
-                        std::string(level_type_name(level)) + ", using normal mode");
+                        std::to_string(static_cast<int>(level)) + ", using normal mode");
     if (auto it = mode.find(Mode::NORMAL); it != mode.end()) return it->second;
     static const ModeConfig EMPTY;
     return EMPTY;
