@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -22,10 +23,6 @@ Rect2 bounds_of_points(std::span<const Vec2> pts) {
     Rect2 r{pts[0], {}};
     for (Vec2 p : pts) r = r.expand_to(p);
     return r;
-}
-
-bool kind_wanted(BodyKind kind, bool hit_bodies, bool hit_areas) {
-    return kind == BodyKind::AREA ? hit_areas : hit_bodies;
 }
 
 } // namespace
@@ -54,6 +51,7 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     } else {
         slot = static_cast<std::uint32_t>(bodies_.size());
         bodies_.emplace_back();
+        hot_.emplace_back();
     }
     Body& b = bodies_[slot];
     b.generation += 1;
@@ -80,6 +78,7 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     b.watchers.clear();
     place_shapes(b);
     refresh_grid(slot);
+    sync_hot(slot);
     ++live_count_;
     return {slot, b.generation};
 }
@@ -118,6 +117,7 @@ bool PhysicsWorld::remove_body(BodyId id) {
     b->alive = false;
     b->shapes.clear();
     b->has_bounds = false;
+    sync_hot(id.slot);
     --live_count_;
     // A slot whose generation would wrap is retired, so no id is handed out twice.
     if (b->generation != std::numeric_limits<std::uint32_t>::max()) free_slots_.push_back(id.slot);
@@ -161,6 +161,22 @@ void PhysicsWorld::refresh_grid(std::uint32_t slot) {
         grid_.set(slot, b.bounds);
     else
         grid_.remove(slot);
+    sync_hot(slot);
+}
+
+void PhysicsWorld::sync_hot(std::uint32_t slot) {
+    const Body& b = bodies_[slot];
+    Hot& h = hot_[slot];
+    h.bounds = b.bounds;
+    h.position = b.position;
+    h.layers = b.alive && b.enabled && b.has_bounds ? b.layers : 0;
+    h.serial = b.serial;
+    h.flags = b.kind == BodyKind::AREA ? HOT_AREA : 0;
+    if (b.shapes.size() == 1 && b.shapes[0].shape.type() == ShapeType::CIRCLE) {
+        h.flags |= HOT_ONE_CIRCLE;
+        h.circle_center = b.shapes[0].center;
+        h.circle_radius = b.shapes[0].shape.radius();
+    }
 }
 
 bool PhysicsWorld::set_transform(BodyId id, Vec2 position, float rotation) {
@@ -211,6 +227,7 @@ bool PhysicsWorld::set_layers(BodyId id, LayerMask layers) {
     Body* b = body(id);
     if (!b) return false;
     b->layers = layers;
+    sync_hot(id.slot);
     return true;
 }
 
@@ -235,6 +252,7 @@ bool PhysicsWorld::set_enabled(BodyId id, bool enabled) {
     Body* b = body(id);
     if (!b) return false;
     b->enabled = enabled;
+    sync_hot(id.slot);
     return true;
 }
 
@@ -326,33 +344,44 @@ void PhysicsWorld::collect(const Rect2& area, bool hit_bodies, bool hit_areas, L
                            std::span<const BodyId> exclude, F&& per_body) const {
     if (mask == 0 || (!hit_bodies && !hit_areas)) return;
     if (++exclude_stamp_ == 0) {
-        for (const Body& b : bodies_) b.exclude_stamp = 0;
+        for (const Hot& h : hot_) h.exclude_stamp = 0;
         exclude_stamp_ = 1;
     }
     for (BodyId ex : exclude)
-        if (const Body* b = body(ex)) b->exclude_stamp = exclude_stamp_;
+        if (is_valid(ex)) hot_[ex.slot].exclude_stamp = exclude_stamp_;
     scratch_slots_.clear();
     grid_.query(area, scratch_slots_);
+    const std::uint32_t stamp = exclude_stamp_;
     for (std::uint32_t slot : scratch_slots_) {
-        const Body& b = bodies_[slot];
-        if (!b.alive || !b.enabled || (b.layers & mask) == 0 || b.exclude_stamp == exclude_stamp_) continue;
-        if (!kind_wanted(b.kind, hit_bodies, hit_areas) || !bounds_touch(b.bounds, area)) continue;
-        per_body(slot, b);
+        const Hot& h = hot_[slot];
+        // One branch for the whole filter: candidates pass or fail it unpredictably.
+        const bool kind_ok = (h.flags & HOT_AREA) ? hit_areas : hit_bodies;
+        if (((h.layers & mask) != 0) & (h.exclude_stamp != stamp) & kind_ok) per_body(slot, h);
     }
 }
 
 namespace {
 
+// A non-negative float's bits order like the float; the low half carries the
+// serial so equal distances fall back to creation order in the same compare.
+std::uint64_t order_key(float value, std::uint64_t serial) {
+    value += 0.0f;  // -0 becomes +0
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (static_cast<std::uint64_t>(bits) << 32) | static_cast<std::uint32_t>(serial);
+}
+
 template <class C>
 void sort_and_cap(std::vector<C>& list, int max_results) {
     auto less = [](const C& a, const C& b) { return a.key != b.key ? a.key < b.key : a.serial < b.serial; };
     const size_t cap = static_cast<size_t>(std::max(max_results, 0));
-    if (list.size() > cap) {
-        std::partial_sort(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(cap), list.end(), less);
+    if (list.size() > 2 * cap) {
+        // Keys are unique (the serial breaks ties), so the kept set is the same every run.
+        std::nth_element(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(cap), list.end(), less);
         list.resize(cap);
-    } else {
-        std::sort(list.begin(), list.end(), less);
     }
+    std::sort(list.begin(), list.end(), less);
+    if (list.size() > cap) list.resize(cap);
 }
 
 } // namespace
@@ -365,12 +394,22 @@ std::vector<OverlapHit> PhysicsWorld::overlap_view(const Rect2& bounds, Vec2 ori
     auto& found = scratch_candidates_;
     found.clear();
     collect(bounds, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
-            [&](std::uint32_t slot, const Body& b) {
+            [&](std::uint32_t slot, const Hot& h) {
+                if ((h.flags & HOT_ONE_CIRCLE) && query.type == ShapeType::CIRCLE) {
+                    // The common case (a circle query on a circle body) without leaving the hot record.
+                    const float r = h.circle_radius + query.radius;
+                    if (h.circle_center.distance_squared_to(query.center) < r * r)
+                        found.push_back({order_key(origin.distance_squared_to(h.position), h.serial), slot, h.serial, 0});
+                    return;
+                }
+                if (!bounds_touch(h.bounds, bounds)) return;
+                const Body& b = bodies_[slot];
                 for (size_t i = 0; i < b.shapes.size(); ++i) {
                     const PlacedShape& s = b.shapes[i];
                     if (!bounds_touch(s.bounds, bounds)) continue;
                     if (!collision::overlap(view_of(s.shape, s.center, s.points), query)) continue;
-                    found.push_back({origin.distance_squared_to(b.position), b.serial, slot, static_cast<int>(i), {}});
+                    found.push_back({order_key(origin.distance_squared_to(h.position), h.serial), slot, h.serial,
+                                     static_cast<int>(i)});
                     break;
                 }
             });
@@ -394,12 +433,15 @@ std::vector<OverlapHit> PhysicsWorld::overlap_point(Vec2 point, const QueryFilte
     auto& found = scratch_candidates_;
     found.clear();
     collect(area, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
-            [&](std::uint32_t slot, const Body& b) {
+            [&](std::uint32_t slot, const Hot& h) {
+                if (!bounds_touch(h.bounds, area)) return;
+                const Body& b = bodies_[slot];
                 for (size_t i = 0; i < b.shapes.size(); ++i) {
                     const PlacedShape& s = b.shapes[i];
                     if (!bounds_touch(s.bounds, area)) continue;
                     if (!collision::contains_point(view_of(s.shape, s.center, s.points), point)) continue;
-                    found.push_back({point.distance_squared_to(b.position), b.serial, slot, static_cast<int>(i), {}});
+                    found.push_back({order_key(point.distance_squared_to(h.position), h.serial), slot, h.serial,
+                                     static_cast<int>(i)});
                     break;
                 }
             });
@@ -442,36 +484,39 @@ std::vector<OverlapHit> PhysicsWorld::overlap_shape(const Shape& shape, Vec2 pos
     return overlap_view(s.bounds, position, view_of(s.shape, s.center, s.points), filter);
 }
 
-void PhysicsWorld::collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std::vector<Candidate>& out) const {
+void PhysicsWorld::collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std::vector<RayCandidate>& out) const {
     out.clear();
     const Rect2 area = Rect2{from, {}}.expand_to(to);
     const float length = from.distance_to(to);
     collect(area, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
-            [&](std::uint32_t slot, const Body& b) {
+            [&](std::uint32_t slot, const Hot& h) {
+                if (!bounds_touch(h.bounds, area)) return;
+                const Body& b = bodies_[slot];
                 bool hit = false;
-                Candidate best{};
+                float fraction = 0.0f;
+                RayCandidate best{};
                 for (size_t i = 0; i < b.shapes.size(); ++i) {
                     const PlacedShape& s = b.shapes[i];
                     if (!bounds_touch(s.bounds, area)) continue;
                     collision::RayContact c;
                     if (!collision::ray_cast(view_of(s.shape, s.center, s.points), from, to, c)) continue;
-                    if (hit && c.fraction >= best.key) continue;
+                    if (hit && c.fraction >= fraction) continue;
                     hit = true;
-                    best.key = c.fraction;
-                    best.shape_index = static_cast<int>(i);
+                    fraction = c.fraction;
+                    best.ray.shape_index = static_cast<int>(i);
                     best.ray.normal = c.normal;
                 }
                 if (!hit) return;
-                best.serial = b.serial;
-                best.slot = slot;
+                fraction += 0.0f;  // -0 becomes +0
+                best.key = order_key(fraction, h.serial);
+                best.serial = h.serial;
                 RayHit& r = best.ray;
                 r.body = id_of(slot);
                 r.owner = b.owner;
                 r.user_data = b.user_data;
-                r.shape_index = best.shape_index;
-                r.fraction = best.key;
-                r.point = from.lerp(to, best.key);
-                r.distance = length * best.key;
+                r.fraction = fraction;
+                r.point = from.lerp(to, fraction);
+                r.distance = length * fraction;
                 out.push_back(best);
             });
 }
@@ -481,10 +526,10 @@ std::optional<RayHit> PhysicsWorld::ray_cast(Vec2 from, Vec2 to, const RayFilter
         log_warning("Physics ray with a non-finite end ignored");
         return std::nullopt;
     }
-    collect_ray(from, to, filter, scratch_candidates_);
-    sort_and_cap(scratch_candidates_, 1);
-    if (scratch_candidates_.empty()) return std::nullopt;
-    return scratch_candidates_.front().ray;
+    collect_ray(from, to, filter, scratch_rays_);
+    sort_and_cap(scratch_rays_, 1);
+    if (scratch_rays_.empty()) return std::nullopt;
+    return scratch_rays_.front().ray;
 }
 
 std::vector<RayHit> PhysicsWorld::ray_cast_all(Vec2 from, Vec2 to, const RayFilter& filter) const {
@@ -494,9 +539,9 @@ std::vector<RayHit> PhysicsWorld::ray_cast_all(Vec2 from, Vec2 to, const RayFilt
         return hits;
     }
     if (filter.max_results <= 0) return hits;
-    collect_ray(from, to, filter, scratch_candidates_);
-    sort_and_cap(scratch_candidates_, filter.max_results);
-    for (const Candidate& c : scratch_candidates_) hits.push_back(c.ray);
+    collect_ray(from, to, filter, scratch_rays_);
+    sort_and_cap(scratch_rays_, filter.max_results);
+    for (const RayCandidate& c : scratch_rays_) hits.push_back(c.ray);
     return hits;
 }
 
@@ -567,9 +612,9 @@ void PhysicsWorld::step() {
             grid_.query(a.bounds, scratch_slots_);
             for (std::uint32_t other_slot : scratch_slots_) {
                 if (other_slot == slot) continue;
-                const Body& o = bodies_[other_slot];
-                if (!o.alive || !o.enabled || (o.layers & a.mask) == 0 || !bounds_touch(a.bounds, o.bounds)) continue;
-                if (pair_overlaps(a, o)) now.push_back({o.serial, id_of(other_slot)});
+                const Hot& h = hot_[other_slot];
+                if ((h.layers & a.mask) == 0 || !bounds_touch(a.bounds, h.bounds)) continue;
+                if (pair_overlaps(a, bodies_[other_slot])) now.push_back({h.serial, id_of(other_slot)});
             }
             std::sort(now.begin(), now.end(), [](const Contact& x, const Contact& y) { return x.serial < y.serial; });
         }

@@ -133,17 +133,34 @@ private:
         bool has_bounds = false;
         std::vector<Contact> detected;       // areas: what they detect, by serial
         std::vector<std::uint32_t> watchers;  // slots of areas that detect this body
-        mutable std::uint32_t exclude_stamp = 0;
     };
+    // What every candidate test reads, packed apart from the rest so a query
+    // walks one small record per candidate.
+    struct Hot {
+        Rect2 bounds;
+        Vec2 position;
+        Vec2 circle_center;        // when the body is one circle
+        float circle_radius = 0.0f;
+        LayerMask layers = 0;      // 0 while removed, disabled or shapeless: never matches
+        std::uint32_t flags = 0;
+        mutable std::uint32_t exclude_stamp = 0;
+        std::uint64_t serial = 0;
+    };
+    static constexpr std::uint32_t HOT_AREA = 1, HOT_ONE_CIRCLE = 2;
     struct PendingEvent {
         std::uint64_t area_serial, other_serial;
         AreaEvent event;
     };
+    // key: order_key(distance or fraction, serial), one integer compare per step of the sort.
     struct Candidate {
-        float key;
-        std::uint64_t serial;
+        std::uint64_t key;
         std::uint32_t slot;
+        std::uint64_t serial;
         int shape_index;
+    };
+    struct RayCandidate {
+        std::uint64_t key;
+        std::uint64_t serial;
         RayHit ray;
     };
 
@@ -153,18 +170,20 @@ private:
     void place_shapes(Body& b);
     void place_shape(const Body& b, PlacedShape& s) const;
     void refresh_grid(std::uint32_t slot);
+    void sync_hot(std::uint32_t slot);
     template <class F>
     void collect(const Rect2& area, bool hit_bodies, bool hit_areas, LayerMask mask, std::span<const BodyId> exclude,
                  F&& per_body) const;
     std::vector<OverlapHit> overlap_view(const Rect2& bounds, Vec2 origin, const collision::ShapeView& query,
                                          const QueryFilter& filter) const;
-    void collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std::vector<Candidate>& out) const;
+    void collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std::vector<RayCandidate>& out) const;
     bool pair_overlaps(const Body& a, const Body& b) const;
     AreaEvent make_event(const Body& area, BodyId area_id, const Body& other, BodyId other_id) const;
     void drop_contacts_of(std::uint32_t slot);
 
     SpatialGrid grid_;
     std::vector<Body> bodies_;
+    std::vector<Hot> hot_;  // by slot
     std::vector<std::uint32_t> free_slots_;
     std::uint64_t next_serial_ = 1;
     int live_count_ = 0;
@@ -173,6 +192,7 @@ private:
     std::vector<AreaEvent> enter_events_, exit_events_;
     mutable std::vector<std::uint32_t> scratch_slots_;
     mutable std::vector<Candidate> scratch_candidates_;
+    mutable std::vector<RayCandidate> scratch_rays_;
     mutable std::uint32_t exclude_stamp_ = 0;
 };
 

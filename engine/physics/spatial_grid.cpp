@@ -27,10 +27,11 @@ SpatialGrid::SpatialGrid(float cell_size)
       inv_cell_size_(1.0f / cell_size_) {}
 
 int SpatialGrid::coord(float v) const {
-    float c = std::floor(v * inv_cell_size_);
+    float c = v * inv_cell_size_;
     if (!(c > -COORD_LIMIT)) c = -COORD_LIMIT;  // also catches NaN
     if (c > COORD_LIMIT) c = COORD_LIMIT;
-    return static_cast<int>(c);
+    const int i = static_cast<int>(c);  // truncates toward zero; step down for negatives
+    return i - (c < static_cast<float>(i) ? 1 : 0);
 }
 
 SpatialGrid::Range SpatialGrid::range_of(const Rect2& b) const {
