@@ -462,9 +462,9 @@ std::vector<OverlapHit> PhysicsWorld::overlap_circle(Vec2 center, float radius, 
     return overlap_view({center - Vec2{radius, radius}, Vec2{2 * radius, 2 * radius}}, center, query, filter);
 }
 
-std::vector<OverlapHit> PhysicsWorld::overlap_rectangle(Vec2 center, Vec2 half_extents, float rotation,
+std::vector<OverlapHit> PhysicsWorld::overlap_rectangle(Vec2 center, Vec2 half_extents,
                                                         const QueryFilter& filter) const {
-    return overlap_shape(Shape::rectangle(half_extents), center, rotation, filter);
+    return overlap_shape(Shape::rectangle(half_extents), center, 0.0f, filter);
 }
 
 std::vector<OverlapHit> PhysicsWorld::overlap_shape(const Shape& shape, Vec2 position, float rotation,

@@ -73,10 +73,9 @@ public:
     std::vector<OverlapHit> overlap_point(Vec2 point, const QueryFilter& filter = {}) const;
     /// Bodies overlapping the circle.
     std::vector<OverlapHit> overlap_circle(Vec2 center, float radius, const QueryFilter& filter = {}) const;
-    /// Bodies overlapping the box reaching `half_extents` to each side of `center`, turned by `rotation`.
-    std::vector<OverlapHit> overlap_rectangle(Vec2 center, Vec2 half_extents, float rotation = 0.0f,
-                                              const QueryFilter& filter = {}) const;
-    /// Bodies overlapping `shape` placed at `position` turned by `rotation`.
+    /// Bodies overlapping the axis-aligned box reaching `half_extents` to each side of `center`.
+    std::vector<OverlapHit> overlap_rectangle(Vec2 center, Vec2 half_extents, const QueryFilter& filter = {}) const;
+    /// Bodies overlapping `shape` placed at `position` turned by `rotation` (a turned box, a sweep outline...).
     std::vector<OverlapHit> overlap_shape(const Shape& shape, Vec2 position, float rotation,
                                           const QueryFilter& filter = {}) const;
     /// The nearest hit along the segment `from`-`to`.

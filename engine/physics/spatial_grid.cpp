@@ -55,7 +55,10 @@ void SpatialGrid::unlink(std::uint32_t key, const Range& r) {
     for (int y = r.y0; y <= r.y1; ++y)
         for (int x = r.x0; x <= r.x1; ++x) {
             auto it = cells_.find(cell_key(x, y));
-            if (it != cells_.end()) erase_value(it->second, key);
+            if (it == cells_.end()) continue;
+            erase_value(it->second, key);
+            // Drop empty cells so far-flung travellers do not leave a trail behind.
+            if (it->second.empty()) cells_.erase(it);
         }
 }
 

@@ -25,7 +25,7 @@ public:
     void remove(std::uint32_t key);
     /// Appends every key whose cells meet `area`, each once, in no set order.
     void query(const Rect2& area, std::vector<std::uint32_t>& out) const;
-    /// Number of cells that hold or held an entry.
+    /// Number of cells that hold an entry.
     size_t cell_count() const { return cells_.size(); }
 
 private:

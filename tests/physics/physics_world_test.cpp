@@ -115,6 +115,30 @@ TEST(PhysicsWorld, OrderIsNearestFirstAndLimitKeepsTheNearest) {
     check(where, 40, 5);
 }
 
+TEST(PhysicsWorld, OrderDoesNotDependOnHowBodiesGotThere) {
+    // All at the same distance from the origin: only creation order can decide.
+    const std::vector<Vec2> ring{{50, 0}, {0, 50}, {-50, 0}, {0, -50}, {30, 40}, {-40, 30}, {-30, -40}, {40, -30}};
+    PhysicsWorld direct(32.0f), wandered(32.0f);
+    std::vector<BodyId> a, b;
+    for (Vec2 p : ring) a.push_back(add_circle(direct, p, 4));
+    for (size_t i = 0; i < ring.size(); ++i) b.push_back(add_circle(wandered, {-400.0f + 90.0f * i, 300}, 4));
+    for (int step = 0; step < 30; ++step)
+        for (size_t i = 0; i < b.size(); ++i)
+            wandered.set_position(b[i], Vec2::from_angle(0.7f * step + i) * (10.0f * step));
+    for (size_t i = 0; i < b.size(); ++i) wandered.set_position(b[i], ring[i]);
+
+    EXPECT_EQ(ids(direct.overlap_circle({}, 60)), a);  // creation order
+    EXPECT_EQ(ids(wandered.overlap_circle({}, 60)), b);
+    EXPECT_EQ(ids(wandered.overlap_circle({}, 60, {.max_results = 3})), (std::vector<BodyId>{b[0], b[1], b[2]}));
+    auto ray_a = direct.ray_cast_all({-100, 0}, {100, 0});
+    auto ray_b = wandered.ray_cast_all({-100, 0}, {100, 0});
+    ASSERT_EQ(ray_a.size(), 2u);
+    EXPECT_EQ(ray_a[0].body, a[2]);
+    ASSERT_EQ(ray_b.size(), 2u);
+    EXPECT_EQ(ray_b[0].body, b[2]);
+    EXPECT_EQ(ray_a[0].point, ray_b[0].point);
+}
+
 TEST(PhysicsWorld, GridGivesTheSameAnswersAsOneBigCell) {
     // Same bodies, same moves: a fine grid and a single huge cell must agree exactly.
     PhysicsWorld fine(32.0f), coarse(1.0e6f);
@@ -156,8 +180,10 @@ TEST(PhysicsWorld, GridGivesTheSameAnswersAsOneBigCell) {
             Vec2 c{coord(rng), coord(rng)};
             float r = unit(rng) * 200;
             same_overlaps(fine.overlap_circle(c, r, {.max_results = 64}), coarse.overlap_circle(c, r, {.max_results = 64}));
-            same_overlaps(fine.overlap_rectangle(c, {r, r * 0.5f}, 0.3f, {.mask = 5}),
-                          coarse.overlap_rectangle(c, {r, r * 0.5f}, 0.3f, {.mask = 5}));
+            same_overlaps(fine.overlap_rectangle(c, {r, r * 0.5f}, {.mask = 5}),
+                          coarse.overlap_rectangle(c, {r, r * 0.5f}, {.mask = 5}));
+            const Shape turned = Shape::rectangle({r, r * 0.3f});
+            same_overlaps(fine.overlap_shape(turned, c, 0.3f), coarse.overlap_shape(turned, c, 0.3f));
             same_overlaps(fine.overlap_point(c), coarse.overlap_point(c));
             Vec2 to = c + Vec2{coord(rng), coord(rng)};
             auto ra = fine.ray_cast_all(c, to), rb = coarse.ray_cast_all(c, to);
