@@ -73,6 +73,13 @@ bool EnemyWaveProps::set(std::string_view name, const PropValue& value) {
     return true;
 }
 
+engine::VariantMap EnemyWaveProps::to_variant_map() const {
+    engine::VariantMap map;
+    for (const auto& [name, value] : entries_)
+        std::visit([&, &n = name](auto v) { map.set(n, engine::Variant(v)); }, value);
+    return map;
+}
+
 bool EnemyWaveProps::has(std::string_view name) const { return get(name) != nullptr; }
 
 const PropValue* EnemyWaveProps::get(std::string_view name) const {

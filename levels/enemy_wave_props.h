@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/variant.h"
 #include "levels/prop_value.h"
 
 class EnemyWaveProps {
@@ -28,6 +29,9 @@ public:
     const PropValue* get(std::string_view name) const;
     const std::vector<Entry>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }
+    /// The props as a variant map in the order written, for setting them on
+    /// the enemy by property name.
+    engine::VariantMap to_variant_map() const;
 
     std::optional<std::int64_t> max_health() const;
     std::optional<double> health_multiplier() const;

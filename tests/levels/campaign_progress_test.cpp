@@ -367,3 +367,48 @@ TEST_F(ProgressTest, LastPlayedLevelOutsideTheOrder) {
 }
 
 } // namespace
+
+#include "levels/config_save_sections.h"
+
+namespace {
+
+TEST(ProgressSaveText, RoundTripThroughTheSaveFileText) {
+    Levels levels(Levels::Edition{});
+    CampaignProgress& p = levels.progress();
+    p.register_completed_level(10);
+    p.register_completed_level(5, Mode::HARD);
+    p.register_endless_results(LevelType::LEVEL_4, 31);
+    p.completed_artifact_levels["LEVEL_ARTIFACT_FIRE"] = true;
+    p.number_of_defeats = 12;
+
+    engine::ConfigText file;
+    file.set_string("metadata", "note", "kept");
+    ConfigSaveSections sections(file);
+    p.write_to(sections);
+    std::string text = file.to_text();
+    EXPECT_NE(text.find("[endless_level_wave_reached]\nLEVEL_4=31"), std::string::npos) << text;
+
+    engine::ConfigText loaded = engine::ConfigText::parse(text, "slot");
+    EXPECT_EQ(loaded.parse_errors(), 0);
+    EXPECT_EQ(loaded.get_string("metadata", "note"), "kept");
+    ConfigSaveSections view(loaded);
+    Levels other(Levels::Edition{});
+    other.progress().read_from(view);
+    const CampaignProgress& q = other.progress();
+    EXPECT_EQ(q.completed_levels, 10);
+    EXPECT_EQ(q.completed_hard_levels, 5);
+    EXPECT_EQ(q.number_of_defeats, 12);
+    EXPECT_TRUE(q.has_completed_endless_level(LevelType::LEVEL_4));
+    EXPECT_EQ(q.get_best_wave_reached_for_endless_level(LevelType::LEVEL_4), 31);
+    EXPECT_TRUE(q.has_completed_artifact_level(LevelType::LEVEL_ARTIFACT_FIRE));
+    EXPECT_DOUBLE_EQ(q.calculate_completion_percentage_from_config(view), (50 + 5 + 1 + 1) / 100.0);
+
+    // A text where a number belongs reads as absent.
+    loaded.set_string("progress", "completed_levels", "ten");
+    engine::LogCapture capture;
+    other.progress().read_from(view);
+    EXPECT_EQ(other.progress().completed_levels, 0);
+    EXPECT_TRUE(capture.contains("is a text"));
+}
+
+} // namespace

@@ -70,3 +70,21 @@ TEST(EnemyWaveProps, UnknownNamesAndWrongKindsAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EnemyWaveProps, VariantMapKeepsTheWrittenOrder) {
+    EnemyWaveProps p;
+    p.set("max_health", std::int64_t{30000});
+    p.set("hide_boss_health_bar", true);
+    p.set("base_movement_velocity_multiplier", 1.5);
+    engine::VariantMap map = p.to_variant_map();
+    ASSERT_EQ(map.size(), 3u);
+    EXPECT_EQ(map.begin()->first, "max_health");
+    EXPECT_EQ(map.find("max_health")->type(), engine::Variant::Type::INT);
+    EXPECT_EQ(map.find("max_health")->to_int(), 30000);
+    EXPECT_TRUE(map.find("hide_boss_health_bar")->to_bool());
+    EXPECT_EQ(map.find("base_movement_velocity_multiplier")->to_float(), 1.5);
+}
+
+} // namespace
