@@ -20,6 +20,19 @@ std::vector<std::string_view> split_words(std::string_view line) {
     return words;
 }
 
+// Challenge kinds a level may name.
+// TODO(challenges): use LevelChallenge::ChallengeType once the framework lands.
+constexpr std::string_view CHALLENGE_TYPES[] = {
+    "NO_CHALLENGE", "BIG_CRIT", "COIN_CANNON", "GOLD_HOARDER", "BURN", "LIGHTNING_JUMPS",
+    "POISON", "TOKEN_LIMIT", "CORE_DAMAGE", "CHARGE", "EXPLOSION",
+};
+
+bool is_challenge_type(std::string_view name) {
+    for (auto type : CHALLENGE_TYPES)
+        if (type == name) return true;
+    return false;
+}
+
 std::optional<bool> parse_flag(std::string_view text) {
     if (text == "true") return true;
     if (text == "false") return false;
@@ -127,7 +140,8 @@ bool Parser::header_line(const std::vector<std::string_view>& w) {
         else if (key == "tiles_path") config_.tiles_path = text;
         else if (key == "name") config_.name = text;
         else if (key == "unlocks_upgrade") config_.unlocks_upgrade_name = text;
-        else config_.challenge = text;
+        else if (is_challenge_type(text)) config_.challenge = text;
+        else warn("unknown challenge '" + text + "'; no level challenge");
     } else if (key == "challenge_prop") {
         std::optional<PropValue> value;
         if (w.size() != 3 || !(value = parse_prop_value(w[2]))) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/vec2.h"
 #include "levels/campaign_progress.h"
 #include "levels/level_config.h"
 #include "levels/level_ids.h"
@@ -110,6 +111,9 @@ public:
     std::string get_level_name(LevelType level) const;
     /// The settings of cell (x, y); empty when it has none.
     LevelConfig::CellSettings get_tile_config(LevelType level, int x, int y) const;
+    LevelConfig::CellSettings get_tile_config(LevelType level, engine::Vec2i coords) const {
+        return get_tile_config(level, coords.x, coords.y);
+    }
 
     // Multipliers.
     double get_token_multiplier(LevelType level, TokenKind token_type, Mode mode = Mode::NORMAL) const;

@@ -61,6 +61,7 @@ scene_path a
 tiles_path b
 spawn_points 2
 colour blue
+challenge SPEEDRUN
 rotating_spawn_point_indices 0 5
 mode NORMAL
 base_health_multiplier 1.0 2.0
@@ -85,19 +86,21 @@ wave
     auto config = LevelFileReader::parse(text, "bad.txt");
     ASSERT_TRUE(config);
     EXPECT_TRUE(capture.contains("bad.txt:5: unknown key 'colour'"));
-    EXPECT_TRUE(capture.contains("bad.txt:8:"));   // two factors without per_wave
-    EXPECT_TRUE(capture.contains("bad.txt:11:"));  // no count
-    EXPECT_TRUE(capture.contains("bad.txt:12:"));  // count 0
-    EXPECT_TRUE(capture.contains("bad.txt:13: unknown key 'DRAGON'"));
-    EXPECT_TRUE(capture.contains("bad.txt:14:"));  // negative cooldown
+    EXPECT_TRUE(capture.contains("bad.txt:6: unknown challenge 'SPEEDRUN'"));
+    EXPECT_FALSE(config->challenge);
+    EXPECT_TRUE(capture.contains("bad.txt:9:"));   // two factors without per_wave
+    EXPECT_TRUE(capture.contains("bad.txt:12:"));  // no count
+    EXPECT_TRUE(capture.contains("bad.txt:13:"));  // count 0
+    EXPECT_TRUE(capture.contains("bad.txt:14: unknown key 'DRAGON'"));
+    EXPECT_TRUE(capture.contains("bad.txt:15:"));  // negative cooldown
     EXPECT_TRUE(capture.contains("Unknown enemy wave prop 'speed'"));
     EXPECT_TRUE(capture.contains("wrong kind"));
-    EXPECT_TRUE(capture.contains("bad.txt:17:"));
+    EXPECT_TRUE(capture.contains("bad.txt:18:"));
     EXPECT_TRUE(capture.contains("rotating_spawn_point_indices names spawn point 5"));
     EXPECT_TRUE(capture.contains("not among the level's 2 spawn points"));
     EXPECT_TRUE(capture.contains("wave 2 has no entries"));
-    EXPECT_TRUE(capture.contains("bad.txt:20:"));  // no block of its own
-    EXPECT_TRUE(capture.contains("bad.txt:22: mode NORMAL given twice"));
+    EXPECT_TRUE(capture.contains("bad.txt:21:"));  // no block of its own
+    EXPECT_TRUE(capture.contains("bad.txt:23: mode NORMAL given twice"));
 
     EXPECT_EQ(config->rotating_spawn_point_indices, std::vector<int>{0});
     const ModeConfig& normal = config->mode.at(Mode::NORMAL);

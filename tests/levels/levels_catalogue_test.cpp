@@ -155,6 +155,7 @@ TEST(LevelTiles, OnlyTheLightJumpCellHasSettings) {
     ASSERT_FALSE(cell.empty());
     EXPECT_EQ(cell.jump_distances(), (std::vector<std::int64_t>{2, 3, 4}));
     EXPECT_TRUE(levels.get_tile_config(LT::LEVEL_ARTIFACT_LIGHT, 4, 3).empty());
+    EXPECT_FALSE(levels.get_tile_config(LT::LEVEL_ARTIFACT_LIGHT, engine::Vec2i{3, 4}).empty());
     EXPECT_TRUE(levels.get_tile_config(LT::LEVEL_1, 3, 4).empty());
     EXPECT_EQ(levels.get_tile_config(LT::LEVEL_1, 3, 4).jump_distances(), (std::vector<std::int64_t>{2}));
 }
