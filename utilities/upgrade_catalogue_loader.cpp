@@ -291,9 +291,9 @@ bool RowParser::parse_flags(std::string_view cell, UpgradeDefinition& row) {
             if (!level) return fail("unknown start state '" + std::string(flag) + "'");
             row.start_activation_level = *level;
         } else if (starts_with(flag, "needs level ")) {
-            std::string_view level = trim(flag.substr(12));
-            if (level.empty()) return fail("'needs level' without a level");
-            row.required_completed_level = std::string(level);
+            auto level = level_type_from_name(trim(flag.substr(12)));
+            if (!level) return fail("unknown level in '" + std::string(flag) + "'");
+            row.required_completed_level = *level;
         } else if (starts_with(flag, "keyword ")) {
             auto keyword = upgrade_keyword_from_name(flag.substr(8));
             if (!keyword) return fail("unknown keyword '" + std::string(flag) + "'");

@@ -2,6 +2,7 @@
 // One row of the upgrade catalogue: what the content file gives (max level,
 // prices, value, data, flags) and the state the rules keep on it.
 
+#include "levels/level_ids.h"
 #include "utilities/tokens.h"
 #include "utilities/upgrade_cost.h"
 #include "utilities/upgrade_data_entry.h"
@@ -28,7 +29,7 @@ struct UpgradeDefinition {
     bool is_milestone = false;           ///< claimed by lifetime total, never paid
     bool is_artifact = false;            ///< artifact unlock (also a milestone)
     bool dynamic_cost = false;
-    std::optional<std::string> required_completed_level; ///< a level id such as "LEVEL_ARTIFACT_FIRE"
+    std::optional<LevelType> required_completed_level; ///< must be completed before the tree screen buys it
     bool default_unlocked_on_mobile = false;
     bool available_in_demo = true;       ///< spread to descendants at start-up
     std::optional<ActivationLevel> start_activation_level;

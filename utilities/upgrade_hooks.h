@@ -3,6 +3,7 @@
 // progress, translations, markup). Each hook may be left empty; an empty hook
 // does nothing or gives the neutral answer noted.
 
+#include "levels/level_ids.h"
 #include "utilities/string_utils.h"
 
 #include <functional>
@@ -14,8 +15,8 @@ struct UpgradeHooks {
     std::function<void(std::string_view sound, double volume_db)> play_sound;
     /// Completes an achievement by id name ("RESPEC").
     std::function<void(std::string_view achievement)> complete_achievement;
-    /// Whether a level id ("LEVEL_ARTIFACT_FIRE") is completed. Empty: false.
-    std::function<bool(std::string_view level_id)> has_completed_level;
+    /// Whether a level is completed (in normal mode). Empty: false.
+    std::function<bool(LevelType level)> has_completed_level;
     /// Translation of a key in the current language; the key itself when it
     /// has none. Empty: engine::tr.
     std::function<std::string(std::string_view key)> translate;

@@ -139,7 +139,7 @@ public:
     bool is_artifact(Upgrade upgrade) const;
     bool is_dynamic_cost(Upgrade upgrade) const;
     bool get_available_in_demo(Upgrade upgrade) const;
-    std::optional<std::string> get_required_completed_level(Upgrade upgrade) const;
+    std::optional<LevelType> get_required_completed_level(Upgrade upgrade) const;
     std::optional<Upgrade> get_dependency(Upgrade upgrade) const;
     /// No row has a single dependent: always none.
     std::optional<Upgrade> get_dependent(Upgrade upgrade) const;

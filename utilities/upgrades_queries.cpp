@@ -100,7 +100,7 @@ bool Upgrades::get_available_in_demo(Upgrade upgrade) const {
     return !r || r->available_in_demo;
 }
 
-std::optional<std::string> Upgrades::get_required_completed_level(Upgrade upgrade) const {
+std::optional<LevelType> Upgrades::get_required_completed_level(Upgrade upgrade) const {
     const UpgradeDefinition* r = definition(upgrade);
     return r ? r->required_completed_level : std::nullopt;
 }

@@ -208,6 +208,19 @@ TEST(UpgradeCatalogue, TheArtifactBranchIsTheOnlyOneOutOfTheDemo) {
     for (U u : Upgrades::SECOND_ARTIFACT_UPGRADES) expected.insert(u);
     EXPECT_EQ(out, expected);
     EXPECT_TRUE(upgrades.get_available_in_demo(U::BUILD_PRESETS_UNLOCK));
+
+    const std::vector<std::pair<U, LevelType>> required = {
+        {U::FIRE_ARTIFACT_2_UNLOCK, LevelType::LEVEL_ARTIFACT_FIRE},
+        {U::LIGHT_ARTIFACT_2_UNLOCK, LevelType::LEVEL_ARTIFACT_LIGHT},
+        {U::ICE_ARTIFACT_2_UNLOCK, LevelType::LEVEL_ARTIFACT_ICE},
+        {U::EARTH_ARTIFACT_2_UNLOCK, LevelType::LEVEL_ARTIFACT_EARTH},
+        {U::WIND_ARTIFACT_2_UNLOCK, LevelType::LEVEL_ARTIFACT_WIND},
+    };
+    for (const auto& [u, level] : required) {
+        EXPECT_EQ(upgrades.get_required_completed_level(u), level) << upgrade_name(u);
+        EXPECT_EQ(upgrades.get_cost(u), 10);
+        EXPECT_EQ(upgrades.get_cost_token(u), T::STAR);
+    }
 }
 
 struct QueryCase {

@@ -149,9 +149,9 @@ TEST(UpgradeTexts, ARequiredLevelAddsOneNoteUntilItIsCompleted) {
     bool completed = false;
     UpgradeHooks hooks = text_hooks({{"UPGRADE_DESCRIPTION_FIRE_ARTIFACT_2_UNLOCK", "Second fire artifact."},
                                      {"KEYWORD_REQUIRED_COMPLETED_LEVEL", "Needs its level."}});
-    hooks.has_completed_level = [&](std::string_view level) { return completed && level == "LEVEL_ARTIFACT_FIRE"; };
+    hooks.has_completed_level = [&](LevelType level) { return completed && level == LevelType::LEVEL_ARTIFACT_FIRE; };
     Upgrades upgrades(tokens, game_catalogue(), {}, hooks);
-    EXPECT_EQ(upgrades.get_required_completed_level(U::FIRE_ARTIFACT_2_UNLOCK), "LEVEL_ARTIFACT_FIRE");
+    EXPECT_EQ(upgrades.get_required_completed_level(U::FIRE_ARTIFACT_2_UNLOCK), LevelType::LEVEL_ARTIFACT_FIRE);
     EXPECT_EQ(upgrades.get_keywords(U::FIRE_ARTIFACT_2_UNLOCK),
               std::vector<UpgradeKeyword>{UpgradeKeyword::REQUIRED_COMPLETED_LEVEL});
     upgrades.get_tooltip_description(U::FIRE_ARTIFACT_2_UNLOCK);
