@@ -249,7 +249,8 @@ PoolId AudioServer::add_pool(const PoolDef& def) {
         log_warning("Audio bus '" + def.bus + "' not found, pool plays on Master");
     std::shared_ptr<const AudioSample> s;
     if (def.sample >= 0 && std::size_t(def.sample) < samples_.size()) s = samples_[def.sample].sample;
-    pool.players.resize(std::size_t(std::max(def.size, 0)));
+    if (def.size > MAX_POOL_SIZE) log_warning("Audio pool of " + std::to_string(def.size) + " players cut to " + std::to_string(MAX_POOL_SIZE));
+    pool.players.resize(std::size_t(std::clamp(def.size, 0, MAX_POOL_SIZE)));
     for (Player& p : pool.players) {
         p.sample = s;
         p.sample_id = def.sample;

@@ -130,7 +130,7 @@ public:
     float bus_peak(BusId bus) const;
 
     // --- Sound players ---------------------------------------------------
-    /// Makes a pool of players for one sample. Players are made here only.
+    /// Makes a pool of players for one sample (at most 64). Players are made here only.
     PoolId add_pool(const PoolDef& def);
     int pool_count() const;
     int pool_size(PoolId pool) const;
@@ -184,6 +184,7 @@ private:
     struct MusicVoice;
 
     static constexpr int BLOCK_FRAMES = 512;
+    static constexpr int MAX_POOL_SIZE = 64;
 
     bool valid_bus(BusId bus) const;
     bool valid_pool(PoolId pool) const;

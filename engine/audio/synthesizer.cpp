@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
+constexpr std::size_t PITCH_STEP = 16;
 
 // Table sine: std::sin per sample is the bulk of the render time.
 class SineTable {
@@ -142,16 +143,28 @@ void render_layer(const LayerRecipe& l, float ratio, float gate_override, float 
         const float sweep_t = l.sweep_s > 0.0f ? l.sweep_s : dur;
         const float drive_norm = l.drive > 0.0f ? 1.0f / std::tanh(1.0f + l.drive) : 1.0f;
         float lp_coef = 0.0f;
-        for (std::size_t i = start; i < end; ++i) {
-            const float t = float(i - start) / rate;
-            float f;
+        auto pitch_at = [&](float t) {
             float s = std::min(t / std::max(sweep_t, 1e-6f), 1.0f);
+            float f;
             if (l.freq_start == l.freq_end) f = l.freq_start;
             else if (l.sweep_linear) f = l.freq_start + (l.freq_end - l.freq_start) * s;
             else f = l.freq_start * std::pow(l.freq_end / l.freq_start, s);
             f *= rep_ratio;
-            if (l.vibrato_hz > 0.0f)
-                f *= std::exp2(l.vibrato_semitones * sine()(l.vibrato_hz * t) / 12.0f);
+            if (l.vibrato_hz > 0.0f) f *= std::exp2(l.vibrato_semitones * sine()(l.vibrato_hz * t) / 12.0f);
+            return f;
+        };
+        float f_now = 0.0f, f_slope = 0.0f;
+        for (std::size_t i = start; i < end; ++i) {
+            const float t = float(i - start) / rate;
+            // Pitch is worked out every few frames and interpolated between:
+            // pow and exp2 per frame were most of the render time.
+            if (((i - start) % PITCH_STEP) == 0) {
+                f_now = pitch_at(t);
+                f_slope = (pitch_at(t + float(PITCH_STEP) / rate) - f_now) / float(PITCH_STEP);
+            } else {
+                f_now += f_slope;
+            }
+            const float f = f_now;
             float fm = 0.0f;
             if (l.fm_ratio > 0.0f) {
                 float u = std::min(t / std::max(dur, 1e-6f), 1.0f);
@@ -295,7 +308,13 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
         const int first_bar = std::clamp(track.from_bar, 0, bars);
         const int last_bar = track.to_bar < 0 ? bars : std::clamp(track.to_bar, first_bar, bars);
         const int total_steps = (last_bar - first_bar) * track.steps_per_bar;
-        track_buf.assign(frames * 2, 0.0f);
+        const float g = db_to_gain(track.gain_db + recipe.volume_db);
+        const float gl = g * (track.pan > 0.0f ? 1.0f - track.pan : 1.0f);
+        const float gr = g * (track.pan < 0.0f ? 1.0f + track.pan : 1.0f);
+        // Only a track with an echo needs a buffer of its own.
+        const bool echo = track.delay.time_s > 0.0f && track.delay.mix > 0.0f;
+        if (echo) track_buf.assign(frames * 2, 0.0f);
+        std::vector<float>& dest = echo ? track_buf : out.data;
 
         for (int base = 0; base < total_steps; base += track.pattern_steps) {
             for (const NoteEvent& ev : track.notes) {
@@ -318,11 +337,12 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
                     it = cache.emplace(key, std::move(note)).first;
                 }
                 const std::size_t at = std::size_t((double(first_bar) * bar_s + double(step) * step_s) * rate);
-                add_wrapped(track_buf, it->second, at, 1.0f, 1.0f);
+                if (echo) add_wrapped(track_buf, it->second, at, 1.0f, 1.0f);
+                else add_wrapped(dest, it->second, at, gl, gr);
             }
         }
 
-        if (track.delay.time_s > 0.0f && track.delay.mix > 0.0f) {
+        if (echo) {
             // Echo over the loop continued by a tail of its own repeat.
             const std::size_t tail = std::size_t(delay_tail_s(track.delay) * rate);
             std::vector<float> longer(track_buf);
@@ -340,14 +360,10 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
                 track_buf[(loop_start + k) * 2] = longer[(frames + k) * 2];
                 track_buf[(loop_start + k) * 2 + 1] = longer[(frames + k) * 2 + 1];
             }
-        }
-
-        const float g = db_to_gain(track.gain_db + recipe.volume_db);
-        const float gl = g * (track.pan > 0.0f ? 1.0f - track.pan : 1.0f);
-        const float gr = g * (track.pan < 0.0f ? 1.0f + track.pan : 1.0f);
-        for (std::size_t i = 0; i < frames; ++i) {
-            out.data[i * 2] += track_buf[i * 2] * gl;
-            out.data[i * 2 + 1] += track_buf[i * 2 + 1] * gr;
+            for (std::size_t i = 0; i < frames; ++i) {
+                out.data[i * 2] += track_buf[i * 2] * gl;
+                out.data[i * 2 + 1] += track_buf[i * 2 + 1] * gr;
+            }
         }
     }
     return out;
