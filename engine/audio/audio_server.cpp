@@ -510,6 +510,9 @@ void AudioServer::mix(float* out, int frames) {
 
 void AudioServer::advance(double seconds) {
     if (!(seconds > 0.0)) return;
+    // A long stall (a debugger, a suspended laptop) need not be replayed in
+    // full: every sound and fade is over within this.
+    seconds = std::min(seconds, MAX_ADVANCE_S);
     std::lock_guard lock(mutex_);
     scratch_.resize(BLOCK_FRAMES * 2);
     long long frames = std::llround(seconds * output_rate_);

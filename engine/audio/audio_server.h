@@ -172,7 +172,7 @@ public:
     /// Mixes `frames` interleaved stereo frames into `out` (overwrites) and
     /// advances every player and fade by that much time.
     void mix(float* out, int frames);
-    /// Advances time by `seconds` as mix() would, discarding the sound.
+    /// Advances time by `seconds` (at most 30 per call) as mix() would, discarding the sound.
     void advance(double seconds);
     /// Seconds of audio mixed since start.
     double mixed_seconds() const;
@@ -185,6 +185,7 @@ private:
 
     static constexpr int BLOCK_FRAMES = 512;
     static constexpr int MAX_POOL_SIZE = 64;
+    static constexpr double MAX_ADVANCE_S = 30.0;
 
     bool valid_bus(BusId bus) const;
     bool valid_pool(PoolId pool) const;
