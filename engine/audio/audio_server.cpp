@@ -443,9 +443,11 @@ bool AudioServer::switch_music_clip(std::string_view name, float crossfade_s) {
     if (clip->sample >= 0 && std::size_t(clip->sample) < samples_.size()) s = samples_[clip->sample].sample;
     const int ramp = std::max(1, int(std::max(crossfade_s, 0.0f) * output_rate_));
     if (music_) {
-        music_out_ = std::move(music_);
-        music_out_->ramp_frames = ramp;
-        music_out_->gain_step = -music_out_->gain / float(ramp);
+        // A clip still fading in fades out from where it got to.
+        music_->ramp_frames = ramp;
+        music_->gain_step = -music_->gain / float(ramp);
+        if (music_out_.size() >= 4) music_out_.erase(music_out_.begin()); // the oldest is nearly silent
+        music_out_.push_back(std::move(music_));
     }
     music_ = std::make_unique<MusicVoice>();
     music_->sample = std::move(s);
@@ -595,10 +597,8 @@ void AudioServer::mix_block(float* out, int frames) {
     if (music_playing_) {
         float* dest = buses_[music_bus].buffer.data();
         if (music_) mix_music_voice(*music_, dest, frames, music_applied_gain_, music_gain);
-        if (music_out_) {
-            mix_music_voice(*music_out_, dest, frames, music_applied_gain_, music_gain);
-            if (music_out_->ramp_frames <= 0 || music_out_->gain <= 0.0f) music_out_.reset();
-        }
+        for (auto& v : music_out_) mix_music_voice(*v, dest, frames, music_applied_gain_, music_gain);
+        std::erase_if(music_out_, [](const std::unique_ptr<MusicVoice>& v) { return v->ramp_frames <= 0 || v->gain <= 0.0f; });
     }
     music_applied_gain_ = music_gain;
 

@@ -211,7 +211,7 @@ private:
     struct NamedClip { std::string name; SampleId sample; };
     std::vector<NamedClip> clips_;
     std::unique_ptr<MusicVoice> music_;
-    std::unique_ptr<MusicVoice> music_out_; // the clip fading out after a switch
+    std::vector<std::unique_ptr<MusicVoice>> music_out_; // clips fading out after switches
     std::string music_clip_;
     bool music_playing_ = false;
     float music_db_ = 0.0f;

@@ -286,3 +286,31 @@ TEST_F(ServerFixture, LoopStartSkipsIntroOnRepeat) {
     server.update(1.2); // the body has looped, the intro never comes back
     EXPECT_NEAR(server.bus_peak(server.find_bus("Music")), 0.1f, 1e-3f);
 }
+
+TEST_F(ServerFixture, QuickClipSwitchesNeverJump) {
+    server.add_music_clip("Light", server.add_sample("light", flat_sample(1.0, 0.2f)));
+    server.add_music_clip("Dark", server.add_sample("dark", flat_sample(1.0, 0.4f)));
+    server.add_music_clip("Boss", server.add_sample("boss", flat_sample(1.0, 0.6f)));
+    server.play_music();
+    std::vector<float> out(256 * 2);
+    float last = 0.0f, largest_step = 0.0f;
+    auto run = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            server.mix(out.data(), 256);
+            for (std::size_t i = 0; i < out.size(); i += 2) {
+                largest_step = std::max(largest_step, std::fabs(out[i] - last));
+                last = out[i];
+            }
+        }
+    };
+    run(20);
+    largest_step = 0.0f; // the stream's own start is not a switch
+    server.switch_music_clip("Dark", 0.5f);
+    run(5);
+    server.switch_music_clip("Boss", 0.5f); // mid-fade
+    run(5);
+    server.switch_music_clip("Light", 0.5f);
+    run(200);
+    EXPECT_LT(largest_step, 0.01f);
+    EXPECT_NEAR(last, 0.2f, 1e-3f);
+}
