@@ -442,6 +442,12 @@ bool AudioServer::switch_music_clip(std::string_view name, float crossfade_s) {
     std::shared_ptr<const AudioSample> s;
     if (clip->sample >= 0 && std::size_t(clip->sample) < samples_.size()) s = samples_[clip->sample].sample;
     const int ramp = std::max(1, int(std::max(crossfade_s, 0.0f) * output_rate_));
+    // Clips of the same length and form (same tempo and bars) stay in step:
+    // the new one picks up at the old one's place, so the beat carries on.
+    double start_pos = 0.0;
+    if (music_ && music_->sample && s && music_->sample->frame_count() == s->frame_count() &&
+        music_->sample->loop_start == s->loop_start && music_->sample->sample_rate == s->sample_rate)
+        start_pos = music_->pos;
     if (music_) {
         // A clip still fading in fades out from where it got to.
         music_->ramp_frames = ramp;
@@ -451,6 +457,7 @@ bool AudioServer::switch_music_clip(std::string_view name, float crossfade_s) {
     }
     music_ = std::make_unique<MusicVoice>();
     music_->sample = std::move(s);
+    music_->pos = start_pos;
     music_->gain = 0.0f;
     music_->ramp_frames = ramp;
     music_->gain_step = 1.0f / float(ramp);

@@ -156,6 +156,8 @@ public:
     void play_music();
     bool is_music_playing() const;
     /// Switches to a clip, cross-fading over `crossfade_s`; an unknown name warns and changes nothing.
+    /// A clip as long as the current one, with the same loop start, continues from the
+    /// current place; any other starts from its beginning.
     bool switch_music_clip(std::string_view name, float crossfade_s = 1.0f);
     std::string music_clip() const;
     /// Sets the music player's volume at once and cancels a running fade.

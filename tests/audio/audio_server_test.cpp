@@ -314,3 +314,28 @@ TEST_F(ServerFixture, QuickClipSwitchesNeverJump) {
     EXPECT_LT(largest_step, 0.01f);
     EXPECT_NEAR(last, 0.2f, 1e-3f);
 }
+
+TEST_F(ServerFixture, ClipsOfTheSameFormStayInStep) {
+    // Ramps from 0 to 1 over a second: the output shows where in the clip we are.
+    auto ramp = [](float scale, double seconds) {
+        auto s = std::make_shared<AudioSample>();
+        std::size_t n = std::size_t(seconds * AUDIO_SAMPLE_RATE);
+        for (std::size_t i = 0; i < n; ++i) {
+            float v = scale * float(i) / float(n);
+            s->data.push_back(v);
+            s->data.push_back(v);
+        }
+        return s;
+    };
+    server.add_music_clip("Light", server.add_sample("l", ramp(0.5f, 1.0)));
+    server.add_music_clip("Dark", server.add_sample("d", ramp(1.0f, 1.0)));
+    server.add_music_clip("Upgrade", server.add_sample("u", ramp(1.0f, 2.0)));
+    server.play_music();
+    server.update(0.5);
+    server.switch_music_clip("Dark", 0.01f);
+    server.update(0.1);
+    EXPECT_NEAR(mix_last(1).first, 0.6f, 0.01f); // Dark at 0.6 s, not 0.1 s
+    server.switch_music_clip("Upgrade", 0.01f);    // another length: from its start
+    server.update(0.1);
+    EXPECT_NEAR(mix_last(1).first, 0.05f, 0.01f);
+}
