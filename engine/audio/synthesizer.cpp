@@ -293,21 +293,42 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
         }
     };
 
-    // The same note of the same instrument sounds the same each time: render once.
-    using Key = std::tuple<int, float, int, float>;
-    std::map<Key, std::vector<float>> cache;
-    std::vector<float> track_buf;
-
+    // The same note of the same instrument sounds the same each time: render it
+    // once, keep it while later uses remain, and drop it after its last use so a
+    // clip never holds every note at once.
+    using Key = std::tuple<int, float, int, float>; // instrument, Hz, gate frames, gain
+    struct Event { Key key; std::size_t at; float gate; };
+    std::vector<std::vector<Event>> events(recipe.tracks.size());
+    std::map<Key, int> uses;
     for (std::size_t t = 0; t < recipe.tracks.size(); ++t) {
         const TrackRecipe& track = recipe.tracks[t];
         if (track.instrument < 0 || std::size_t(track.instrument) >= recipe.instruments.size() ||
             track.pattern_steps <= 0 || track.notes.empty())
             continue;
-        const InstrumentRecipe& inst = recipe.instruments[std::size_t(track.instrument)];
         const float step_s = bar_s / float(track.steps_per_bar);
         const int first_bar = std::clamp(track.from_bar, 0, bars);
         const int last_bar = track.to_bar < 0 ? bars : std::clamp(track.to_bar, first_bar, bars);
         const int total_steps = (last_bar - first_bar) * track.steps_per_bar;
+        for (int base = 0; base < total_steps; base += track.pattern_steps) {
+            for (const NoteEvent& ev : track.notes) {
+                const int step = base + ev.step;
+                if (step >= total_steps) continue;
+                const float gate = float(ev.length) * step_s;
+                Key key{track.instrument, ev.freq, int(gate * rate), ev.gain_db};
+                const std::size_t at = std::size_t((double(first_bar) * bar_s + double(step) * step_s) * rate);
+                events[t].push_back({key, at, gate});
+                ++uses[key];
+            }
+        }
+    }
+
+    std::map<Key, std::vector<float>> cache;
+    std::vector<float> scratch;
+    std::vector<float> track_buf;
+    for (std::size_t t = 0; t < recipe.tracks.size(); ++t) {
+        if (events[t].empty()) continue;
+        const TrackRecipe& track = recipe.tracks[t];
+        const InstrumentRecipe& inst = recipe.instruments[std::size_t(track.instrument)];
         const float g = db_to_gain(track.gain_db + recipe.volume_db);
         const float gl = g * (track.pan > 0.0f ? 1.0f - track.pan : 1.0f);
         const float gr = g * (track.pan < 0.0f ? 1.0f + track.pan : 1.0f);
@@ -316,30 +337,26 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
         if (echo) track_buf.assign(frames * 2, 0.0f);
         std::vector<float>& dest = echo ? track_buf : out.data;
 
-        for (int base = 0; base < total_steps; base += track.pattern_steps) {
-            for (const NoteEvent& ev : track.notes) {
-                const int step = base + ev.step;
-                if (step >= total_steps) continue;
-                const float gate = float(ev.length) * step_s;
-                const int gate_frames = int(gate * rate);
-                Key key{track.instrument, ev.freq, gate_frames, ev.gain_db};
-                auto it = cache.find(key);
-                if (it == cache.end()) {
-                    float end = 0.0f;
-                    for (const LayerRecipe& l : inst.layers) end = std::max(end, layer_end_s(l, gate));
-                    std::vector<float> note(std::size_t(std::min(end, MAX_SOUND_S) * rate + 1) * 2, 0.0f);
-                    const float ratio = ev.freq > 0.0f ? ev.freq / 440.0f : 1.0f;
-                    for (std::size_t li = 0; li < inst.layers.size(); ++li) {
-                        const LayerRecipe& l = inst.layers[li];
-                        std::uint32_t seed = l.seed ? l.seed : std::uint32_t(t * 131 + li + 1) * 7919u;
-                        render_layer(l, ratio, gate, ev.gain_db, seed, note, 0, rate);
-                    }
-                    it = cache.emplace(key, std::move(note)).first;
+        for (const Event& ev : events[t]) {
+            int& left = uses[ev.key];
+            auto it = cache.find(ev.key);
+            const std::vector<float>* note = it != cache.end() ? &it->second : nullptr;
+            if (!note) {
+                const float freq = std::get<1>(ev.key);
+                float end = 0.0f;
+                for (const LayerRecipe& l : inst.layers) end = std::max(end, layer_end_s(l, ev.gate));
+                std::vector<float>& buf = left > 1 ? cache[ev.key] : scratch;
+                buf.assign(std::size_t(std::min(end, MAX_SOUND_S) * rate + 1) * 2, 0.0f);
+                const float ratio = freq > 0.0f ? freq / 440.0f : 1.0f;
+                for (std::size_t li = 0; li < inst.layers.size(); ++li) {
+                    const LayerRecipe& l = inst.layers[li];
+                    std::uint32_t seed = l.seed ? l.seed : std::uint32_t(track.instrument * 131 + int(li) + 1) * 7919u;
+                    render_layer(l, ratio, ev.gate, std::get<3>(ev.key), seed, buf, 0, rate);
                 }
-                const std::size_t at = std::size_t((double(first_bar) * bar_s + double(step) * step_s) * rate);
-                if (echo) add_wrapped(track_buf, it->second, at, 1.0f, 1.0f);
-                else add_wrapped(dest, it->second, at, gl, gr);
+                note = &buf;
             }
+            add_wrapped(dest, *note, ev.at, echo ? 1.0f : gl, echo ? 1.0f : gr);
+            if (--left <= 0) cache.erase(ev.key);
         }
 
         if (echo) {
