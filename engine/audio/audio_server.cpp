@@ -417,6 +417,10 @@ void AudioServer::play_music() {
         if (c.name == music_clip_ && c.sample >= 0 && std::size_t(c.sample) < samples_.size()) {
             music_ = std::make_unique<MusicVoice>();
             music_->sample = samples_[c.sample].sample;
+            // A few milliseconds of fade-in keep the start from clicking.
+            music_->gain = 0.0f;
+            music_->ramp_frames = std::max(1, output_rate_ / 200);
+            music_->gain_step = 1.0f / float(music_->ramp_frames);
         }
     }
 }

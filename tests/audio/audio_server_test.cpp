@@ -304,7 +304,6 @@ TEST_F(ServerFixture, QuickClipSwitchesNeverJump) {
         }
     };
     run(20);
-    largest_step = 0.0f; // the stream's own start is not a switch
     server.switch_music_clip("Dark", 0.5f);
     run(5);
     server.switch_music_clip("Boss", 0.5f); // mid-fade
