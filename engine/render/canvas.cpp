@@ -31,6 +31,7 @@ void Canvas::begin_frame(Vec2 design_size) {
     clip_ = -1;
     state_changed_ = true;
     seq_ = 0;
+    finished_ = false;
 }
 
 void Canvas::set_item(const ItemState& state) {
@@ -96,6 +97,13 @@ void Canvas::add_occluder(int layer, std::span<const Vec2> polygon, const Transf
 }
 
 void Canvas::begin_shape(TextureId texture) {
+    if (finished_) {
+        // The finished frame gave its vertices away; keep its state but start over.
+        log_warning("Canvas: drawing after finish() without begin_frame(); starting a new frame");
+        ItemState keep = item_;
+        begin_frame(design_size_);
+        set_item(keep);
+    }
     shape_first_vertex_ = std::uint32_t(arena_.vertices.size());
     if (!state_changed_ && !commands_.empty() && commands_.back().texture == texture) return;
     Command c{};
@@ -334,6 +342,8 @@ Vec2 Canvas::draw_markup(std::string_view markup, Vec2 position, const TextStyle
 // --- finishing --------------------------------------------------------------------
 
 const DrawData& Canvas::finish() {
+    if (finished_) return data_;
+    finished_ = true;
     // Cameras move the vertices of their layer into target coordinates.
     int cached_layer = 0;
     TextureId cached_target = SCREEN_TARGET;

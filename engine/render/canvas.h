@@ -119,7 +119,8 @@ public:
                      const Color& modulate = {});
 
     // --- finishing ----------------------------------------------------------------------
-    /// Sorts and merges the frame; the result stays valid until the next begin_frame.
+    /// Sorts and merges the frame; the result stays valid until the next begin_frame
+    /// (calling it again returns the same frame).
     const DrawData& finish();
     /// Commands recorded so far this frame (before merging).
     size_t command_count() const { return commands_.size(); }
@@ -157,6 +158,7 @@ private:
     BlendMode blend_ = BlendMode::MIX;
     int clip_ = -1;
     bool state_changed_ = true;
+    bool finished_ = false;
     std::uint32_t seq_ = 0;
 
     MeshBuilder arena_;

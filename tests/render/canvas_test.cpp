@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/render/recording_backend.h"
 
@@ -159,4 +160,18 @@ TEST(Canvas, BadInputDrawsNothingAndNeverCrashes) {
     const DrawData& d = f.canvas.finish();
     EXPECT_EQ(d.draw_calls(), 0u);
     EXPECT_TRUE(d.indices.empty());
+}
+
+TEST(Canvas, FinishTwiceGivesTheSameFrameAndDrawingAfterwardsStartsANewOne) {
+    Fixture f;
+    f.canvas.begin_frame({100, 100});
+    f.item(0.5f, 0, 0, 0);
+    const DrawData& a = f.canvas.finish();
+    const size_t indices = a.indices.size();
+    EXPECT_EQ(&f.canvas.finish(), &a);
+    EXPECT_EQ(a.indices.size(), indices);
+    LogCapture log;
+    f.canvas.draw_rect(Rect2(0, 0, 1, 1), Color());
+    EXPECT_TRUE(log.contains("after finish"));
+    EXPECT_EQ(f.canvas.finish().draw_calls(), 1u);
 }
