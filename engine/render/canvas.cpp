@@ -384,17 +384,26 @@ const DrawData& Canvas::finish() {
             target_rank[c.target] = std::uint32_t(target_rank.size());
     target_rank[SCREEN_TARGET] = 0xFFFFFFFFu;
 
-    order_.resize(commands_.size());
-    for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [&](std::uint32_t ia, std::uint32_t ib) {
-        const Command& a = commands_[ia];
-        const Command& b = commands_[ib];
-        if (a.target != b.target) return target_rank[a.target] < target_rank[b.target];
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.z != b.z) return a.z < b.z;
-        if (a.tree_order != b.tree_order) return a.tree_order < b.tree_order;
-        return a.seq < b.seq;
+    // Sort keys are gathered once so the comparison touches one array.
+    std::vector<SortKey>& keys = sort_keys_;
+    keys.resize(commands_.size());
+    TextureId last_target = SCREEN_TARGET;
+    std::uint64_t last_rank = target_rank[SCREEN_TARGET];
+    auto bias16 = [](int v) { return std::uint64_t(std::clamp(v, -32768, 32767) + 32768); };
+    for (std::uint32_t i = 0; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        if (c.target != last_target) {
+            last_target = c.target;
+            last_rank = target_rank[c.target];
+        }
+        keys[i] = {(last_rank << 32) | (bias16(c.layer) << 16) | bias16(c.z),
+                   (std::uint64_t(c.tree_order) << 32) | c.seq, i};
+    }
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
     });
+    order_.resize(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) order_[i] = keys[i].index;
 
     data_.indices.clear();
     data_.indices.reserve(arena_.indices.size());

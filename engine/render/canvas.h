@@ -29,8 +29,8 @@ class TextSystem;
 
 /// Where and how an item's commands go.
 struct ItemState {
-    int layer = 0;                  ///< canvas layer: drawn in ascending order, each with its camera
-    int z = 0;                      ///< absolute z index within the layer
+    int layer = 0;                  ///< canvas layer: drawn in ascending order, each with its camera (-32768..32767)
+    int z = 0;                      ///< absolute z index within the layer (-32768..32767)
     std::uint32_t tree_order = 0;   ///< position of the item in a depth-first walk of the tree
     Transform2D transform;          ///< item to layer coordinates
     Color modulate;                 ///< final (inherited) modulate, opacity in alpha
@@ -176,6 +176,12 @@ private:
 
     DrawData data_;
     std::vector<std::uint32_t> order_;
+    struct SortKey {
+        std::uint64_t high; // target rank, layer, z
+        std::uint64_t low;  // tree order, call order
+        std::uint32_t index;
+    };
+    std::vector<SortKey> sort_keys_;
     std::vector<std::uint32_t> scratch_indices_;
     std::vector<Vec2> scratch_points_;
 };

@@ -83,7 +83,9 @@ bool bridge_hole(Ring& ring, const std::vector<Vec2>& hole, std::uint32_t first_
 void clip_ears(const Ring& ring, std::vector<std::uint32_t>& out) {
     const size_t n = ring.pos.size();
     if (n < 3) return;
-    std::vector<std::uint32_t> prev(n), next(n);
+    thread_local std::vector<std::uint32_t> prev, next;
+    prev.resize(n);
+    next.resize(n);
     for (size_t i = 0; i < n; ++i) {
         prev[i] = std::uint32_t((i + n - 1) % n);
         next[i] = std::uint32_t((i + 1) % n);
@@ -182,7 +184,7 @@ bool Triangulator::triangulate_with_holes(std::span<const Vec2> outer, std::span
         }
         return true;
     }
-    Ring ring;
+    thread_local Ring ring;
     ring.pos.assign(outer.begin(), outer.end());
     ring.ids.resize(n);
     for (std::uint32_t i = 0; i < n; ++i) ring.ids[i] = i;

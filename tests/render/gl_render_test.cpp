@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include "engine/core/log.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
 #include "engine/platform/window.h"
@@ -142,4 +143,20 @@ TEST_F(GlRender, RenderTargetsAreDrawnBeforeTheScreenAndSampled) {
     const std::uint8_t* right = img.pixel(200, 160);
     EXPECT_GT(left[0], 200);
     EXPECT_LT(right[0], 30);
+}
+
+TEST_F(GlRender, BrokenMaterialIsReportedAndFallsBackToThePlainShader) {
+    MaterialId broken = shaders.add("broken", "vec4 material(vec4 c, vec2 uv, vec2 s) { return nonsense; }");
+    LogCapture log;
+    gl->warm_up(shaders);
+    EXPECT_TRUE(log.contains("broken"));
+    canvas.begin_frame({640, 360});
+    canvas.set_item(ItemState{});
+    canvas.set_material(broken);
+    canvas.draw_rect(Rect2(0, 0, 640, 360), Color(0, 1, 0, 1));
+    RenderSettings plain;
+    plain.bloom = false;
+    gl->set_settings(plain);
+    ASSERT_TRUE(gl->render(canvas.finish(), textures));
+    EXPECT_GT(gl->read_screen().pixel(320, 180)[1], 250);
 }
