@@ -206,12 +206,16 @@ void Canvas::draw_circle(Vec2 center, float radius, const Color& color, int segm
 }
 
 void Canvas::draw_circle_outline(Vec2 center, float radius, const Color& color, float width, int segments) {
+    if (radius <= 0.0f) return;
+    const float two_pi = 2.0f * std::numbers::pi_v<float>;
+    const int n = segments > 2 ? segments : Stroker::round_segments(radius, two_pi);
+    scratch_points_.clear();
+    for (int i = 0; i < n; ++i) scratch_points_.push_back(center + Vec2::from_angle(two_pi * float(i) / float(n)) * radius);
     LineStyle style;
     style.width = width;
     style.closed = true;
     style.joint = LineJoint::BEVEL;
-    const float two_pi = 2.0f * std::numbers::pi_v<float>;
-    draw_arc(center, radius, 0.0f, two_pi - two_pi / float(std::max(segments, 64)), color, style, segments);
+    draw_polyline(scratch_points_, color, style);
 }
 
 void Canvas::draw_arc(Vec2 center, float radius, float start_angle, float end_angle, const Color& color,

@@ -160,3 +160,32 @@ TEST_F(GlRender, BrokenMaterialIsReportedAndFallsBackToThePlainShader) {
     ASSERT_TRUE(gl->render(canvas.finish(), textures));
     EXPECT_GT(gl->read_screen().pixel(320, 180)[1], 250);
 }
+
+TEST_F(GlRender, ClipRectanglesLimitDrawing) {
+    canvas.begin_frame({640, 360});
+    ItemState s;
+    s.clip = Rect2(100, 100, 50, 50);
+    canvas.set_item(s);
+    canvas.draw_rect(Rect2(0, 0, 640, 360), Color(1, 1, 1, 1));
+    RenderSettings plain;
+    plain.bloom = false;
+    gl->set_settings(plain);
+    ASSERT_TRUE(gl->render(canvas.finish(), textures));
+    Image img = gl->read_screen();
+    EXPECT_GT(img.pixel(125, 125)[0], 250);
+    EXPECT_LT(img.pixel(95, 125)[0], 5);
+    EXPECT_LT(img.pixel(125, 155)[0], 5);
+}
+
+TEST_F(GlRender, WindowReportsItsSizeAndMapsPointsToDesignCoordinates) {
+    window_->set_size({1280, 720});
+    window_->pump_events();
+    EXPECT_EQ(window_->size(), Vec2i(1280, 720));
+    EXPECT_EQ(window_->mode(), WindowMode::WINDOWED);
+    EXPECT_TRUE(window_->to_design({640, 360}).is_equal_approx(RenderDemo::DESIGN_SIZE * 0.5f));
+    LogCapture log;
+    window_->set_size({0, 5});
+    EXPECT_TRUE(log.contains("positive"));
+    EXPECT_EQ(window_->size(), Vec2i(1280, 720));
+    window_->set_size({640, 360});
+}
