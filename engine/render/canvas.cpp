@@ -12,6 +12,10 @@ namespace engine {
 Canvas::Canvas(TextureStore& textures, TextSystem* text) : textures_(textures), text_(text) {}
 
 void Canvas::begin_frame(Vec2 design_size) {
+    if (recording_) {
+        log_warning("Canvas: begin_frame during a recording ends the recording");
+        end_recording();
+    }
     design_size_ = design_size;
     arena_.clear();
     commands_.clear();
@@ -60,10 +64,6 @@ void Canvas::pop_transform() {
     transforms_.pop_back();
 }
 
-Transform2D Canvas::current_transform() const {
-    return transforms_.empty() ? item_.transform : transforms_.back();
-}
-
 void Canvas::set_material(MaterialId material, const MaterialParams& params) {
     material_ = material;
     params_ = -1;
@@ -97,6 +97,21 @@ void Canvas::add_occluder(int layer, std::span<const Vec2> polygon, const Transf
 }
 
 void Canvas::begin_shape(TextureId texture) {
+    if (recording_) {
+        shape_first_vertex_ = std::uint32_t(out_->vertices.size());
+        auto& pieces = recording_->pieces_;
+        if (!state_changed_ && !pieces.empty() && pieces.back().texture == texture) return;
+        DrawRecording::Piece p;
+        p.texture = texture;
+        p.material = material_;
+        if (params_ >= 0) p.params = data_.params[size_t(params_)];
+        p.blend = blend_;
+        p.first_vertex = std::uint32_t(out_->vertices.size());
+        p.first_index = std::uint32_t(out_->indices.size());
+        pieces.push_back(std::move(p));
+        state_changed_ = false;
+        return;
+    }
     if (finished_) {
         // The finished frame gave its vertices away; keep its state but start over.
         log_warning("Canvas: drawing after finish() without begin_frame(); starting a new frame");
@@ -125,16 +140,88 @@ void Canvas::begin_shape(TextureId texture) {
 
 void Canvas::end_shape() {
     const Transform2D xf = current_transform();
-    const Color m = item_.modulate;
+    const Color m = recording_ ? Color(1, 1, 1, 1) : item_.modulate;
     const bool tint = !(m == Color(1, 1, 1, 1));
-    for (size_t i = shape_first_vertex_; i < arena_.vertices.size(); ++i) {
-        Vertex& v = arena_.vertices[i];
-        v.position = xf.xform(v.position);
+    const bool move = !(xf.x == Vec2(1, 0) && xf.y == Vec2(0, 1) && xf.origin == Vec2());
+    for (size_t i = shape_first_vertex_; i < out_->vertices.size(); ++i) {
+        Vertex& v = out_->vertices[i];
+        if (move) v.position = xf.xform(v.position);
         if (tint) v.color = v.color * m;
+    }
+    if (recording_) {
+        DrawRecording::Piece& p = recording_->pieces_.back();
+        p.vertex_count = std::uint32_t(out_->vertices.size()) - p.first_vertex;
+        p.index_count = std::uint32_t(out_->indices.size()) - p.first_index;
+        return;
     }
     Command& c = commands_.back();
     c.vertex_count = std::uint32_t(arena_.vertices.size()) - c.first_vertex;
     c.index_count = std::uint32_t(arena_.indices.size()) - c.first_index;
+}
+
+void Canvas::begin_recording(DrawRecording& recording) {
+    if (recording_) {
+        log_warning("Canvas: recordings do not nest; begin_recording ignored");
+        return;
+    }
+    recording.clear();
+    saved_ = {transforms_, material_, params_, blend_};
+    transforms_.clear();
+    material_ = NO_MATERIAL;
+    params_ = -1;
+    blend_ = BlendMode::MIX;
+    recording_ = &recording;
+    out_ = &recording.mesh_;
+    state_changed_ = true;
+}
+
+void Canvas::end_recording() {
+    if (!recording_) {
+        log_warning("Canvas: end_recording without begin_recording");
+        return;
+    }
+    recording_ = nullptr;
+    out_ = &arena_;
+    transforms_ = std::move(saved_.transforms);
+    material_ = saved_.material;
+    params_ = saved_.params;
+    blend_ = saved_.blend;
+    state_changed_ = true;
+}
+
+void Canvas::draw_recording(const DrawRecording& recording) {
+    if (&recording == recording_) {
+        log_warning("Canvas: a recording cannot replay into itself");
+        return;
+    }
+    const MaterialId material = material_;
+    const int params = params_;
+    const BlendMode blend = blend_;
+    const MeshBuilder& src = recording.mesh_;
+    for (const DrawRecording::Piece& p : recording.pieces_) {
+        if (p.index_count == 0 || p.first_vertex + p.vertex_count > src.vertices.size() ||
+            p.first_index + p.index_count > src.indices.size())
+            continue;
+        set_material(p.material, p.params);
+        blend_ = p.blend;
+        state_changed_ = true;
+        begin_shape(p.texture);
+        const std::uint32_t base = std::uint32_t(out_->vertices.size());
+        out_->vertices.insert(out_->vertices.end(), src.vertices.begin() + p.first_vertex,
+                              src.vertices.begin() + p.first_vertex + p.vertex_count);
+        for (std::uint32_t i = p.first_index; i < p.first_index + p.index_count; ++i)
+            out_->indices.push_back(base + (src.indices[i] - p.first_vertex));
+        end_shape();
+    }
+    material_ = material;
+    params_ = params;
+    blend_ = blend;
+    state_changed_ = true;
+}
+
+Transform2D Canvas::current_transform() const {
+    if (!transforms_.empty()) return transforms_.back();
+    return recording_ ? Transform2D() : item_.transform;
 }
 
 // --- shapes ---------------------------------------------------------------------
@@ -144,10 +231,10 @@ void Canvas::draw_polygon(std::span<const Vec2> points, const Color& color) {
     scratch_indices_.clear();
     Triangulator::triangulate(points, scratch_indices_);
     begin_shape(textures_.white().texture);
-    const std::uint32_t base = std::uint32_t(arena_.vertices.size());
+    const std::uint32_t base = std::uint32_t(out_->vertices.size());
     const Vec2 uv = textures_.white().uv.position;
-    for (const Vec2& p : points) arena_.vertices.push_back({p, uv, color});
-    for (std::uint32_t i : scratch_indices_) arena_.indices.push_back(base + i);
+    for (const Vec2& p : points) out_->vertices.push_back({p, uv, color});
+    for (std::uint32_t i : scratch_indices_) out_->indices.push_back(base + i);
     end_shape();
 }
 
@@ -156,11 +243,11 @@ void Canvas::draw_polygon_colors(std::span<const Vec2> points, std::span<const C
     scratch_indices_.clear();
     Triangulator::triangulate(points, scratch_indices_);
     begin_shape(textures_.white().texture);
-    const std::uint32_t base = std::uint32_t(arena_.vertices.size());
+    const std::uint32_t base = std::uint32_t(out_->vertices.size());
     const Vec2 uv = textures_.white().uv.position;
     for (size_t i = 0; i < points.size(); ++i)
-        arena_.vertices.push_back({points[i], uv, colors.empty() ? Color() : colors[std::min(i, colors.size() - 1)]});
-    for (std::uint32_t i : scratch_indices_) arena_.indices.push_back(base + i);
+        out_->vertices.push_back({points[i], uv, colors.empty() ? Color() : colors[std::min(i, colors.size() - 1)]});
+    for (std::uint32_t i : scratch_indices_) out_->indices.push_back(base + i);
     end_shape();
 }
 
@@ -170,19 +257,19 @@ void Canvas::draw_polygon_with_holes(std::span<const Vec2> outer, std::span<cons
     scratch_indices_.clear();
     Triangulator::triangulate_with_holes(outer, holes, scratch_indices_);
     begin_shape(textures_.white().texture);
-    const std::uint32_t base = std::uint32_t(arena_.vertices.size());
+    const std::uint32_t base = std::uint32_t(out_->vertices.size());
     const Vec2 uv = textures_.white().uv.position;
-    for (const Vec2& p : outer) arena_.vertices.push_back({p, uv, color});
+    for (const Vec2& p : outer) out_->vertices.push_back({p, uv, color});
     for (const auto& hole : holes)
-        for (const Vec2& p : hole) arena_.vertices.push_back({p, uv, color});
-    for (std::uint32_t i : scratch_indices_) arena_.indices.push_back(base + i);
+        for (const Vec2& p : hole) out_->vertices.push_back({p, uv, color});
+    for (std::uint32_t i : scratch_indices_) out_->indices.push_back(base + i);
     end_shape();
 }
 
 void Canvas::draw_polyline(std::span<const Vec2> points, const Color& color, const LineStyle& style) {
     if (points.size() < 2) return;
     begin_shape(textures_.white().texture);
-    Stroker::stroke(points, style, color, textures_.white().uv.position, arena_);
+    Stroker::stroke(points, style, color, textures_.white().uv.position, *out_);
     end_shape();
 }
 
@@ -198,10 +285,10 @@ void Canvas::draw_circle(Vec2 center, float radius, const Color& color, int segm
     const int n = segments > 2 ? segments : Stroker::round_segments(radius, 2.0f * std::numbers::pi_v<float>);
     begin_shape(textures_.white().texture);
     const Vec2 uv = textures_.white().uv.position;
-    std::uint32_t c = arena_.add(center, uv, color);
+    std::uint32_t c = out_->add(center, uv, color);
     for (int i = 0; i < n; ++i)
-        arena_.add(center + Vec2::from_angle(2.0f * std::numbers::pi_v<float> * float(i) / float(n)) * radius, uv, color);
-    for (int i = 0; i < n; ++i) arena_.triangle(c, c + 1 + std::uint32_t(i), c + 1 + std::uint32_t((i + 1) % n));
+        out_->add(center + Vec2::from_angle(2.0f * std::numbers::pi_v<float> * float(i) / float(n)) * radius, uv, color);
+    for (int i = 0; i < n; ++i) out_->triangle(c, c + 1 + std::uint32_t(i), c + 1 + std::uint32_t((i + 1) % n));
     end_shape();
 }
 
@@ -235,9 +322,9 @@ void Canvas::draw_rect(const Rect2& rect, const Color& color, bool filled, float
     if (filled) {
         begin_shape(textures_.white().texture);
         const Vec2 uv = textures_.white().uv.position;
-        std::uint32_t a = arena_.add(p0, uv, color), b = arena_.add(p1, uv, color);
-        std::uint32_t c = arena_.add(p2, uv, color), d = arena_.add(p3, uv, color);
-        arena_.quad(a, b, c, d);
+        std::uint32_t a = out_->add(p0, uv, color), b = out_->add(p1, uv, color);
+        std::uint32_t c = out_->add(p2, uv, color), d = out_->add(p3, uv, color);
+        out_->quad(a, b, c, d);
         end_shape();
         return;
     }
@@ -278,23 +365,20 @@ void Canvas::draw_rounded_rect(const Rect2& rect, float radius, const Color& col
 
 void Canvas::draw_mesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, TextureId texture) {
     if (vertices.empty() || indices.size() < 3) return;
+    const size_t whole = indices.size() - indices.size() % 3;
+    for (size_t i = 0; i < whole; ++i)
+        if (indices[i] >= vertices.size()) {
+            log_warning("Canvas: mesh index out of range; mesh dropped");
+            return;
+        }
     begin_shape(texture == NO_TEXTURE ? textures_.white().texture : texture);
-    const std::uint32_t base = std::uint32_t(arena_.vertices.size());
+    const std::uint32_t base = std::uint32_t(out_->vertices.size());
     const Vec2 white_uv = textures_.white().uv.position;
     for (Vertex v : vertices) {
         if (texture == NO_TEXTURE) v.uv = white_uv;
-        arena_.vertices.push_back(v);
+        out_->vertices.push_back(v);
     }
-    const size_t whole = indices.size() - indices.size() % 3;
-    for (size_t i = 0; i < whole; ++i) {
-        if (indices[i] >= vertices.size()) {
-            log_warning("Canvas: mesh index out of range; mesh dropped");
-            arena_.indices.resize(commands_.back().first_index + commands_.back().index_count);
-            arena_.vertices.resize(base);
-            return;
-        }
-        arena_.indices.push_back(base + indices[i]);
-    }
+    for (size_t i = 0; i < whole; ++i) out_->indices.push_back(base + indices[i]);
     end_shape();
 }
 
@@ -304,11 +388,11 @@ void Canvas::draw_texture_rect(const TextureRegion& region, const Rect2& rect, c
     if (!region.valid()) return;
     begin_shape(region.texture);
     const Rect2& uv = region.uv;
-    std::uint32_t a = arena_.add(rect.position, uv.position, modulate);
-    std::uint32_t b = arena_.add({rect.end().x, rect.position.y}, {uv.end().x, uv.position.y}, modulate);
-    std::uint32_t c = arena_.add(rect.end(), uv.end(), modulate);
-    std::uint32_t d = arena_.add({rect.position.x, rect.end().y}, {uv.position.x, uv.end().y}, modulate);
-    arena_.quad(a, b, c, d);
+    std::uint32_t a = out_->add(rect.position, uv.position, modulate);
+    std::uint32_t b = out_->add({rect.end().x, rect.position.y}, {uv.end().x, uv.position.y}, modulate);
+    std::uint32_t c = out_->add(rect.end(), uv.end(), modulate);
+    std::uint32_t d = out_->add({rect.position.x, rect.end().y}, {uv.position.x, uv.end().y}, modulate);
+    out_->quad(a, b, c, d);
     end_shape();
 }
 
@@ -318,11 +402,11 @@ void Canvas::draw_sprites(const TextureRegion& region, std::span<const SpriteIns
     const Vec2 h = region.size * 0.5f;
     const Rect2& uv = region.uv;
     for (const SpriteInstance& s : instances) {
-        std::uint32_t a = arena_.add(s.transform.xform({-h.x, -h.y}), uv.position, s.color);
-        std::uint32_t b = arena_.add(s.transform.xform({h.x, -h.y}), {uv.end().x, uv.position.y}, s.color);
-        std::uint32_t c = arena_.add(s.transform.xform({h.x, h.y}), uv.end(), s.color);
-        std::uint32_t d = arena_.add(s.transform.xform({-h.x, h.y}), {uv.position.x, uv.end().y}, s.color);
-        arena_.quad(a, b, c, d);
+        std::uint32_t a = out_->add(s.transform.xform({-h.x, -h.y}), uv.position, s.color);
+        std::uint32_t b = out_->add(s.transform.xform({h.x, -h.y}), {uv.end().x, uv.position.y}, s.color);
+        std::uint32_t c = out_->add(s.transform.xform({h.x, h.y}), uv.end(), s.color);
+        std::uint32_t d = out_->add(s.transform.xform({-h.x, h.y}), {uv.position.x, uv.end().y}, s.color);
+        out_->quad(a, b, c, d);
     }
     end_shape();
 }

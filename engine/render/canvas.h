@@ -18,6 +18,7 @@
 #include "engine/math/transform2d.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/draw_data.h"
+#include "engine/render/draw_recording.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/stroker.h"
 #include "engine/render/texture_store.h"
@@ -118,6 +119,14 @@ public:
     Vec2 draw_markup(std::string_view markup, Vec2 position, const TextStyle& style, float max_width = 0.0f,
                      const Color& modulate = {});
 
+    // --- recordings -----------------------------------------------------------------------
+    /// Sends the following draw calls into `recording`, in item coordinates (no item
+    /// transform, no modulate), until end_recording(). Recordings do not nest.
+    void begin_recording(DrawRecording& recording);
+    void end_recording();
+    /// Replays a recording with the current item's state (transform, modulate, layer, z...).
+    void draw_recording(const DrawRecording& recording);
+
     // --- finishing ----------------------------------------------------------------------
     /// Sorts and merges the frame; the result stays valid until the next begin_frame
     /// (calling it again returns the same frame).
@@ -162,6 +171,10 @@ private:
     std::uint32_t seq_ = 0;
 
     MeshBuilder arena_;
+    MeshBuilder* out_ = &arena_; // arena_, or the mesh of the recording being made
+    DrawRecording* recording_ = nullptr;
+    struct SavedState { std::vector<Transform2D> transforms; MaterialId material; int params; BlendMode blend; };
+    SavedState saved_;
     std::uint32_t shape_first_vertex_ = 0;
     std::vector<Command> commands_;
     std::map<int, Camera2D> cameras_;

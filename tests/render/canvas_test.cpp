@@ -175,3 +175,36 @@ TEST(Canvas, FinishTwiceGivesTheSameFrameAndDrawingAfterwardsStartsANewOne) {
     EXPECT_TRUE(log.contains("after finish"));
     EXPECT_EQ(f.canvas.finish().draw_calls(), 1u);
 }
+
+TEST(Canvas, RecordingsReplayWithEachFramesItemState) {
+    Fixture f;
+    DrawRecording rec;
+    f.canvas.begin_frame({100, 100});
+    f.canvas.begin_recording(rec);
+    f.canvas.push_transform(Transform2D::make({1, 0}, 0));
+    f.canvas.draw_rect(Rect2(0, 0, 2, 2), Color(1, 0, 0, 1));
+    f.canvas.pop_transform();
+    f.canvas.set_material(0, MaterialParams().set_float("u_k", 2));
+    f.canvas.draw_circle({0, 0}, 3, Color(0, 1, 0, 1));
+    f.canvas.end_recording();
+    ASSERT_EQ(rec.pieces().size(), 2u);
+    EXPECT_EQ(f.canvas.command_count(), 0u);
+    EXPECT_TRUE(rec.mesh().vertices[0].position.is_equal_approx({1, 0}));
+
+    for (float x : {10.0f, 20.0f}) {
+        f.canvas.begin_frame({100, 100});
+        ItemState s;
+        s.transform = Transform2D::make({x, 0}, 0);
+        s.modulate = Color(0.5f, 1, 1, 1);
+        f.canvas.set_item(s);
+        f.canvas.draw_recording(rec);
+        f.canvas.draw_rect(Rect2(0, 0, 1, 1), Color()); // after the replay: default material again
+        const DrawData& d = f.canvas.finish();
+        ASSERT_EQ(d.draw_calls(), 3u);
+        EXPECT_EQ(d.passes[0].batches[1].material, 0);
+        EXPECT_EQ(d.passes[0].batches[2].material, NO_MATERIAL);
+        const Vertex& v = d.vertices[d.indices[0]];
+        EXPECT_NEAR(v.position.x, x + 1, 1e-4f);
+        EXPECT_FLOAT_EQ(v.color.r, 0.5f);
+    }
+}
