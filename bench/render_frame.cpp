@@ -47,6 +47,49 @@ struct Scene {
                              "[/color] gems");
     }
 
+    std::vector<DrawRecording> recordings;
+
+    // Items that did not ask for a redraw replay what they drew before.
+    const DrawData& replay() {
+        if (recordings.empty()) {
+            canvas.begin_frame({2560, 1440});
+            recordings.resize(shapes.size());
+            for (size_t i = 0; i < shapes.size(); ++i) {
+                canvas.begin_recording(recordings[i]);
+                canvas.draw_polygon(shapes[i], Color());
+                canvas.end_recording();
+            }
+        }
+        canvas.begin_frame({2560, 1440});
+        std::uint32_t tree = 0;
+        for (const Poly& p : polys) {
+            ItemState s;
+            s.z = p.z;
+            s.tree_order = tree++;
+            s.transform = Transform2D::make(p.at, p.rotation);
+            s.modulate = p.color;
+            canvas.set_item(s);
+            canvas.draw_recording(recordings[size_t(p.sides - 3)]);
+        }
+        draw_labels(tree);
+        const DrawData& d = canvas.finish();
+        text.end_frame();
+        return d;
+    }
+
+    void draw_labels(std::uint32_t tree) {
+        TextStyle style;
+        style.font_size = 24;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            ItemState s;
+            s.layer = 1;
+            s.tree_order = tree++;
+            s.transform = Transform2D::make({float(i % 10) * 250.0f, float(i / 10) * 70.0f}, 0.0f);
+            canvas.set_item(s);
+            canvas.draw_markup(labels[i], {0, 0}, style);
+        }
+    }
+
     const DrawData& build() {
         canvas.begin_frame({2560, 1440});
         std::uint32_t tree = 0;
@@ -58,16 +101,7 @@ struct Scene {
             canvas.set_item(s);
             canvas.draw_polygon(shapes[size_t(p.sides - 3)], p.color);
         }
-        TextStyle style;
-        style.font_size = 24;
-        for (size_t i = 0; i < labels.size(); ++i) {
-            ItemState s;
-            s.layer = 1;
-            s.tree_order = tree++;
-            s.transform = Transform2D::make({float(i % 10) * 250.0f, float(i / 10) * 70.0f}, 0.0f);
-            canvas.set_item(s);
-            canvas.draw_markup(labels[i], {0, 0}, style);
-        }
+        draw_labels(tree);
         const DrawData& d = canvas.finish();
         text.end_frame();
         return d;
@@ -81,6 +115,13 @@ void BM_BuildFrame(benchmark::State& state) {
     state.counters["commands"] = double(scene.canvas.finish().command_count);
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ReplayFrame(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) benchmark::DoNotOptimize(scene.replay().indices.size());
+    state.counters["draw_calls"] = double(scene.canvas.finish().draw_calls());
+}
+BENCHMARK(BM_ReplayFrame)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAndSubmitRecording(benchmark::State& state) {
     Scene scene;

@@ -41,6 +41,7 @@ public:
 
     /// Windowed, borderless full screen, exclusive full screen or maximized.
     void set_mode(WindowMode mode);
+    /// The mode the window is in now (the system may have changed it).
     WindowMode mode() const;
     /// Client size in screen units (windowed mode).
     void set_size(Vec2i size);
@@ -53,10 +54,12 @@ public:
     bool set_vsync(bool enabled);
     /// Caps the frame rate in present(); 0 removes the cap.
     void set_max_fps(int fps);
+    /// The frame cap, 0 for none.
     int max_fps() const { return max_fps_; }
     /// The display's refresh rate in Hz, or 0 when it does not say.
     float refresh_rate() const;
 
+    /// The fixed layout resolution that is scaled to the window.
     Vec2 design_size() const { return design_size_; }
     void set_design_size(Vec2 size) { design_size_ = size; }
     /// The letterboxed area of the drawable that shows the design picture, in pixels.

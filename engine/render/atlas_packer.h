@@ -11,7 +11,9 @@ public:
     explicit AtlasPacker(int size = 2048, int padding = 1);
     /// Finds room for a w x h rectangle; returns false when the page is full.
     bool pack(int w, int h, Vec2i& out_position);
+    /// Side of the page in pixels.
     int size() const { return size_; }
+    /// Empties the page.
     void clear();
 
 private:

@@ -3,8 +3,11 @@
 //   vec4 material(vec4 color, vec2 uv, vec2 screen_uv)
 // where `color` is the texture sample times the vertex colour (premultiplied);
 // its uniforms are the named parameters (float u_x, vec2 u_x or vec4 u_x).
-// The shared prelude also gives `u_texture` and `u_time`. Back ends compile every
-// registered material when they warm up, before play.
+// The shared prelude also gives `u_texture`, `u_time` (seconds) and the inputs
+// `v_uv`, `v_color` (straight) and `v_position` (target pixels). Sources must be
+// valid GLSL 3.30 core and GLSL ES 3.00 alike. Back ends compile every registered
+// material when they warm up, before play; one that fails is logged and drawn
+// with the plain shader.
 
 #include <string>
 #include <string_view>
