@@ -99,9 +99,11 @@ TEST(Stroker, WideLineCoversItsRectangleAndJoinsFillCorners) {
     }
     EXPECT_NEAR(area, 40.0f, 1e-3f);
 
-    // A right-angle corner: miter adds a square of half the width, bevel half of that.
+    // A right-angle corner, with nothing counted twice: the miter fills the outer
+    // square, the bevel half of it, the round joint a quarter circle.
     const std::vector<Vec2> corner = {{0, 0}, {10, 0}, {10, 10}};
-    for (auto [joint, extra] : {std::pair{LineJoint::MITER, 4.0f}, std::pair{LineJoint::BEVEL, 2.0f}}) {
+    for (auto [joint, want] : {std::pair{LineJoint::MITER, 80.0f}, std::pair{LineJoint::BEVEL, 78.0f},
+                               std::pair{LineJoint::ROUND, 76.0f + 3.14159265f}}) {
         MeshBuilder mm;
         style.joint = joint;
         Stroker::stroke(corner, style, Color(), {}, mm);
@@ -111,6 +113,21 @@ TEST(Stroker, WideLineCoversItsRectangleAndJoinsFillCorners) {
                                mm.vertices[mm.indices[i + 2]].position};
             a += std::fabs(Triangulator::signed_area(t));
         }
-        EXPECT_NEAR(a, 80.0f + extra, 1e-3f);
+        EXPECT_NEAR(a, want, joint == LineJoint::ROUND ? 0.4f : 0.01f) << int(joint); // round: a few segments
     }
+
+    // A closed square outline is a frame: 14 x 14 less 6 x 6.
+    MeshBuilder frame;
+    LineStyle closed;
+    closed.width = 4;
+    closed.closed = true;
+    const std::vector<Vec2> sq = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    Stroker::stroke(sq, closed, Color(), {}, frame);
+    float fa = 0;
+    for (size_t i = 0; i < frame.indices.size(); i += 3) {
+        const Vec2 t[3] = {frame.vertices[frame.indices[i]].position, frame.vertices[frame.indices[i + 1]].position,
+                           frame.vertices[frame.indices[i + 2]].position};
+        fa += std::fabs(Triangulator::signed_area(t));
+    }
+    EXPECT_NEAR(fa, 160.0f, 0.01f);
 }
