@@ -1,0 +1,113 @@
+#pragma once
+// Object: the base of everything with identity. Every object gets an id that
+// is never handed out again; Handle<T> turns that id back into the object
+// while it lives and into null afterwards.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/class_info.h"
+#include "engine/core/object_id.h"
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+/// Slot table behind object ids: index in the low 32 bits, generation high.
+class ObjectRegistry {
+public:
+    static ObjectId add(Object* object);
+    static void remove(ObjectId id);
+    static Object* get(ObjectId id) {
+        uint32_t index = static_cast<uint32_t>(id);
+        uint32_t gen = static_cast<uint32_t>(id >> 32);
+        auto& s = slots();
+        if (index >= s.size()) return nullptr;
+        const Slot& slot = s[index];
+        return slot.generation == gen ? slot.object : nullptr;
+    }
+    static size_t live_count();
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& slots();
+    static std::vector<uint32_t>& free_list();
+};
+} // namespace detail
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId get_instance_id() const { return id_; }
+
+    static const ClassInfo& static_class_info();
+    virtual const ClassInfo& class_info() const { return static_class_info(); }
+    /// True if this object's class is `name` or derives from it.
+    bool is_class(std::string_view name) const { return class_info().is_a(name); }
+
+    /// Sets a registered property by name. Unknown names and values of the
+    /// wrong kind are ignored with a warning; returns whether it was set.
+    bool set(std::string_view property, const Variant& value);
+    /// Reads a registered property; null for an unknown name.
+    Variant get(std::string_view property) const;
+    /// True if the class (or a base) registers `property`.
+    bool has_property(std::string_view property) const;
+    /// Sets every pair in order (an option map or wave props).
+    void set_properties(const VariantMap& values);
+
+    /// Tasks whose frames this object owns; they are destroyed with it.
+    void adopt_task(uint64_t task_id) { owned_tasks_.push_back(task_id); }
+    void forget_task(uint64_t task_id);
+    /// Destroys every task this object owns (they never resume). Called
+    /// before an object is freed, while it is still whole.
+    void cancel_tasks();
+
+private:
+    ObjectId id_;
+    std::vector<uint64_t> owned_tasks_;
+};
+
+/// Looks up a live object by id.
+inline Object* object_from_id(ObjectId id) { return detail::ObjectRegistry::get(id); }
+inline bool is_instance_id_valid(ObjectId id) { return detail::ObjectRegistry::get(id) != nullptr; }
+
+/// A weak reference by id. Reads null once the object is freed, in every build.
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(const T* object) : id_(object ? object->get_instance_id() : INVALID_OBJECT_ID) {}
+    explicit Handle(ObjectId id) : id_(id) {}
+
+    /// The object, or null when it has been freed (or was never set).
+    T* get() const { return static_cast<T*>(detail::ObjectRegistry::get(id_)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool is_valid() const { return get() != nullptr; }
+    ObjectId id() const { return id_; }
+    void reset() { id_ = INVALID_OBJECT_ID; }
+    bool operator==(const Handle& o) const { return id_ == o.id_; }
+    /// Same object (by id), whether or not it still lives.
+    bool refers_to(const Object* o) const { return o && o->get_instance_id() == id_; }
+
+    template <class U>
+    Handle<U> cast() const {
+        return Handle<U>(dynamic_cast<U*>(get()) ? id_ : INVALID_OBJECT_ID);
+    }
+
+private:
+    ObjectId id_ = INVALID_OBJECT_ID;
+};
+
+} // namespace engine

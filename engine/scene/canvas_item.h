@@ -1,0 +1,89 @@
+#pragma once
+// CanvasItem: a node that draws. Visibility and modulate inherit down the
+// tree; z index is relative to the parent unless told otherwise. Drawing
+// is recorded through a Canvas in _draw, which runs again only after
+// queue_redraw.
+
+#include "engine/math/color.h"
+#include "engine/math/transform2d.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+
+class Canvas;
+class CanvasLayer;
+
+class CanvasItem : public Node {
+    ENGINE_CLASS_WITH_PROPERTIES(CanvasItem, Node)
+
+public:
+    static constexpr int Z_MIN = -4096;
+    static constexpr int Z_MAX = 4096;
+
+    using Node::Node;
+
+    void set_visible(bool visible);
+    bool is_visible() const { return visible_; }
+    /// Visible and every CanvasItem ancestor visible, inside a tree.
+    bool is_visible_in_tree() const;
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
+
+    /// Multiplies this item and its children.
+    void set_modulate(Color c) { modulate_ = c; queue_redraw(); }
+    Color get_modulate() const { return modulate_; }
+    /// Multiplies this item only.
+    void set_self_modulate(Color c) { self_modulate_ = c; queue_redraw(); }
+    Color get_self_modulate() const { return self_modulate_; }
+    /// Product of every ancestor's modulate and this one's.
+    Color get_inherited_modulate() const;
+
+    void set_z_index(int z);
+    int get_z_index() const { return z_index_; }
+    void set_z_as_relative(bool relative) { z_as_relative_ = relative; }
+    bool is_z_relative() const { return z_as_relative_; }
+    /// The absolute z used for sorting (parent's absolute z added when relative).
+    int get_absolute_z_index() const;
+
+    /// The canvas layer this item draws on (nearest CanvasLayer ancestor; 0 without one).
+    int get_canvas_layer() const;
+
+    /// Local transform relative to the parent item (identity for plain items).
+    virtual Transform2D get_transform() const { return {}; }
+    /// Transform to canvas-layer space: the product of every ancestor item's.
+    Transform2D get_global_transform() const;
+
+    /// Marks the recorded drawing stale; _draw runs again before the next frame.
+    void queue_redraw() { redraw_needed_ = true; }
+    bool is_redraw_needed() const { return redraw_needed_; }
+    void clear_redraw_flag() { redraw_needed_ = false; }
+
+    /// Records this item's drawing, in its local coordinates.
+    virtual void _draw(Canvas& canvas) {}
+
+    Signal<> visibility_changed;
+
+private:
+    bool visible_ = true;
+    bool z_as_relative_ = true;
+    bool redraw_needed_ = true;
+    int z_index_ = 0;
+    Color modulate_{1, 1, 1, 1};
+    Color self_modulate_{1, 1, 1, 1};
+};
+
+/// A separate drawing layer with its own transform (the HUD, menus).
+class CanvasLayer : public Node {
+    ENGINE_CLASS_WITH_PROPERTIES(CanvasLayer, Node)
+
+public:
+    using Node::Node;
+    int layer = 1;
+    Vec2 offset;
+    float scale = 1.0f;
+    bool visible = true;
+    /// When true, the world camera moves this layer too.
+    bool follow_camera = false;
+};
+
+} // namespace engine
