@@ -21,6 +21,7 @@ void CombatTest::SetUp() {
 }
 
 void CombatTest::TearDown() {
+    watcher_.reset();
     LevelInterface::set_active_level(nullptr);
     tree.reset();
     engine::detail::TaskRegistry::destroy_all();

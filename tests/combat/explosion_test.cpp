@@ -145,9 +145,9 @@ TEST_F(ExplosionTest, BossDeathSequenceBlastsFourTimes) {
             if (e.type == ExplosionType::BOSS_DEFEAT && target.get() == neighbour) ++blasts;
             EXPECT_NE(target.get(), boss);
         },
-        level);
+        watch());
     std::vector<std::string> events;
-    boss->died.connect([&] { events.push_back("died"); });
+    boss->died.connect([&] { events.push_back("died"); }, watch());
     Damage::apply_damage(DamageEntity::create({.damage = 5000, .target = boss}));
     EXPECT_EQ(blasts, 1);
     ticks(int(1.06 * 60));
