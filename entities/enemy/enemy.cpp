@@ -45,7 +45,35 @@ KeptChances& kept_chances() {
     }
     return k;
 }
+
+// Enemies walk in world coordinates under one parent (the level). Its
+// transform is looked up once per physics step and shared, not once per enemy.
+struct ParentFrame {
+    engine::ObjectId parent = engine::INVALID_OBJECT_ID;
+    uint64_t frame = ~uint64_t(0);
+    engine::Transform2D to_parent;
+};
 } // namespace
+
+engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const {
+    static ParentFrame cache;
+    const engine::Node* parent = get_parent();
+    engine::SceneTree* tree = get_tree();
+    if (!parent || !tree) return world;
+    const uint64_t frame = tree->get_physics_frames();
+    if (cache.parent != parent->get_instance_id() || cache.frame != frame || !tree->is_in_physics_step()) {
+        engine::Transform2D global;
+        for (const engine::Node* n = parent; n; n = n->get_parent()) {
+            if (dynamic_cast<const engine::CanvasLayer*>(n)) break;
+            if (auto* c = dynamic_cast<const engine::CanvasItem*>(n)) {
+                global = c->get_global_transform();
+                break;
+            }
+        }
+        cache = {parent->get_instance_id(), frame, global.affine_inverse()};
+    }
+    return cache.to_parent.xform(world);
+}
 
 void Enemy::bind_properties(engine::ClassBuilder<Enemy>& b) {
     // Only what wave entries may set; any other key is logged and ignored.
@@ -257,7 +285,7 @@ void Enemy::move(double delta) {
         if (length > 1e-6 && walked <= length) {
             float t = float(walked / length);
             Vec2 at = a + (b - a) * t;
-            set_global_position(at);
+            set_position(world_to_parent(at));
             if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, at);
             distance_from_core = path_length - traversed_path_length;
             cached_targetting_priority = get_targetting_priority();
@@ -302,6 +330,8 @@ void Enemy::update_velocity_multiplier() {
 void Enemy::rewind(bool silent) {
     if (previous_states.size() < size_t(MAX_PREVIOUS_STATES)) return;
     State oldest = previous_states.front();
+    // The body slides back visibly while the enemy jumps to the snapshot.
+    if (sprite_container) sprite_container->set_position(get_global_position() - oldest.global_position);
     knockback_target = {};
     set_global_position(oldest.global_position);
     if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, oldest.global_position);
