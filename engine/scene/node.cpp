@@ -35,10 +35,10 @@ std::string Node::unique_child_name(const std::string& wanted) const {
         return false;
     };
     if (!taken(wanted)) return wanted;
-    for (int i = 2;; ++i) {
-        std::string candidate = wanted + std::to_string(i);
-        if (!taken(candidate)) return candidate;
-    }
+    std::string second = wanted + "2";
+    if (!taken(second)) return second;
+    // Past that, a suffix that cannot clash keeps adding children cheap.
+    return wanted + "@" + std::to_string(++name_counter_);
 }
 
 Node* Node::add_child(std::unique_ptr<Node> child) {
@@ -47,8 +47,12 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
         log_error("add_child: '" + child->name_ + "' already has a parent");
         return nullptr;
     }
-    if (child->name_.empty()) child->name_ = child->class_info().name();
-    child->name_ = unique_child_name(child->name_);
+    if (child->name_.empty()) {
+        // Unnamed children get a name no sibling can have; no scan needed.
+        child->name_ = "@" + child->class_info().name() + "@" + std::to_string(++name_counter_);
+    } else {
+        child->name_ = unique_child_name(child->name_);
+    }
     Node* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));

@@ -137,6 +137,7 @@ private:
     ProcessMode process_mode_ = ProcessMode::INHERIT;
     ProcessMode resolved_mode_ = ProcessMode::PAUSABLE;
     int process_priority_ = 0;
+    mutable uint32_t name_counter_ = 0;
     uint64_t tree_order_ = 0;
     bool process_enabled_ = false;
     bool physics_enabled_ = false;
