@@ -1,5 +1,6 @@
 #include "utilities/game_main_loop.h"
 
+#include "effects/audio_output.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -81,5 +82,7 @@ void GameMainLoop::start() {
 
 int GameMainLoop::iterate(double real_seconds) {
     if (!tree_) return 0;
-    return tree_->advance(real_seconds);
+    int steps = tree_->advance(real_seconds);
+    if (services_) services_->audio_output().update(real_seconds);
+    return steps;
 }
