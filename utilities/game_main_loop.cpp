@@ -9,8 +9,11 @@ GameMainLoop*& running_loop() {
     return loop;
 }
 
+// The running entry object's flags; a world made without one (a test)
+// answers with its own flags, so both views agree.
 const BuildFlags& active_flags() {
     if (GameMainLoop* loop = running_loop()) return loop->flags();
+    if (Services* world = Services::current()) return world->flags();
     static const BuildFlags compiled = BuildFlags::compiled();
     return compiled;
 }
