@@ -153,6 +153,28 @@ TEST(Services, CustomOrderSeesOnlyEarlierConstructions) {
     EXPECT_EQ(world.services->find<Console>(), nullptr);
 }
 
+namespace {
+// A later service with its own constructor arguments and start-up work.
+struct EditionProbe {
+    explicit EditionProbe(bool demo) : demo(demo) {}
+    void ready_step() { readied = true; }
+    bool demo;
+    bool readied = false;
+};
+}  // namespace
+
+TEST(Services, FactoryStepsPlugInLaterServices) {
+    ServicesConfig config;
+    config.startup_order = Services::default_startup_order();
+    config.startup_order->push_back(service_step<EditionProbe>(
+        "EditionProbe", [](Services& s) { return std::make_unique<EditionProbe>(s.flags().demo_build); }));
+    TestWorld world(flags_of(true, false, false), std::move(config));
+    EditionProbe& probe = world.services->get<EditionProbe>();
+    EXPECT_TRUE(probe.demo);
+    EXPECT_TRUE(probe.readied);
+    EXPECT_EQ(world.services->startup_log().back(), "ready:EditionProbe");
+}
+
 TEST(Services, BuildCopiesTheFlags) {
     BuildFlags f = flags_of(false, false, true, "3.1");
     f.web = true;
