@@ -246,9 +246,10 @@ Wave WaveGenerator::get_next_template_wave(int wave_index) {
     const int w = wave_index;
     const int templates = templates_in_wave(w);
     Wave wave;
+    wave.entries.reserve(static_cast<size_t>(templates) * 4);
     for (int i = 0; i < templates; ++i) {
         WaveTemplates::FormattedTemplate t =
-            wave_templates_.get_random_wave_template(rng_, w, level_, site_, w - 10 * i);
+            wave_templates_.get_random_wave_template(rng_, w, level_, site_, w - 10 * i, i == 0);
         if (i == 0 && t.template_info) {
             last_template_info_ = std::move(t.template_info);
             last_template_info_->wave_index = w;

@@ -175,7 +175,12 @@ std::vector<Entry> function_entries(const Row& row, engine::Rng& rng, const Endl
 }
 } // namespace
 
-WaveTemplates::WaveTemplates() : templates_(build_table()) {}
+WaveTemplates::WaveTemplates() : templates_(build_table()) {
+    for (const WaveTemplate& row : templates_) {
+        ids_.push_back(get_template_id(row));
+        descriptions_.push_back(_get_template_description(row));
+    }
+}
 
 const WaveTemplates::WaveTemplate& WaveTemplates::get_wave_template(int template_index) const {
     if (template_index < 0 || template_index >= static_cast<int>(templates_.size())) {
@@ -266,7 +271,7 @@ WaveTemplates::FormattedTemplate WaveTemplates::format_template(const WaveTempla
 
 WaveTemplates::FormattedTemplate WaveTemplates::get_random_wave_template(engine::Rng& rng, int wave_index,
                                                                          LevelType level, const EndlessSpawnSite& site,
-                                                                         int format_wave_index) {
+                                                                         int format_wave_index, bool with_info) {
     const int level_index = Levels::get_level_order(level);
     const int format_index = format_wave_index == -1 ? wave_index : format_wave_index;
     int drawn = 0;
@@ -290,12 +295,13 @@ WaveTemplates::FormattedTemplate WaveTemplates::get_random_wave_template(engine:
         }
         FormattedTemplate out = format_template(row, rng, format_index, site);
         out.index = drawn;
+        if (!with_info && !verbose_) return out;
         TemplateInfo info;
         info.index = drawn;
-        info.id = get_template_id(row);
+        info.id = ids_[static_cast<size_t>(drawn)];
         info.wave_index = wave_index;
         info.level_index = level_index;
-        info.description = _get_template_description(row);
+        info.description = descriptions_[static_cast<size_t>(drawn)];
         info.counts = _get_wave_counts_string(out.entries);
         if (verbose_) {
             char buf[96];
@@ -303,7 +309,7 @@ WaveTemplates::FormattedTemplate WaveTemplates::get_random_wave_template(engine:
                           drawn, wave_index, level_index, format_index);
             engine::log_debug(std::string(buf) + info.description + " - Counts: " + info.counts);
         }
-        out.template_info = std::move(info);
+        if (with_info) out.template_info = std::move(info);
         return out;
     }
 

@@ -86,9 +86,12 @@ public:
     /// Draws rows until one passes its gates for `wave_index` and the level's
     /// place, and formats it with `format_wave_index` (-1: the wave index).
     /// After MAX_DRAWS failed draws the last row drawn is used without its gates
-    /// and without template info.
+    /// and without template info. `with_info` false skips building the record
+    /// (the generator keeps it for a wave's first template only); the draws are
+    /// the same either way.
     FormattedTemplate get_random_wave_template(engine::Rng& rng, int wave_index, LevelType level,
-                                               const EndlessSpawnSite& site, int format_wave_index = -1);
+                                               const EndlessSpawnSite& site, int format_wave_index = -1,
+                                               bool with_info = true);
 
     static std::string get_template_id(const WaveTemplate& row);
     static std::string _get_template_description(const WaveTemplate& row);
@@ -103,6 +106,8 @@ public:
 
 private:
     std::vector<WaveTemplate> templates_;
+    std::vector<std::string> ids_;           ///< per row, built once
+    std::vector<std::string> descriptions_;  ///< per row, built once
     bool verbose_ = false;
     int exhausted_selections_ = 0;
 };
