@@ -7,7 +7,7 @@ ENGINE_REGISTER_CLASS(TokenLimitChallenge)
 
 TokenLimitChallenge::TokenLimitChallenge() : LevelChallenge(ChallengeType::TOKEN_LIMIT) {}
 
-bool TokenLimitChallenge::check_tokens(const TokenAmounts& limits) {
+bool TokenLimitChallenge::check_tokens(const TokenAmountList& limits) {
     if (limits.empty()) return true;
     if (!ChallengeEvents::queries.spent_tokens) {
         engine::log_warning("Token limits checked with no token wallet to ask; counting nothing as spent");

@@ -14,10 +14,10 @@ public:
     TokenLimitChallenge();
 
     /// Kind -> the most tokens of that kind that may have been spent; kinds absent are not limited.
-    TokenAmounts max_tokens;
+    TokenAmountList max_tokens;
 
     /// True when, for every kind in `limits`, the tokens spent so far are within the limit.
-    static bool check_tokens(const TokenAmounts& limits);
+    static bool check_tokens(const TokenAmountList& limits);
     bool is_valid() const { return check_tokens(max_tokens); }
     void start() override;
 
