@@ -201,45 +201,50 @@ Wave WaveGenerator::get_next_wave(int wave_index) {
                                    ll(last)));
     }
     if (last > 0 && !first_loop) {
-        const double low = 0.75 * static_cast<double>(last);
-        const double high = 1.25 * static_cast<double>(last);
         if (verbose_)
             engine::log_debug(text("[WaveGenerator] Wave %d (Loop %d) - Original HP: %lld, Last wave HP: %lld, "
                                    "Acceptable range: [%lld, %lld]",
-                                   w, loop, ll(hp), ll(last), ll(whole(low)), ll(whole(high))));
-        auto outside = [&](std::int64_t h) {
-            double d = static_cast<double>(h);
-            return d < low || d > high;
-        };
-        auto nearer_end = [&](std::int64_t h) { return whole(static_cast<double>(h) < low ? low : high); };
-        if (outside(hp)) {
-            std::int64_t target = nearer_end(hp);
-            if (verbose_)
-                engine::log_debug(text("[WaveGenerator] Wave HP outside range! Adjusting from %lld to target %lld", ll(hp),
-                                       ll(target)));
-            wave = adjust_enemy_counts_in_range(wave, target, hp);
-            std::int64_t adjusted = get_wave_hp(wave);
-            if (verbose_ && adjusted != hp)
-                engine::log_debug(text("[WaveGenerator] After count adjustment: HP changed from %lld to %lld", ll(hp),
-                                       ll(adjusted)));
-            hp = adjusted;
-            if (outside(hp)) {
-                std::int64_t final_hp = nearer_end(hp);
-                double m = hp == 0 ? 1.0 : static_cast<double>(final_hp) / static_cast<double>(hp);
-                if (verbose_)
-                    engine::log_debug(text("[WaveGenerator] Applying HP modifier: %f (adjusting from %lld to %lld)", m,
-                                           ll(hp), ll(final_hp)));
-                add_hp_modifier_to_wave(wave, m);
-                hp = final_hp;
-            } else if (verbose_) {
-                engine::log_debug("[WaveGenerator] Count adjustment sufficient - no HP modifier needed");
-            }
-        } else if (verbose_) {
-            engine::log_debug("[WaveGenerator] Wave HP within acceptable range - no adjustment needed");
-        }
+                                   w, loop, ll(hp), ll(last), ll(whole(0.75 * static_cast<double>(last))),
+                                   ll(whole(1.25 * static_cast<double>(last)))));
+        hp = fit_to_band(wave, hp, last);
     }
     wave_hp_history_.push_back(hp);
     return wave;
+}
+
+std::int64_t WaveGenerator::fit_to_band(Wave& wave, std::int64_t hp, std::int64_t last) const {
+    const double low = 0.75 * static_cast<double>(last);
+    const double high = 1.25 * static_cast<double>(last);
+    auto outside = [&](std::int64_t h) {
+        double d = static_cast<double>(h);
+        return d < low || d > high;
+    };
+    auto nearer_end = [&](std::int64_t h) { return whole(static_cast<double>(h) < low ? low : high); };
+    if (!outside(hp)) {
+        if (verbose_) engine::log_debug("[WaveGenerator] Wave HP within acceptable range - no adjustment needed");
+        return hp;
+    }
+    std::int64_t target = nearer_end(hp);
+    if (verbose_)
+        engine::log_debug(text("[WaveGenerator] Wave HP outside range! Adjusting from %lld to target %lld", ll(hp),
+                               ll(target)));
+    wave = adjust_enemy_counts_in_range(wave, target, hp);
+    std::int64_t adjusted = get_wave_hp(wave);
+    if (verbose_ && adjusted != hp)
+        engine::log_debug(text("[WaveGenerator] After count adjustment: HP changed from %lld to %lld", ll(hp),
+                               ll(adjusted)));
+    hp = adjusted;
+    if (!outside(hp)) {
+        if (verbose_) engine::log_debug("[WaveGenerator] Count adjustment sufficient - no HP modifier needed");
+        return hp;
+    }
+    std::int64_t final_hp = nearer_end(hp);
+    double m = hp == 0 ? 1.0 : static_cast<double>(final_hp) / static_cast<double>(hp);
+    if (verbose_)
+        engine::log_debug(text("[WaveGenerator] Applying HP modifier: %f (adjusting from %lld to %lld)", m, ll(hp),
+                               ll(final_hp)));
+    add_hp_modifier_to_wave(wave, m);
+    return final_hp;
 }
 
 Wave WaveGenerator::get_next_template_wave(int wave_index) {

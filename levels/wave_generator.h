@@ -76,6 +76,9 @@ public:
     /// Copies of the entries with counts moved towards `target`, each at most a
     /// quarter of its range per call and never out of its range.
     Wave adjust_enemy_counts_in_range(const Wave& wave, std::int64_t target, std::int64_t current) const;
+    /// Brings a wave's raw health `hp` into [0.75, 1.25] x `last`: counts first,
+    /// then an endless_hp_adjustment on every entry. Returns the raw health to record.
+    std::int64_t fit_to_band(Wave& wave, std::int64_t hp, std::int64_t last) const;
     Wave get_boss_wave(int wave_index) const;
     Wave get_next_template_wave(int wave_index);
     /// S: the multiple of 5 nearest to n + 5. Boss waves are the w > S with w + 1 a multiple of 5.

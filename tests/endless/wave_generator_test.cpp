@@ -260,6 +260,45 @@ TEST(WaveGenerator, CountAdjustmentMovesAQuarterOfTheRangeAtMost) {
     EXPECT_EQ(g.adjust_enemy_counts_in_range(w, 1000, 0), w);  // current 0: unchanged
 }
 
+TEST(WaveGenerator, BandFitsCountsFirstThenAHealthFactor) {
+    WaveGenerator g(catalogue(), LevelType::LEVEL_3, Mode::ENDLESS);
+    auto grunts = [](std::int64_t count, std::int64_t lo, std::int64_t hi) {
+        SpawnEntry e;
+        e.type = T::GRUNT;
+        e.count = count;
+        e.original_count_range = std::make_pair(lo, hi);
+        Wave w;
+        w.entries = {e};
+        return w;
+    };
+    // last 800, 26 grunts of [20, 40] (1300): band [600, 1000], counts to 21, then 1000 / 1050.
+    Wave w = grunts(26, 20, 40);
+    EXPECT_EQ(g.fit_to_band(w, 1300, 800), 1000);
+    EXPECT_EQ(w.entries[0].count, 21);
+    ASSERT_TRUE(w.entries[0].props.endless_hp_adjustment());
+    EXPECT_DOUBLE_EQ(*w.entries[0].props.endless_hp_adjustment(), 1000.0 / 1050.0);
+
+    // Counts alone suffice: 13 grunts of [10, 30] (650) against last 1000 -> 15 (750).
+    Wave enough = grunts(13, 10, 30);
+    EXPECT_EQ(g.fit_to_band(enough, 650, 1000), 750);
+    EXPECT_EQ(enough.entries[0].count, 15);
+    EXPECT_FALSE(enough.entries[0].props.endless_hp_adjustment());
+
+    // The band ends are inside the band.
+    for (std::int64_t edge : {600, 1000}) {
+        Wave inside = grunts(edge / 50, 1, 100);
+        EXPECT_EQ(g.fit_to_band(inside, edge, 800), edge);
+        EXPECT_EQ(inside.entries[0].count, edge / 50);
+    }
+
+    // A wave of raw health 0 keeps its counts, gets the factor 1.0 and records the nearer end.
+    Wave nothing;
+    nothing.entries.resize(1);
+    nothing.entries[0].type = T::BASE;
+    EXPECT_EQ(g.fit_to_band(nothing, 0, 800), 600);
+    EXPECT_EQ(nothing.entries[0].props.endless_hp_adjustment(), 1.0);
+}
+
 TEST(WaveGenerator, EveryWaveAfterTheFirstLoopStaysInTheBand) {
     for (LevelType level : ENDLESS_LEVELS) {
         WaveGenerator g(catalogue(), level, Mode::ENDLESS);
