@@ -52,21 +52,32 @@ std::string_view LevelChallenge::state_name(State state) {
     return i < STATE_NAMES.size() ? STATE_NAMES[i] : std::string_view{};
 }
 
+namespace {
+template <class Kind>
+std::unique_ptr<LevelChallenge> make_kind() {
+    return std::make_unique<Kind>();
+}
+} // namespace
+
+const std::map<LevelChallenge::ChallengeType, LevelChallenge::Factory>& LevelChallenge::challenge_types() {
+    static const std::map<ChallengeType, Factory> types = {
+        {ChallengeType::BIG_CRIT, &make_kind<BigCritChallenge>},
+        {ChallengeType::COIN_CANNON, &make_kind<CoinCannonChallenge>},
+        {ChallengeType::GOLD_HOARDER, &make_kind<GoldHoarderChallenge>},
+        {ChallengeType::BURN, &make_kind<BurnChallenge>},
+        {ChallengeType::LIGHTNING_JUMPS, &make_kind<LightningJumpsChallenge>},
+        {ChallengeType::POISON, &make_kind<PoisonChallenge>},
+        {ChallengeType::TOKEN_LIMIT, &make_kind<TokenLimitChallenge>},
+        {ChallengeType::CORE_DAMAGE, &make_kind<CoreDamageTakenChallenge>},
+        {ChallengeType::CHARGE, &make_kind<ChargeChallenge>},
+        {ChallengeType::EXPLOSION, &make_kind<ExplosionChallenge>},
+    };
+    return types;
+}
+
 std::unique_ptr<LevelChallenge> LevelChallenge::create(ChallengeType type) {
-    switch (type) {
-        case ChallengeType::BIG_CRIT: return std::make_unique<BigCritChallenge>();
-        case ChallengeType::COIN_CANNON: return std::make_unique<CoinCannonChallenge>();
-        case ChallengeType::GOLD_HOARDER: return std::make_unique<GoldHoarderChallenge>();
-        case ChallengeType::BURN: return std::make_unique<BurnChallenge>();
-        case ChallengeType::LIGHTNING_JUMPS: return std::make_unique<LightningJumpsChallenge>();
-        case ChallengeType::POISON: return std::make_unique<PoisonChallenge>();
-        case ChallengeType::TOKEN_LIMIT: return std::make_unique<TokenLimitChallenge>();
-        case ChallengeType::CORE_DAMAGE: return std::make_unique<CoreDamageTakenChallenge>();
-        case ChallengeType::CHARGE: return std::make_unique<ChargeChallenge>();
-        case ChallengeType::EXPLOSION: return std::make_unique<ExplosionChallenge>();
-        case ChallengeType::NO_CHALLENGE: break;
-    }
-    return nullptr;
+    auto it = challenge_types().find(type);
+    return it == challenge_types().end() ? nullptr : it->second();
 }
 
 std::unique_ptr<LevelChallenge> LevelChallenge::create_from_record(const LevelConfig& record) {

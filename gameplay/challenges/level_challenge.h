@@ -10,6 +10,7 @@
 // `start`; the level's end settles it.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ public:
     static std::optional<ChallengeType> challenge_type_from_name(std::string_view name);
     static std::string_view state_name(State state);
 
+    using Factory = std::unique_ptr<LevelChallenge> (*)();
+    /// The kind to construct for each type: ten rows, none for NO_CHALLENGE.
+    static const std::map<ChallengeType, Factory>& challenge_types();
     /// The kind `challenge_types` maps a type to; null for NO_CHALLENGE (and
     /// anything outside the enum).
     static std::unique_ptr<LevelChallenge> create(ChallengeType type);

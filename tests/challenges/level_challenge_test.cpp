@@ -39,6 +39,8 @@ TEST(LevelChallengeTypes, EveryTypeButNoChallengeMakesItsKind) {
         EXPECT_EQ(c->get_challenge_state(), State::CHALLENGE_NOT_STARTED);
     }
     EXPECT_FALSE(LevelChallenge::create(Type::NO_CHALLENGE));
+    EXPECT_EQ(LevelChallenge::challenge_types().size(), 10u);
+    EXPECT_FALSE(LevelChallenge::challenge_types().count(Type::NO_CHALLENGE));
     EXPECT_FALSE(LevelChallenge::challenge_type_from_name("BIG_CRITS"));
 }
 
