@@ -32,12 +32,12 @@ bool Input::is_action_pressed(std::string_view action) const {
 
 bool Input::is_action_just_pressed(std::string_view action) const {
     auto it = actions_.find(std::string(action));
-    return it != actions_.end() && it->second.pressed_frame == frame_ + 1;
+    return it != actions_.end() && (it->second.pressed_frame == frame_ + 1 || it->second.pressed_frame == frame_);
 }
 
 bool Input::is_action_just_released(std::string_view action) const {
     auto it = actions_.find(std::string(action));
-    return it != actions_.end() && it->second.released_frame == frame_ + 1;
+    return it != actions_.end() && (it->second.released_frame == frame_ + 1 || it->second.released_frame == frame_);
 }
 
 bool Input::is_key_pressed(Key key) const {

@@ -19,6 +19,7 @@ public:
     void begin_frame(uint64_t frame) { frame_ = frame; }
 
     bool is_action_pressed(std::string_view action) const;
+    /// True from the press until the end of the next frame (and its physics steps).
     bool is_action_just_pressed(std::string_view action) const;
     bool is_action_just_released(std::string_view action) const;
     bool is_key_pressed(Key key) const;
@@ -28,7 +29,7 @@ public:
 private:
     struct ActionState {
         int held = 0;                // bindings currently down
-        uint64_t pressed_frame = 0;  // frame of the last press (+1 so 0 means never)
+        uint64_t pressed_frame = 0;  // the first frame that runs after the press
         uint64_t released_frame = 0;
     };
     std::unordered_map<std::string, ActionState> actions_;

@@ -1,0 +1,198 @@
+#pragma once
+// The 2D shape-query world: bodies and areas with shapes, layer bits and an
+// owner, found through a uniform grid so a query costs what it finds.
+//
+//   Bodies     create_body / remove_body / is_valid, transform, layers, shapes
+//   Queries    overlap_point / _circle / _rectangle / _shape, ray_cast(_all),
+//              wide_ray, cone (order: see physics_types.h)
+//   Events     step(), then enter_events() / exit_events() until the next step
+//
+// Every call that takes a BodyId checks it: a stale or null id does nothing and
+// returns false or a neutral value. Game thread only; queries share scratch space.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/math/rect2.h"
+#include "engine/math/transform2d.h"
+#include "engine/physics/collision_tests.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/spatial_grid.h"
+
+namespace engine {
+
+class PhysicsWorld {
+public:
+    /// `cell_size`: grid cell side in world units (about the size of a typical query).
+    explicit PhysicsWorld(float cell_size = 128.0f);
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // --- Bodies -----------------------------------------------------------
+    /// Makes a body from `def`; a non-finite position or rotation logs a warning and becomes 0.
+    BodyId create_body(const BodyDef& def);
+    /// Removes the body; the pairs it was in report exits after the next step().
+    bool remove_body(BodyId id);
+    bool is_valid(BodyId id) const;
+    int body_count() const { return live_count_; }
+
+    /// Moves the body; non-finite values log a warning and leave it where it was.
+    bool set_transform(BodyId id, Vec2 position, float rotation);
+    bool set_position(BodyId id, Vec2 position);
+    Vec2 get_position(BodyId id) const;
+    float get_rotation(BodyId id) const;
+    Transform2D get_transform(BodyId id) const;
+    /// World bounds of the body's shapes; empty for no shapes or a stale id.
+    Rect2 get_bounds(BodyId id) const;
+
+    bool set_layers(BodyId id, LayerMask layers);
+    LayerMask get_layers(BodyId id) const;
+    bool set_mask(BodyId id, LayerMask mask);
+    LayerMask get_mask(BodyId id) const;
+    bool set_enabled(BodyId id, bool enabled);
+    bool is_enabled(BodyId id) const;
+    std::optional<BodyKind> get_kind(BodyId id) const;
+    bool set_owner(BodyId id, ObjectId owner);
+    ObjectId get_owner(BodyId id) const;
+    bool set_user_data(BodyId id, std::int64_t user_data);
+    std::int64_t get_user_data(BodyId id) const;
+
+    /// Appends a shape; returns its index, or -1 for a stale id.
+    int add_shape(BodyId id, const Shape& shape);
+    /// Replaces shape `index`; false for a stale id or an index out of range.
+    bool set_shape(BodyId id, int index, const Shape& shape);
+    bool clear_shapes(BodyId id);
+    int shape_count(BodyId id) const;
+    /// A copy of shape `index` (local frame), or nothing.
+    std::optional<Shape> get_shape(BodyId id, int index) const;
+
+    // --- Queries ----------------------------------------------------------
+    /// Bodies containing `point`.
+    std::vector<OverlapHit> overlap_point(Vec2 point, const QueryFilter& filter = {}) const;
+    /// Bodies overlapping the circle.
+    std::vector<OverlapHit> overlap_circle(Vec2 center, float radius, const QueryFilter& filter = {}) const;
+    /// Bodies overlapping the axis-aligned box reaching `half_extents` to each side of `center`.
+    std::vector<OverlapHit> overlap_rectangle(Vec2 center, Vec2 half_extents, const QueryFilter& filter = {}) const;
+    /// Bodies overlapping `shape` placed at `position` turned by `rotation` (a turned box, a sweep outline...).
+    std::vector<OverlapHit> overlap_shape(const Shape& shape, Vec2 position, float rotation,
+                                          const QueryFilter& filter = {}) const;
+    /// The nearest hit along the segment `from`-`to`.
+    std::optional<RayHit> ray_cast(Vec2 from, Vec2 to, const RayFilter& filter = {}) const;
+    /// Every body along the segment, nearest first, at most `filter.max_results`.
+    std::vector<RayHit> ray_cast_all(Vec2 from, Vec2 to, const RayFilter& filter = {}) const;
+    /// `rays` parallel rays spread over `width` across the direction of travel,
+    /// cast from the left edge (as seen on screen) to the right; the first ray
+    /// that hits anything gives the result, even if a later one hits nearer.
+    /// Fewer than 2 rays logs a warning and casts the centre ray only.
+    std::optional<RayHit> wide_ray(Vec2 from, Vec2 to, float width, int rays, const RayFilter& filter = {}) const;
+    /// `rays` rays of length |to - from| fanned over `angle` radians about the
+    /// direction, left edge first; the first that hits anything wins.
+    /// Fewer than 2 rays logs a warning and casts the centre ray only.
+    std::optional<RayHit> cone(Vec2 from, Vec2 to, float angle, int rays, const RayFilter& filter = {}) const;
+
+    // --- Step and area events ----------------------------------------------
+    /// Finds which pairs each detecting area (enabled, mask != 0) began or
+    /// stopped overlapping and fills the event buffers. Calls no game code.
+    void step();
+    /// Pairs that began overlapping in the last step, by area then other in creation order.
+    std::span<const AreaEvent> enter_events() const { return enter_events_; }
+    /// Pairs that stopped overlapping in the last step, including removals since the step before.
+    std::span<const AreaEvent> exit_events() const { return exit_events_; }
+    /// Whether `area` currently detects `other` (as of the last step).
+    bool is_detecting(BodyId area, BodyId other) const;
+    /// Number of step() calls so far.
+    std::uint64_t step_count() const { return step_count_; }
+
+private:
+    struct PlacedShape {
+        Shape shape;
+        Vec2 center;              // world circle centre
+        std::vector<Vec2> points;  // world outline or segment ends
+        Rect2 bounds;
+    };
+    struct Contact {
+        std::uint64_t serial;
+        BodyId id;
+    };
+    struct Body {
+        std::uint32_t generation = 0;
+        bool alive = false;
+        std::uint64_t serial = 0;  // creation order, the tie-break of every result order
+        BodyKind kind = BodyKind::BODY;
+        Vec2 position;
+        float rotation = 0.0f, cos_r = 1.0f, sin_r = 0.0f;
+        LayerMask layers = 0, mask = 0;
+        ObjectId owner = INVALID_OBJECT_ID;
+        std::int64_t user_data = 0;
+        bool enabled = true;
+        std::vector<PlacedShape> shapes;
+        Rect2 bounds;
+        bool has_bounds = false;
+        std::vector<Contact> detected;       // areas: what they detect, by serial
+        std::vector<std::uint32_t> watchers;  // slots of areas that detect this body
+    };
+    // What every candidate test reads, packed apart from the rest so a query
+    // walks one small record per candidate.
+    struct Hot {
+        Rect2 bounds;
+        Vec2 position;
+        Vec2 circle_center;        // when the body is one circle
+        float circle_radius = 0.0f;
+        LayerMask layers = 0;      // 0 while removed, disabled or shapeless: never matches
+        std::uint32_t flags = 0;
+        mutable std::uint32_t exclude_stamp = 0;
+        std::uint64_t serial = 0;
+    };
+    static constexpr std::uint32_t HOT_AREA = 1, HOT_ONE_CIRCLE = 2;
+    struct PendingEvent {
+        std::uint64_t area_serial, other_serial;
+        AreaEvent event;
+    };
+    // key: order_key(distance or fraction, serial), one integer compare per step of the sort.
+    struct Candidate {
+        std::uint64_t key;
+        std::uint32_t slot;
+        std::uint64_t serial;
+        int shape_index;
+    };
+    struct RayCandidate {
+        std::uint64_t key;
+        std::uint64_t serial;
+        RayHit ray;
+    };
+
+    Body* body(BodyId id);
+    const Body* body(BodyId id) const;
+    BodyId id_of(std::uint32_t slot) const { return {slot, bodies_[slot].generation}; }
+    void place_shapes(Body& b);
+    void place_shape(const Body& b, PlacedShape& s) const;
+    void refresh_grid(std::uint32_t slot);
+    void sync_hot(std::uint32_t slot);
+    template <class F>
+    void collect(const Rect2& area, bool hit_bodies, bool hit_areas, LayerMask mask, std::span<const BodyId> exclude,
+                 F&& per_body) const;
+    std::vector<OverlapHit> overlap_view(const Rect2& bounds, Vec2 origin, const collision::ShapeView& query,
+                                         const QueryFilter& filter) const;
+    void collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std::vector<RayCandidate>& out) const;
+    bool pair_overlaps(const Body& a, const Body& b) const;
+    AreaEvent make_event(const Body& area, BodyId area_id, const Body& other, BodyId other_id) const;
+    void drop_contacts_of(std::uint32_t slot);
+
+    SpatialGrid grid_;
+    std::vector<Body> bodies_;
+    std::vector<Hot> hot_;  // by slot
+    std::vector<std::uint32_t> free_slots_;
+    std::uint64_t next_serial_ = 1;
+    int live_count_ = 0;
+    std::uint64_t step_count_ = 0;
+    std::vector<PendingEvent> pending_exits_;
+    std::vector<AreaEvent> enter_events_, exit_events_;
+    mutable std::vector<std::uint32_t> scratch_slots_;
+    mutable std::vector<Candidate> scratch_candidates_;
+    mutable std::vector<RayCandidate> scratch_rays_;
+    mutable std::uint32_t exclude_stamp_ = 0;
+};
+
+} // namespace engine
