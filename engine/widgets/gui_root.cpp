@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/render/camera_2d.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/fixed_advance_measurer.h"
 #include "engine/widgets/popup.h"
@@ -130,11 +132,25 @@ void GuiRoot::resize_root_controls() {
 Transform2D GuiRoot::canvas_to_viewport(const Control* control) const {
     Transform2D t;
     int layer = 0;
+    bool follows_camera = true;  // the world layer does
     if (const CanvasLayer* l = layer_node_of(control)) {
-        t = Transform2D({l->scale, 0}, {0, l->scale}, l->offset);
+        t = Transform2D::make(l->offset, 0.0f, {l->scale, l->scale});
         layer = l->layer;
+        follows_camera = l->follow_camera;
     }
-    if (auto it = layer_views_.find(layer); it != layer_views_.end()) t = t * it->second;
+    // As the drawer does: the layer's transform after the camera's view.
+    if (auto it = layer_views_.find(layer); it != layer_views_.end()) {
+        t = t * it->second;
+    } else if (follows_camera && is_inside_tree()) {
+        if (const Camera* cam = Camera::find_current(get_tree()->get_root())) {
+            Camera2D view;
+            view.position = cam->get_global_position();
+            view.offset = cam->offset;
+            view.zoom = cam->zoom;
+            view.shake_offset = cam->shake_offset;
+            t = t * view.view_transform(viewport_size_);
+        }
+    }
     return t;
 }
 

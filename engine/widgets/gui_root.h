@@ -54,9 +54,10 @@ public:
     float get_content_scale() const { return content_scale_; }
     void set_content_offset(Vec2 offset) { content_offset_ = offset; }
     Vec2 window_to_viewport(Vec2 window) const { return (window - content_offset_) / content_scale_; }
-    /// Extra canvas-to-viewport transform of a canvas layer index (its camera, for layers that
-    /// have one, such as the world on layer 0). Identity unless set.
+    /// Replaces the camera view of a canvas layer index for picking. Without it, the world
+    /// layer (0) and layers that follow the camera use the current Camera's view.
     void set_layer_view_transform(int layer, const Transform2D& canvas_to_viewport);
+    void clear_layer_view_transform(int layer) { layer_views_.erase(layer); }
     /// Canvas-layer coordinates of `control`'s layer to viewport coordinates.
     Transform2D canvas_to_viewport(const Control* control) const;
     /// A viewport point in `control`'s local coordinates.

@@ -4,6 +4,7 @@
 
 #include "engine/widgets/gui_root.h"
 #include "engine/widgets/text_measurer.h"
+#include "engine/widgets/widget_draw.h"
 
 namespace engine {
 
@@ -72,6 +73,15 @@ void OptionButton::show_popup() {
     }
     popup_->set_focused_item(selected_);
     popup_->popup({pos, size});
+}
+
+void OptionButton::_draw(Canvas& canvas) {
+    Button::_draw(canvas);
+    float arrow = static_cast<float>(get_theme_constant("arrow_size"));
+    StyleBox style = get_theme_stylebox("normal");
+    float right = get_size().x - style.get_margin(StyleBox::SIDE_RIGHT);
+    Rect2 r{right - arrow, (get_size().y - arrow) * 0.5f, arrow, arrow};
+    draw_down_arrow(canvas, r, get_theme_color(is_disabled() ? "font_disabled_color" : "font_color"));
 }
 
 float OptionButton::trailing_width() const {

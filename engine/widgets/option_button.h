@@ -39,6 +39,8 @@ public:
     /// The user chose an item (also when it was already selected).
     Signal<int> item_selected;
 
+    void _draw(Canvas& canvas) override;
+
 protected:
     void _pressed() override;
     float trailing_width() const override;
