@@ -141,18 +141,35 @@ Transform2D GuiRoot::canvas_to_viewport(const Control* control) const {
     // As the drawer does: the layer's transform after the camera's view.
     if (auto it = layer_views_.find(layer); it != layer_views_.end()) {
         t = t * it->second;
-    } else if (follows_camera && is_inside_tree()) {
+    } else if (follows_camera) {
+        if (const Transform2D* view = camera_view()) t = t * *view;
+    }
+    return t;
+}
+
+const Transform2D* GuiRoot::camera_view() const {
+    if (camera_cache_depth_ > 0 && camera_cached_) return has_camera_ ? &camera_view_ : nullptr;
+    has_camera_ = false;
+    if (is_inside_tree()) {
         if (const Camera* cam = Camera::find_current(get_tree()->get_root())) {
             Camera2D view;
             view.position = cam->get_global_position();
             view.offset = cam->offset;
             view.zoom = cam->zoom;
             view.shake_offset = cam->shake_offset;
-            t = t * view.view_transform(viewport_size_);
+            camera_view_ = view.view_transform(viewport_size_);
+            has_camera_ = true;
         }
     }
-    return t;
+    camera_cached_ = camera_cache_depth_ > 0;
+    return has_camera_ ? &camera_view_ : nullptr;
 }
+
+GuiRoot::CameraCache::CameraCache(const GuiRoot& root) : root_(root) {
+    if (root_.camera_cache_depth_++ == 0) root_.camera_cached_ = false;
+}
+
+GuiRoot::CameraCache::~CameraCache() { --root_.camera_cache_depth_; }
 
 Vec2 GuiRoot::viewport_to_local(const Control* control, Vec2 point) const {
     return (canvas_to_viewport(control) * control->get_global_transform()).affine_inverse().xform(point);
@@ -187,6 +204,7 @@ void GuiRoot::sort_topmost_first(std::vector<Control*>& controls) const {
 }
 
 Control* GuiRoot::get_control_at(Vec2 p) const {
+    CameraCache cache(*this);
     std::vector<Control*> hits;
     for (ObjectId id : controls_) {
         auto* c = static_cast<Control*>(object_from_id(id));
@@ -230,6 +248,7 @@ bool GuiRoot::handle_input(const InputEvent& event) {
     Handle<GuiRoot> self(this);
     input_received.emit(event);
     if (!self || !is_inside_tree()) return false;
+    CameraCache cache(*this);
     bool was_dispatching = dispatching_;
     auto saved_chain = event_chain_;
     dispatching_ = true;

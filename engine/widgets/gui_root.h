@@ -141,6 +141,19 @@ private:
     void sort_topmost_first(std::vector<Control*>& controls) const;
     bool control_accepts_point(const Control* control, Vec2 viewport_point) const;
 
+    /// The current camera's view, looked up once per event while a cache is held.
+    const Transform2D* camera_view() const;
+    struct CameraCache {
+        explicit CameraCache(const GuiRoot& root);
+        ~CameraCache();
+        const GuiRoot& root_;
+    };
+
+    mutable int camera_cache_depth_ = 0;
+    mutable bool camera_cached_ = false;
+    mutable bool has_camera_ = false;
+    mutable Transform2D camera_view_;
+
     Vec2 viewport_size_{1280, 720};
     float content_scale_ = 1.0f;
     Vec2 content_offset_;

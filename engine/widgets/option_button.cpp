@@ -16,6 +16,13 @@ OptionButton::OptionButton() {
     popup_ = make_child<PopupMenu>();
     popup_->set_name("Popup");
     popup_->index_pressed.connect(this, &OptionButton::on_index_pressed);
+    popup_->popup_hide.connect(this, &OptionButton::on_popup_hide);
+}
+
+void OptionButton::on_popup_hide() {
+    if (!popup_->has_focus()) return;
+    if (get_focus_mode() != FocusMode::NONE && is_visible_in_tree()) grab_focus();
+    else popup_->release_focus();
 }
 
 void OptionButton::add_item(std::string text, int id) {
@@ -73,6 +80,8 @@ void OptionButton::show_popup() {
     }
     popup_->set_focused_item(selected_);
     popup_->popup({pos, size});
+    // The list takes the keys while open (arrows, Enter) and hands them back after.
+    if (popup_->is_open()) popup_->grab_focus();
 }
 
 void OptionButton::_draw(Canvas& canvas) {

@@ -48,6 +48,7 @@ protected:
 
 private:
     void on_index_pressed(int index);
+    void on_popup_hide();
 
     PopupMenu* popup_ = nullptr;
     int selected_ = -1;

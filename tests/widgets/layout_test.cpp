@@ -8,6 +8,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/margin_container.h"
 #include "engine/widgets/panel_container.h"
+#include "engine/widgets/rich_text_label.h"
 #include "engine/widgets/v_box_container.h"
 
 using namespace engine;
@@ -262,6 +263,19 @@ TEST_F(LayoutTest, ThemeLookupOrder) {
     EXPECT_EQ(box->get_theme_constant("separation"), 33);
     EXPECT_EQ(box->get_theme_constant("no_such_constant"), 0);
     EXPECT_EQ(box->get_theme_font_size("font_size"), 16);
+}
+
+TEST_F(LayoutTest, RichTextMeasuresWithoutTags) {
+    auto* box = add<VBoxContainer>();
+    auto* rich = box->make_child<RichTextLabel>();
+    rich->set_text("[b]abcd[/b] [color=#ff0000]ef[/color]");  // "abcd ef": 56 px
+    rich->set_fit_content(true);
+    rich->set_autowrap(false);
+    EXPECT_EQ(rich->get_combined_minimum_size(), Vec2(56, 20));
+    rich->set_autowrap(true);
+    box->set_size({40, 0});
+    root->update_layout();
+    EXPECT_EQ(rich->get_combined_minimum_size(), Vec2(0, 40));
 }
 
 TEST_F(LayoutTest, AutowrapLabelHeightFollowsWidth) {
