@@ -272,15 +272,16 @@ bool GuiRoot::handle_pointer(const InputEvent& e) {
     const PointerId pid{touch, touch ? e.touch_index : 0};
 
     Handle<GuiRoot> self(this);
-    Control* picked = get_control_at(ev.position);
-    event_chain_ = pointer_chain(picked);
+    // Handles throughout: signal slots run below may free controls.
+    Handle<Control> picked(get_control_at(ev.position));
+    event_chain_ = pointer_chain(picked.get());
 
     // A press keeps its control until the last button (or its finger) lets go.
     if (capture_ && capture_pointer_ == pid && !wheel) {
-        Control* cap = capture_.get();
+        Handle<Control> cap = capture_;
         if (mouse) {
             // Only the pressed control shows hover while it is held.
-            auto cap_chain = pointer_chain(cap);
+            auto cap_chain = pointer_chain(cap.get());
             std::vector<Handle<Control>> both;
             for (const auto& h : event_chain_)
                 if (std::find(cap_chain.begin(), cap_chain.end(), h) != cap_chain.end()) both.push_back(h);
@@ -294,14 +295,15 @@ bool GuiRoot::handle_pointer(const InputEvent& e) {
                                          in.is_mouse_button_pressed(MouseButton::MIDDLE));
             if (!still_held) capture_.reset();
         }
-        if (Control* c = Handle<Control>(cap).get()) deliver_pointer(c, ev);
+        if (Control* c = cap.get()) deliver_pointer(c, ev);
         return true;
     }
     if (!capture_) capture_.reset();
 
     if (press) {
         if (Popup* top = get_top_popup()) {
-            bool inside = picked && (picked == top || top->is_ancestor_of(picked));
+            Control* p = picked.get();
+            bool inside = p && (p == top || top->is_ancestor_of(p));
             if (!inside) {
                 top->close();
                 return true;
@@ -325,14 +327,12 @@ bool GuiRoot::handle_pointer(const InputEvent& e) {
         if (!self) return true;
     }
     if (!picked) return false;
-    Handle<Control> picked_h(picked);
-    bool consumed = deliver_pointer(picked, ev);
+    bool consumed = deliver_pointer(picked.get(), ev);
     if (!self) return consumed;
-    if (press && consumed && picked_h) {
-        capture_ = picked_h;
+    if (press && consumed && picked) {
+        capture_ = picked;
         capture_pointer_ = pid;
     }
-    (void)release;
     return consumed;
 }
 

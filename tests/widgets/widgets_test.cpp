@@ -254,6 +254,19 @@ TEST_F(WidgetsTest, OptionPopupTakesKeysWhileOpen) {
     EXPECT_TRUE(o->has_focus());
 }
 
+TEST_F(WidgetsTest, OptionButtonSurvivesItsListBeingFreed) {
+    auto* o = add<OptionButton>();
+    o->add_item("A");
+    o->get_popup()->queue_free();
+    tree.flush();
+    EXPECT_EQ(o->get_popup(), nullptr);
+    EXPECT_EQ(o->get_item_count(), 0);
+    o->add_item("B");
+    o->show_popup();
+    click(o->get_global_position() + Vec2{2, 2});
+    EXPECT_EQ(o->get_item_text(0), "");
+}
+
 TEST_F(WidgetsTest, OptionPopupOpensUpwardAtTheBottomEdge) {
     auto* o = add<OptionButton>();
     for (const char* t : {"A", "B", "C", "D"}) o->add_item(t);
