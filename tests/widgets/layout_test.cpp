@@ -278,6 +278,32 @@ TEST_F(LayoutTest, RichTextMeasuresWithoutTags) {
     EXPECT_EQ(rich->get_combined_minimum_size(), Vec2(0, 40));
 }
 
+TEST_F(LayoutTest, LabelAlignsItsText) {
+    auto* label = add<Label>("abcd");  // 32 x 20
+    label->set_size({100, 50});
+    struct Case {
+        HorizontalAlignment h;
+        VerticalAlignment v;
+        Vec2 at;
+    } cases[] = {{HorizontalAlignment::LEFT, VerticalAlignment::TOP, {0, 0}},
+                 {HorizontalAlignment::CENTER, VerticalAlignment::CENTER, {34, 15}},
+                 {HorizontalAlignment::RIGHT, VerticalAlignment::BOTTOM, {68, 30}}};
+    for (const Case& c : cases) {
+        label->set_horizontal_alignment(c.h);
+        label->set_vertical_alignment(c.v);
+        EXPECT_EQ(label->get_text_position(), c.at);
+    }
+}
+
+TEST_F(LayoutTest, GuiRootThemeSitsBelowControlThemes) {
+    auto theme = std::make_shared<Theme>();
+    theme->set_default_font_size(24);
+    auto* label = add<Label>("ab");
+    root->set_theme(theme);
+    EXPECT_EQ(label->get_theme_font_size("font_size"), 24);
+    EXPECT_EQ(label->get_combined_minimum_size(), Vec2(24, 30));  // re-measured at the new size
+}
+
 TEST_F(LayoutTest, AutowrapLabelHeightFollowsWidth) {
     auto* box = add<VBoxContainer>();
     auto* label = box->make_child<Label>("aaaa bbbb cccc");  // 14 chars, 112 px on one line
