@@ -448,3 +448,18 @@ TEST_F(CombatTest, ShielderLowersItsShieldWhenItDies) {
     EXPECT_FALSE(shielder->shield_active);
     EXPECT_FALSE(grunt->status_component->has_status(ST::ENEMY_SHIELDED));
 }
+
+TEST_F(CombatTest, LeapsWithoutShadowsWhenShadowsAreOff) {
+    TestSpawnPoint* sp = spawn_point({{0, 0}, {128, 0}, {384, 0}, {384, 400}});
+    sp->jump_coords = {{128, 0}};
+    Leaper::shadows_enabled = false;
+    auto* leaper = static_cast<Leaper*>(spawn(T::LEAPER));
+    Leaper::shadows_enabled = true;
+    EXPECT_EQ(leaper->jump_shadow, nullptr);
+    ticks(steps_to_cover(128, 90));
+    EXPECT_TRUE(leaper->jumping);
+    EXPECT_DOUBLE_EQ(leaper->velocity, 270);
+    auto* shadowed = static_cast<Leaper*>(spawn(T::LEAPER));
+    ASSERT_NE(shadowed->jump_shadow, nullptr);
+    EXPECT_FALSE(shadowed->jump_shadow->is_visible());
+}
