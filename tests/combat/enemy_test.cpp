@@ -161,6 +161,8 @@ TEST_F(CombatTest, HealthFromWaveMultipliers) {
         {T::GRUNT_BOSS, {{"max_health", 1000}}, 1.0, true, 2.5, 2500},
         {T::GRUNT, {}, 0.01, false, 1, 5},  // never 0: the enemy would start dead
         {T::GRUNT, {{"max_health", 0}}, 1.0, false, 1, 5},
+        {T::GRUNT, {{"health_multiplier", std::nan("")}}, 1.0, false, 1, 5},
+        {T::GRUNT, {{"health_multiplier", 1e300}}, 1.0, false, 1, 1000000000},
     };
     for (const Case& c : cases) {
         level->health_multiplier = c.level_multiplier;
