@@ -511,6 +511,8 @@ void Enemy::drop_coins(double multiplier) {
     if (count > 0) level->drop_gems(count, sprite_container->get_global_position());
 }
 
+// Gameplay waits count physics steps, not frames, so a seed replays the same
+// fight at any frame rate.
 engine::Task<> Enemy::on_health_depleted() {
     if (is_dead) co_return;
     is_dead = true;
@@ -524,7 +526,7 @@ engine::Task<> Enemy::on_health_depleted() {
         bool go_on = co_await boss_death_sequence();
         if (!go_on) co_return;
     }
-    co_await engine::wait_seconds(0.3);
+    co_await engine::wait_seconds(0.3, false, true);
     scale_target = 0.0;
     sprite_container->set_modulate(engine::Color(1, 1, 1, 0));
     died.emit();
@@ -543,10 +545,10 @@ engine::Task<> Enemy::death_aftermath() {
     if (zone_chance > 0.0 && static_cast<double>(LevelInterface::rng().randf()) < zone_chance)
         Explosion::create_slow_zone(get_global_position());
     // Gems 0.1 s after the body vanished; the blast then too; gone 0.3 s after it vanished.
-    co_await engine::wait_seconds(0.1);
+    co_await engine::wait_seconds(0.1, false, true);
     drop_coins();
     if (is_explosive) explode();
-    co_await engine::wait_seconds(0.2);
+    co_await engine::wait_seconds(0.2, false, true);
     destroy();
 }
 
@@ -563,7 +565,7 @@ engine::Task<bool> Enemy::boss_death_sequence() {
     if (level && level->is_marked_enemy(*this)) level->untarget_marked_enemy();
     engine::Rng& rng = LevelInterface::rng();
     for (int i = 0; i < 4; ++i) {
-        if (i > 0) co_await engine::wait_seconds(0.35);
+        if (i > 0) co_await engine::wait_seconds(0.35, false, true);
         Vec2 offset = Vec2(0, -1).rotated(float(i) / 3.0f * 2.0f * std::numbers::pi_v<float>) * rng.randf_range(25.0f, 50.0f);
         if (LevelInterface* l = LevelInterface::active_level()) l->shake_camera(offset.normalized(), 10.0f);
         scale_target = base_scale * (1.0 - 0.25 * (i + 1));
@@ -577,7 +579,7 @@ engine::Task<bool> Enemy::boss_death_sequence() {
         options.fireball_direction = -direction;
         Explosion::explode_at(get_global_position() + offset, ExplosionEntity(options));
     }
-    co_await engine::wait_seconds(1.5 - 3 * 0.35);
+    co_await engine::wait_seconds(1.5 - 3 * 0.35, false, true);
     co_return true;
 }
 

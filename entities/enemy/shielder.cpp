@@ -44,7 +44,7 @@ void Shielder::raise_shield() {
 }
 
 engine::Task<> Shielder::shield_after_delay() {
-    co_await engine::wait_seconds(SHIELD_DELAY);
+    co_await engine::wait_seconds(SHIELD_DELAY, false, true);
     if (!shield_active || is_dead) co_return;
     std::vector<engine::Handle<Enemy>> targets;
     for (const auto& [id, handle] : close_enemies) targets.push_back(handle);
