@@ -532,7 +532,13 @@ bool GlBackend::render(const DrawData& frame, TextureStore& textures) {
             continue;
         }
         const bool msaa = s.settings.msaa;
-        if (!s.scene.ensure(w, h, s.hdr_format, 0, false)) return false;
+        if (!s.scene.ensure(w, h, s.hdr_format, 0, false)) {
+            // No float targets (some GLES drivers): glow then only sees values up to 1.
+            if (s.hdr_format == GL_RGBA8) return false;
+            log_warning("GL: no half-float render targets; using 8-bit ones");
+            s.hdr_format = GL_RGBA8;
+            if (!s.scene.ensure(w, h, s.hdr_format, 0, false)) return false;
+        }
         if (msaa) {
             if (!s.scene_ms.ensure(w, h, s.hdr_format, 2, false)) return false;
         } else {

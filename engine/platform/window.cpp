@@ -130,6 +130,14 @@ Vec2 Window::to_design(Vec2 window_point) const {
     return ContentScaler::to_design(px, design_size_, d.to_vec2());
 }
 
+void Window::design_mapping(float& scale, Vec2& offset) const {
+    Vec2i s = size(), d = drawable_size();
+    const float dpi = s.x > 0 && d.x > 0 ? float(d.x) / float(s.x) : 1.0f;
+    const Rect2 vp = content_viewport();
+    scale = vp.size.x / std::max(design_size_.x, 1.0f) / dpi;
+    offset = vp.position / dpi;
+}
+
 WindowEvents Window::pump_events() {
     WindowEvents out;
     SDL_Event e;

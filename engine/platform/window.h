@@ -66,6 +66,9 @@ public:
     Rect2 content_viewport() const;
     /// A window position (mouse) in design coordinates.
     Vec2 to_design(Vec2 window_point) const;
+    /// The same mapping as scale and offset: design = (window_point - offset) / scale
+    /// (what platform::translate_sdl_event takes).
+    void design_mapping(float& scale, Vec2& offset) const;
 
     /// Receives every SDL event that pump_events() reads (input lives elsewhere).
     void set_event_hook(std::function<void(const SDL_Event&)> hook) { hook_ = std::move(hook); }

@@ -82,6 +82,17 @@ void Canvas::set_blend(BlendMode blend) {
 
 void Canvas::set_clear_color(const Color& color, TextureId target) { clear_colors_[target] = color; }
 void Canvas::set_layer_camera(int layer, const Camera2D& camera) { cameras_[layer] = camera; }
+void Canvas::clear_layer_camera(int layer) { cameras_.erase(layer); }
+void Canvas::set_layer_transform(int layer, const Transform2D& transform) { layer_transforms_[layer] = transform; }
+
+bool Canvas::layer_view(int layer, Vec2 view_size, Transform2D& out) const {
+    auto cam = cameras_.find(layer);
+    auto xf = layer_transforms_.find(layer);
+    if (cam == cameras_.end() && xf == layer_transforms_.end()) return false;
+    out = cam != cameras_.end() ? cam->second.view_transform(view_size) : Transform2D();
+    if (xf != layer_transforms_.end()) out = xf->second * out;
+    return true;
+}
 void Canvas::set_layer_modulate(int layer, const Color& modulate) { layer_modulates_[layer] = modulate; }
 void Canvas::set_effects_layer_limit(int layer) { effects_layer_limit_ = layer; }
 void Canvas::set_ambient_light(const Color& color) { ambient_ = color; }
@@ -435,7 +446,7 @@ const DrawData& Canvas::finish() {
     // Cameras move the vertices of their layer into target coordinates.
     int cached_layer = 0;
     TextureId cached_target = SCREEN_TARGET;
-    const Camera2D* cached_camera = nullptr;
+    bool cached_camera = false;
     Transform2D view;
     bool have_cached = false;
     auto target_size = [&](TextureId target) {
@@ -445,9 +456,7 @@ const DrawData& Canvas::finish() {
     };
     for (const Command& c : commands_) {
         if (!have_cached || c.layer != cached_layer || c.target != cached_target) {
-            auto it = cameras_.find(c.layer);
-            cached_camera = it == cameras_.end() ? nullptr : &it->second;
-            if (cached_camera) view = cached_camera->view_transform(target_size(c.target));
+            cached_camera = layer_view(c.layer, target_size(c.target), view);
             cached_layer = c.layer;
             cached_target = c.target;
             have_cached = true;
@@ -566,9 +575,8 @@ const DrawData& Canvas::finish() {
     DrawPass& screen = data_.passes.back();
     for (const LayerLight& l : lights_) {
         PointLight2D light = l.light;
-        auto it = cameras_.find(l.layer);
-        if (it != cameras_.end()) {
-            Transform2D v = it->second.view_transform(design_size_);
+        Transform2D v;
+        if (layer_view(l.layer, design_size_, v)) {
             light.position = v.xform(light.position);
             light.radius *= std::sqrt(std::fabs(v.determinant()));
         }
@@ -576,9 +584,8 @@ const DrawData& Canvas::finish() {
     }
     for (const LayerOccluder& o : occluders_) {
         LightOccluder2D occ = o.occluder;
-        auto it = cameras_.find(o.layer);
-        if (it != cameras_.end()) {
-            Transform2D v = it->second.view_transform(design_size_);
+        Transform2D v;
+        if (layer_view(o.layer, design_size_, v)) {
             for (Vec2& p : occ.polygon) p = v.xform(p);
         }
         screen.occluders.push_back(std::move(occ));

@@ -5,8 +5,15 @@
 // order (then call order) and merges neighbours with the same render state into
 // as few batches as possible. The result is handed to a RenderBackend.
 //
+// A node tree feeds it like this, each frame, walking visible items depth first
+// (i = walk position):
+//   if item needs a redraw: begin_recording(its DrawRecording); item._draw(canvas); end_recording()
+//   set_item({layer, absolute z, i, global transform, inherited modulate * self modulate})
+//   draw_recording(its DrawRecording)
+// Lights and occluders are frame state: add them every frame (not in recordings).
+//
 // Sections: frame and item state; cameras, lights and effects; shapes; textures
-// and text; finishing.
+// and text; recordings; finishing.
 
 #include <cstdint>
 #include <map>
@@ -67,8 +74,11 @@ public:
     void set_clear_color(const Color& color, TextureId target = SCREEN_TARGET);
 
     // --- cameras, lights and effects -------------------------------------------
-    /// Camera of one canvas layer; layers without one draw in screen coordinates.
+    /// Camera of one canvas layer; layers without camera or transform draw in screen coordinates.
     void set_layer_camera(int layer, const Camera2D& camera);
+    void clear_layer_camera(int layer);
+    /// Fixed transform of a layer (offset and scale of an interface layer), applied after its camera.
+    void set_layer_transform(int layer, const Transform2D& transform);
     /// Colour multiplied into everything on `layer` (a canvas tint; above 1 brightens).
     void set_layer_modulate(int layer, const Color& modulate);
     /// Layers from `layer` up are drawn after lights and bloom (interface); default: none.
@@ -177,7 +187,9 @@ private:
     SavedState saved_;
     std::uint32_t shape_first_vertex_ = 0;
     std::vector<Command> commands_;
+    bool layer_view(int layer, Vec2 view_size, Transform2D& out) const;
     std::map<int, Camera2D> cameras_;
+    std::map<int, Transform2D> layer_transforms_;
     std::map<int, Color> layer_modulates_;
     std::map<TextureId, Color> clear_colors_;
     int effects_layer_limit_ = 1 << 30;

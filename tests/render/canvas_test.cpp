@@ -208,3 +208,16 @@ TEST(Canvas, RecordingsReplayWithEachFramesItemState) {
         EXPECT_FLOAT_EQ(v.color.r, 0.5f);
     }
 }
+
+TEST(Canvas, LayerTransformAppliesAfterTheCamera) {
+    Fixture f;
+    f.canvas.begin_frame({200, 100});
+    Camera2D cam;
+    cam.position = {100, 50}; // centred: the camera alone changes nothing
+    f.canvas.set_layer_camera(2, cam);
+    f.canvas.set_layer_transform(2, Transform2D::make({5, 7}, 0.0f, {2, 2}));
+    f.item(0.1f, 2, 0, 0);
+    const DrawData& d = f.canvas.finish();
+    EXPECT_TRUE(d.vertices[d.indices[0]].position.is_equal_approx({5, 7}));
+    f.canvas.clear_layer_camera(2);
+}

@@ -183,6 +183,10 @@ TEST_F(GlRender, WindowReportsItsSizeAndMapsPointsToDesignCoordinates) {
     EXPECT_EQ(window_->size(), Vec2i(1280, 720));
     EXPECT_EQ(window_->mode(), WindowMode::WINDOWED);
     EXPECT_TRUE(window_->to_design({640, 360}).is_equal_approx(RenderDemo::DESIGN_SIZE * 0.5f));
+    float scale = 0;
+    Vec2 offset;
+    window_->design_mapping(scale, offset);
+    EXPECT_TRUE(((Vec2{320, 90} - offset) / scale).is_equal_approx(window_->to_design({320, 90}), 1e-3f));
     LogCapture log;
     window_->set_size({0, 5});
     EXPECT_TRUE(log.contains("positive"));
