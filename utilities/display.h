@@ -44,4 +44,6 @@ public:
 
     /// Emitted whenever the window's size changes.
     engine::Signal<> size_changed;
+    /// Emitted when the application regains focus.
+    engine::Signal<> focus_entered;
 };

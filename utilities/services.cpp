@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include "effects/null_audio_output.h"
-// LATER_INCLUDES
+#include "effects/audio.h"
+#include "effects/music_player.h"
+#include "utilities/settings.h"
+#include "utilities/window_manager.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/translation.h"
 #include "utilities/console.h"
@@ -36,10 +39,10 @@ std::vector<ServiceStep> Services::default_startup_order() {
         service_step<Timeout>("Timeout"),
         // ZIndex, CollisionCheck and CollisionLayers go here.
         service_step<Steamworks>("Steamworks"),
-// service_step<Audio>("Audio"),
-// service_step<Settings>("Settings"),
-// service_step<WindowManager>("WindowManager"),
-// service_step<MusicPlayer>("MusicPlayer"),
+        service_step<Audio>("Audio"),
+        service_step<Settings>("Settings"),
+        service_step<WindowManager>("WindowManager"),
+        service_step<MusicPlayer>("MusicPlayer"),
         // Later services, in this order: Tokens, Upgrades, Artifacts, Enemies,
         // Towers, Enchants, Levels, SaveSystem, PlayTime, Achievements,
         // Leaderboard, PostHog, Modal, Router, DebugCanvas.
@@ -106,10 +109,10 @@ Build& Services::build() const { return get<Build>(); }
 Console& Services::console() const { return get<Console>(); }
 Timeout& Services::timeout() const { return get<Timeout>(); }
 Steamworks& Services::steamworks() const { return get<Steamworks>(); }
-// LATER Audio& Services::audio() const { return get<Audio>(); }
-// LATER Settings& Services::settings() const { return get<Settings>(); }
-// LATER WindowManager& Services::window_manager() const { return get<WindowManager>(); }
-// LATER MusicPlayer& Services::music_player() const { return get<MusicPlayer>(); }
+Audio& Services::audio() const { return get<Audio>(); }
+Settings& Services::settings() const { return get<Settings>(); }
+WindowManager& Services::window_manager() const { return get<WindowManager>(); }
+MusicPlayer& Services::music_player() const { return get<MusicPlayer>(); }
 
 Services* Services::current() { return current_services(); }
 

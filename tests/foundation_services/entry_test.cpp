@@ -83,8 +83,9 @@ TEST(GameMainLoop, CrashEventFilter) {
 TEST(Services, StartUpRunsThreePhasesInOrder) {
     TestWorld world(flags_of(false, false, false));
     const std::vector<std::string> expected = {
-        "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "entry", "ready:Build",
-        "ready:Steamworks",
+        "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
+        "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "entry", "ready:Build",
+        "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager", "ready:MusicPlayer",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
 }
@@ -102,7 +103,9 @@ TEST(Services, OrderMeetsTheServiceConstraints) {
         const char* later;
     };
     const Rule rules[] = {
-        {"ready:Build", "ready:Steamworks"},
+        {"construct:Steamworks", "construct:Settings"}, {"ready:Build", "ready:Steamworks"},
+        {"ready:Build", "ready:Settings"},              {"ready:Build", "ready:WindowManager"},
+        {"ready:Steamworks", "ready:Settings"},         {"construct:MusicPlayer", "entry"},
         {"entry", "ready:Build"},
     };
     for (const Rule& r : rules) EXPECT_LT(pos(r.earlier), pos(r.later)) << r.earlier << " before " << r.later;

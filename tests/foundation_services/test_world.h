@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "engine/core/task.h"
+#include "engine/io/user_files.h"
+#include "engine/text/translation.h"
+#include "support/temp_dir.h"
 #include "engine/scene/scene_tree.h"
 #include "utilities/headless_display.h"
 #include "utilities/services.h"
 
 struct TestWorld {
-    explicit TestWorld(BuildFlags flags = {}, ServicesConfig config = {}) {
+    /// `prefs_file` (when not empty) is the [user_prefs] section the world starts with.
+    explicit TestWorld(BuildFlags flags = {}, ServicesConfig config = {}, const std::string& prefs_file = "") {
+        engine::user_files::set_user_data_root(data_dir.path());
+        if (!prefs_file.empty()) engine::user_files::write_file("user_prefs.cfg", "[user_prefs]\n" + prefs_file);
+        if (!config.translation) config.translation = &translation;
         if (!config.real_time_msec) config.real_time_msec = [this] { return now_msec; };
         if (!config.console_output) config.console_output = [this](std::string_view l) { lines.emplace_back(l); };
         if (!config.console_rich_output)
@@ -31,6 +38,7 @@ struct TestWorld {
         services.reset();
         tree.reset();
         engine::detail::TaskRegistry::destroy_all();
+        engine::user_files::set_user_data_root({});
     }
 
     /// Runs fixed steps with a frame after each, moving the clock along.
@@ -43,6 +51,8 @@ struct TestWorld {
     }
     void run_seconds(double seconds) { run_ticks(static_cast<int>(seconds * 60 + 0.5)); }
 
+    test_support::TempDir data_dir;  // the user data folder of this world
+    engine::Translation translation;
     int64_t now_msec = 0;
     std::vector<std::string> lines;
     std::vector<std::string> rich_lines;
