@@ -1,0 +1,3 @@
+#include "effects/light_occluder.h"
+
+ENGINE_REGISTER_CLASS(LightOccluder)

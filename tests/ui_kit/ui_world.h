@@ -1,0 +1,41 @@
+#pragma once
+// A world for the interface kit's tests: the foundation test world with a
+// mixer stand-in whose players finish at once, so every sound is counted.
+
+#include <memory>
+#include <string>
+
+#include "foundation_services/fakes.h"
+#include "foundation_services/test_world.h"
+
+inline ServicesConfig ui_config(std::shared_ptr<FakeAudioOutput> audio) {
+    ServicesConfig c;
+    c.audio_output = std::move(audio);
+    return c;
+}
+
+struct UiWorld {
+    explicit UiWorld(BuildFlags flags = {}, const std::string& prefs = "")
+        : audio(make_audio()), world(std::move(flags), ui_config(audio), prefs) {}
+
+    static std::shared_ptr<FakeAudioOutput> make_audio() {
+        auto a = std::make_shared<FakeAudioOutput>();
+        a->players_keep_playing = false;
+        return a;
+    }
+    /// Sounds of `name` ("click", "charge") played so far.
+    int plays_of(const std::string& name) const {
+        int n = 0;
+        for (const auto& p : audio->plays)
+            if (p.sound == name) ++n;
+        return n;
+    }
+    engine::SceneTree& tree() { return *world.tree; }
+    engine::Node* root() { return world.tree->get_root(); }
+    void run_ticks(int ticks) { world.run_ticks(ticks); }
+    template <class T>
+    T& service() { return world.services->get<T>(); }
+
+    std::shared_ptr<FakeAudioOutput> audio;
+    TestWorld world;
+};
