@@ -1,0 +1,192 @@
+#include "engine/widgets/button.h"
+
+#include <algorithm>
+
+#include "engine/widgets/text_measurer.h"
+
+namespace engine {
+
+ENGINE_REGISTER_CLASS_WITH_PROPERTIES(Button)
+
+void Button::bind_properties(ClassBuilder<Button>& b) {
+    b.property(
+        "text", [](Button& x, const Variant& v) { std::string s; return variant_to(v, s) ? (x.set_text(s), true) : false; },
+        [](const Button& x) { return x.get_text(); });
+    b.property(
+        "disabled", [](Button& x, const Variant& v) { bool f; return variant_to(v, f) ? (x.set_disabled(f), true) : false; },
+        [](const Button& x) { return x.is_disabled(); });
+    b.property(
+        "toggle_mode",
+        [](Button& x, const Variant& v) { bool f; return variant_to(v, f) ? (x.set_toggle_mode(f), true) : false; },
+        [](const Button& x) { return x.is_toggle_mode(); });
+    b.property(
+        "button_pressed",
+        [](Button& x, const Variant& v) { bool f; return variant_to(v, f) ? (x.set_pressed(f), true) : false; },
+        [](const Button& x) { return x.is_pressed(); });
+}
+
+Button::Button() {
+    set_focus_mode(FocusMode::ALL);
+    tree_exiting.connect([this] { reset_press(); }, this);
+    visibility_changed.connect([this] { if (!is_visible()) reset_press(); }, this);
+}
+
+Button::Button(std::string text) : Button() { text_ = std::move(text); }
+
+void Button::set_text(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    update_minimum_size();
+}
+
+void Button::set_disabled(bool disabled) {
+    if (disabled_ == disabled) return;
+    disabled_ = disabled;
+    if (disabled) reset_press();
+    queue_redraw();
+}
+
+void Button::set_toggle_mode(bool toggle) {
+    toggle_mode_ = toggle;
+    if (!toggle) toggled_on_ = false;
+    queue_redraw();
+}
+
+void Button::set_pressed(bool on) {
+    if (!toggle_mode_ || toggled_on_ == on) return;
+    toggled_on_ = on;
+    queue_redraw();
+    Handle<Button> self(this);
+    _toggled(on);
+    if (!self) return;
+    toggled.emit(on);
+}
+
+void Button::set_pressed_no_signal(bool on) {
+    if (!toggle_mode_) return;
+    toggled_on_ = on;
+    queue_redraw();
+}
+
+void Button::set_shortcut_action(std::string action) {
+    shortcut_action_ = std::move(action);
+    set_wants_shortcuts(!shortcut_action_.empty());
+}
+
+void Button::reset_press() {
+    pressing_ = false;
+    pressing_inside_ = false;
+}
+
+Button::DrawMode Button::get_draw_mode() const {
+    if (disabled_) return DrawMode::DISABLED;
+    bool down = pressing_ && (pressing_inside_ || keep_pressed_outside_);
+    bool on = down || (toggle_mode_ && toggled_on_);
+    if (on) return is_hovered() ? DrawMode::HOVER_PRESSED : DrawMode::PRESSED;
+    return is_hovered() ? DrawMode::HOVER : DrawMode::NORMAL;
+}
+
+std::string_view Button::style_name() const {
+    switch (get_draw_mode()) {
+        case DrawMode::NORMAL: return "normal";
+        case DrawMode::PRESSED: return "pressed";
+        case DrawMode::HOVER: return "hover";
+        case DrawMode::DISABLED: return "disabled";
+        case DrawMode::HOVER_PRESSED: return "hover_pressed";
+    }
+    return "normal";
+}
+
+void Button::activate() {
+    Handle<Button> self(this);
+    if (toggle_mode_) {
+        toggled_on_ = !toggled_on_;
+        queue_redraw();
+        _toggled(toggled_on_);
+        if (!self) return;
+        toggled.emit(toggled_on_);
+        if (!self) return;
+    }
+    _pressed();
+    if (!self) return;
+    pressed.emit();
+}
+
+void Button::on_press() {
+    pressing_ = true;
+    pressing_inside_ = true;
+    queue_redraw();
+    Handle<Button> self(this);
+    button_down.emit();
+    if (!self || !pressing_) return;
+    if (action_mode_ == ActionMode::BUTTON_PRESS) activate();
+}
+
+void Button::on_release(bool inside) {
+    if (!pressing_) return;
+    reset_press();
+    queue_redraw();
+    Handle<Button> self(this);
+    button_up.emit();
+    if (!self || disabled_) return;
+    if (action_mode_ == ActionMode::BUTTON_RELEASE && inside) activate();
+}
+
+void Button::_gui_input(const InputEvent& event) {
+    using T = InputEvent::Type;
+    const bool pointer_button = (event.type == T::MOUSE_BUTTON && event.button == MouseButton::LEFT) || event.type == T::TOUCH;
+    if (pointer_button) {
+        if (event.pressed) {
+            if (disabled_) return;
+            accept_event();
+            on_press();
+        } else if (pressing_) {
+            accept_event();
+            on_release(is_event_over(event));
+        }
+        return;
+    }
+    if ((event.type == T::MOUSE_MOTION || event.type == T::TOUCH_DRAG) && pressing_) {
+        bool inside = is_event_over(event);
+        if (inside != pressing_inside_) {
+            pressing_inside_ = inside;
+            queue_redraw();
+        }
+        return;
+    }
+    if (event.type == T::KEY && (event.key == Key::ENTER || event.key == Key::SPACE) && !disabled_) {
+        if (event.echo) {
+            accept_event();
+            return;
+        }
+        accept_event();
+        if (event.pressed) on_press();
+        else on_release(true);
+    }
+}
+
+bool Button::_shortcut_input(const InputEvent& event) {
+    if (shortcut_action_.empty() || disabled_ || event.type == InputEvent::Type::TEXT) return false;
+    if (!event.is_action_pressed(shortcut_action_)) return false;
+    activate();
+    return true;
+}
+
+Vec2 Button::text_size_for_minimum() const {
+    if (text_.empty()) return {};
+    return get_text_measurer().measure(text_, font_size(), 0.0f, false);
+}
+
+Vec2 Button::get_minimum_size() const {
+    Vec2 text = text_size_for_minimum();
+    Vec2 m{text.x + leading_width() + trailing_width(), text.y};
+    if (!flat_) {
+        StyleBox s = get_theme_stylebox("normal");
+        m = m + s.get_minimum_size();
+    }
+    return m;
+}
+
+void Button::_draw(Canvas& canvas) { (void)canvas; }
+
+} // namespace engine
