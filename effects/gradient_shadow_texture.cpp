@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "effects/light_occluder.h"
+#include "engine/scene/camera.h"
 #include "engine/render/canvas.h"
 #include "ui/project_colors.h"
 #include "utilities/display.h"
@@ -17,7 +17,7 @@ GradientShadowTexture::GradientShadowTexture() : Node2D("GradientShadowTexture")
 
 void GradientShadowTexture::build_scene() {
     if (dummy_.is_valid()) return;
-    dummy_ = make_child<LightOccluder>("DummyOccluder");
+    dummy_ = make_child<engine::LightOccluder>("DummyOccluder");
     dummy_->polygon = Shapes::rectangle(DUMMY_OCCLUDER_SIZE, DUMMY_OCCLUDER_SIZE);
 }
 

@@ -8,9 +8,9 @@
 #include "engine/core/object.h"
 #include "engine/render/material_params.h"
 #include "engine/render/vertex.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/node2d.h"
 
-class LightOccluder;
 
 class GradientShadowTexture : public engine::Node2D {
     ENGINE_CLASS(GradientShadowTexture, engine::Node2D)
@@ -39,7 +39,7 @@ public:
     /// Camera zoom changes (connect the level camera's zoom_changed here).
     void on_camera_zoom_changed(engine::Vec2 zoom);
 
-    LightOccluder* get_dummy_occluder() const { return dummy_.get(); }
+    engine::LightOccluder* get_dummy_occluder() const { return dummy_.get(); }
     engine::Vec2 get_view_size() const { return view_size_; }
 
     void _draw(engine::Canvas& canvas) override;
@@ -51,7 +51,7 @@ private:
     void on_shadows_changed(bool enabled);
     void on_display_resized();
 
-    engine::Handle<LightOccluder> dummy_;
+    engine::Handle<engine::LightOccluder> dummy_;
     engine::Vec2 view_size_{1280, 720};
     engine::Vec2 zoom_{1, 1};
 };

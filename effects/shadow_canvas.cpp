@@ -1,7 +1,7 @@
 #include "effects/shadow_canvas.h"
 
 #include "effects/gradient_shadow_texture.h"
-#include "effects/light_occluder.h"
+#include "engine/scene/camera.h"
 #include "effects/offscreen_view.h"
 #include "utilities/shapes.h"
 
@@ -21,7 +21,7 @@ void ShadowCanvas::build_scene() {
     viewport_ = make_child<OffscreenView>("ShadowViewport");
     occluders_ = viewport_->make_child<engine::Node2D>("Occluders");
     texture_ = make_child<GradientShadowTexture>();
-    dummy_ = make_child<LightOccluder>("DummyOccluder");
+    dummy_ = make_child<engine::LightOccluder>("DummyOccluder");
     dummy_->polygon = Shapes::rectangle(GradientShadowTexture::DUMMY_OCCLUDER_SIZE,
                                         GradientShadowTexture::DUMMY_OCCLUDER_SIZE);
 }
@@ -45,17 +45,17 @@ engine::TextureId ShadowCanvas::get_viewport_texture() const {
     return v ? v->texture : engine::NO_TEXTURE;
 }
 
-LightOccluder* ShadowCanvas::create_occluder(const std::vector<engine::Vec2>& polygon,
+engine::LightOccluder* ShadowCanvas::create_occluder(const std::vector<engine::Vec2>& polygon,
                                              engine::Node2D* transform_node) {
     build_scene();
-    auto* occluder = occluders_->make_child<LightOccluder>("Occluder");
+    auto* occluder = occluders_->make_child<engine::LightOccluder>("Occluder");
     occluder->polygon = polygon;
     if (transform_node) {
         const engine::Transform2D t = transform_node->get_global_transform();
         occluder->set_position(t.origin);
         occluder->set_rotation(t.get_rotation());
         occluder->set_scale(t.get_scale());
-        followers_.push_back({engine::Handle<LightOccluder>(occluder), engine::Handle<engine::Node2D>(transform_node)});
+        followers_.push_back({engine::Handle<engine::LightOccluder>(occluder), engine::Handle<engine::Node2D>(transform_node)});
         set_physics_process(true);
     }
     return occluder;
@@ -63,7 +63,7 @@ LightOccluder* ShadowCanvas::create_occluder(const std::vector<engine::Vec2>& po
 
 void ShadowCanvas::_physics_process(double) {
     std::erase_if(followers_, [](const Follower& f) {
-        LightOccluder* o = f.occluder.get();
+        engine::LightOccluder* o = f.occluder.get();
         engine::Node2D* n = f.node.get();
         if (!o || !n) {
             // An occluder whose node went casts no shadow any more.

@@ -10,10 +10,10 @@
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/render/vertex.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/node2d.h"
 
 class GradientShadowTexture;
-class LightOccluder;
 class OffscreenView;
 
 class ShadowCanvas : public engine::Node2D {
@@ -43,7 +43,7 @@ public:
     engine::TextureId get_viewport_texture() const;
     /// Adds an occluder of `polygon` that takes and then follows `transform_node`'s
     /// position, rotation and scale; returns it (owned by the canvas).
-    LightOccluder* create_occluder(const std::vector<engine::Vec2>& polygon, engine::Node2D* transform_node);
+    engine::LightOccluder* create_occluder(const std::vector<engine::Vec2>& polygon, engine::Node2D* transform_node);
     /// Stops being the active canvas and frees itself.
     void destroy();
 
@@ -53,20 +53,20 @@ public:
     OffscreenView* get_viewport() const { return viewport_.get(); }
     engine::Node2D* get_occluder_container() const { return occluders_.get(); }
     GradientShadowTexture* get_shadow_texture() const { return texture_.get(); }
-    LightOccluder* get_dummy_occluder() const { return dummy_.get(); }
+    engine::LightOccluder* get_dummy_occluder() const { return dummy_.get(); }
 
 protected:
     void _physics_process(double delta) override;
 
 private:
     struct Follower {
-        engine::Handle<LightOccluder> occluder;
+        engine::Handle<engine::LightOccluder> occluder;
         engine::Handle<engine::Node2D> node;
     };
 
     engine::Handle<OffscreenView> viewport_;
     engine::Handle<engine::Node2D> occluders_;
     engine::Handle<GradientShadowTexture> texture_;
-    engine::Handle<LightOccluder> dummy_;
+    engine::Handle<engine::LightOccluder> dummy_;
     std::vector<Follower> followers_;
 };

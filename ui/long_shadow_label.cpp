@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "effects/light_occluder.h"
+#include "engine/scene/camera.h"
 #include "effects/polygon_node.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
@@ -98,7 +98,7 @@ void LongShadowLabel::build_letters() {
         polygon->set_position(place + engine::Vec2{0.0f, -POLYGON_RISE});
         polygons_.emplace_back(polygon);
 
-        auto* occluder = parent->make_child<LightOccluder>("LetterOccluder");
+        auto* occluder = parent->make_child<engine::LightOccluder>("LetterOccluder");
         occluder->polygon = std::move(points);
         occluder->set_position(place + engine::Vec2{0.0f, OCCLUDER_DROP});
         occluders_.emplace_back(occluder);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/node2d.h"
 #include "engine/text/text_shaper.h"
 
 class PolygonNode;
-class LightOccluder;
 
 class LongShadowLabel : public engine::Node2D {
     ENGINE_CLASS_WITH_PROPERTIES(LongShadowLabel, engine::Node2D)
@@ -40,7 +40,7 @@ public:
 
     /// The letter polygons and occluders made so far.
     const std::vector<engine::Handle<PolygonNode>>& get_letter_polygons() const { return polygons_; }
-    const std::vector<engine::Handle<LightOccluder>>& get_letter_occluders() const { return occluders_; }
+    const std::vector<engine::Handle<engine::LightOccluder>>& get_letter_occluders() const { return occluders_; }
 
 protected:
     void _ready() override;
@@ -49,5 +49,5 @@ private:
     void build_letters();
 
     std::vector<engine::Handle<PolygonNode>> polygons_;
-    std::vector<engine::Handle<LightOccluder>> occluders_;
+    std::vector<engine::Handle<engine::LightOccluder>> occluders_;
 };

@@ -4,7 +4,7 @@
 
 #include "effects/gradient_shadow_polygon.h"
 #include "effects/gradient_shadow_texture.h"
-#include "effects/light_occluder.h"
+#include "engine/scene/camera.h"
 #include "effects/offscreen_view.h"
 #include "effects/polygon_node.h"
 #include "effects/shader_cache.h"
@@ -148,7 +148,7 @@ TEST(ShadowCanvas, OccludersTakeAndFollowTheirNodesTransform) {
     tower->set_position({40, 60});
     tower->set_rotation(0.5f);
     const std::vector<Vec2> square = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
-    engine::Handle<LightOccluder> occ(canvas->create_occluder(square, tower));
+    engine::Handle<engine::LightOccluder> occ(canvas->create_occluder(square, tower));
     EXPECT_EQ(occ->polygon, square);
     expect_near(occ->get_position(), {40, 60});
     EXPECT_NEAR(occ->get_rotation(), 0.5f, 1e-5f);

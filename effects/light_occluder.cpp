@@ -1,3 +1,0 @@
-#include "effects/light_occluder.h"
-
-ENGINE_REGISTER_CLASS(LightOccluder)
