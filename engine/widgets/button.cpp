@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "engine/widgets/text_measurer.h"
+#include "engine/widgets/widget_draw.h"
 
 namespace engine {
 
@@ -187,6 +190,28 @@ Vec2 Button::get_minimum_size() const {
     return m;
 }
 
-void Button::_draw(Canvas& canvas) { (void)canvas; }
+void Button::_draw(Canvas& canvas) {
+    Rect2 box{{}, get_size()};
+    StyleBox style = get_theme_stylebox(style_name());
+    if (!flat_) style.draw(canvas, box);
+    if (has_focus()) get_theme_stylebox("focus").draw(canvas, box);
+    Rect2 content = flat_ ? box : style.content_rect(box);
+    content.position.x += leading_width();
+    content.size.x = std::max(0.0f, content.size.x - leading_width() - trailing_width());
+    std::string color_name = "font_color";
+    switch (get_draw_mode()) {
+        case DrawMode::PRESSED: color_name = "font_pressed_color"; break;
+        case DrawMode::HOVER: color_name = "font_hover_color"; break;
+        case DrawMode::HOVER_PRESSED: color_name = "font_hover_pressed_color"; break;
+        case DrawMode::DISABLED: color_name = "font_disabled_color"; break;
+        case DrawMode::NORMAL: break;
+    }
+    Vec2 text = text_.empty() ? Vec2{} : get_text_measurer().measure(text_, font_size(), 0.0f, false);
+    float x = content.position.x;
+    if (text_align_ == HorizontalAlignment::CENTER) x += std::floor((content.size.x - text.x) * 0.5f);
+    else if (text_align_ == HorizontalAlignment::RIGHT) x += content.size.x - text.x;
+    float y = content.position.y + std::floor((content.size.y - text.y) * 0.5f);
+    draw_plain_text(canvas, text_, {x, y}, font_size(), get_theme_color(color_name));
+}
 
 } // namespace engine

@@ -380,6 +380,11 @@ void Control::accept_event() {
     if (GuiRoot* root = get_gui_root()) root->accept_current_event();
 }
 
+std::optional<Rect2> Control::get_child_clip_rect() const {
+    if (!clip_contents_) return std::nullopt;
+    return Rect2({}, size_);
+}
+
 bool Control::_has_point(Vec2 local) const { return Rect2({}, size_).has_point(local); }
 
 bool Control::is_event_over(const InputEvent& local_event) const {

@@ -157,6 +157,7 @@ public:
     /// Children are drawn and picked only inside this control's rect.
     void set_clip_contents(bool clip) { clip_contents_ = clip; queue_redraw(); }
     bool is_clipping_contents() const { return clip_contents_; }
+    std::optional<Rect2> get_child_clip_rect() const override;
 
     /// Pointer and keyboard events in local coordinates. Call accept_event() to stop them.
     Signal<const InputEvent&> gui_input;

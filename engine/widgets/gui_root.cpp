@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/render/camera_2d.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/fixed_advance_measurer.h"
 #include "engine/widgets/popup.h"
@@ -130,13 +132,44 @@ void GuiRoot::resize_root_controls() {
 Transform2D GuiRoot::canvas_to_viewport(const Control* control) const {
     Transform2D t;
     int layer = 0;
+    bool follows_camera = true;  // the world layer does
     if (const CanvasLayer* l = layer_node_of(control)) {
-        t = Transform2D({l->scale, 0}, {0, l->scale}, l->offset);
+        t = Transform2D::make(l->offset, 0.0f, {l->scale, l->scale});
         layer = l->layer;
+        follows_camera = l->follow_camera;
     }
-    if (auto it = layer_views_.find(layer); it != layer_views_.end()) t = t * it->second;
+    // As the drawer does: the layer's transform after the camera's view.
+    if (auto it = layer_views_.find(layer); it != layer_views_.end()) {
+        t = t * it->second;
+    } else if (follows_camera) {
+        if (const Transform2D* view = camera_view()) t = t * *view;
+    }
     return t;
 }
+
+const Transform2D* GuiRoot::camera_view() const {
+    if (camera_cache_depth_ > 0 && camera_cached_) return has_camera_ ? &camera_view_ : nullptr;
+    has_camera_ = false;
+    if (is_inside_tree()) {
+        if (const Camera* cam = Camera::find_current(get_tree()->get_root())) {
+            Camera2D view;
+            view.position = cam->get_global_position();
+            view.offset = cam->offset;
+            view.zoom = cam->zoom;
+            view.shake_offset = cam->shake_offset;
+            camera_view_ = view.view_transform(viewport_size_);
+            has_camera_ = true;
+        }
+    }
+    camera_cached_ = camera_cache_depth_ > 0;
+    return has_camera_ ? &camera_view_ : nullptr;
+}
+
+GuiRoot::CameraCache::CameraCache(const GuiRoot& root) : root_(root) {
+    if (root_.camera_cache_depth_++ == 0) root_.camera_cached_ = false;
+}
+
+GuiRoot::CameraCache::~CameraCache() { --root_.camera_cache_depth_; }
 
 Vec2 GuiRoot::viewport_to_local(const Control* control, Vec2 point) const {
     return (canvas_to_viewport(control) * control->get_global_transform()).affine_inverse().xform(point);
@@ -171,6 +204,7 @@ void GuiRoot::sort_topmost_first(std::vector<Control*>& controls) const {
 }
 
 Control* GuiRoot::get_control_at(Vec2 p) const {
+    CameraCache cache(*this);
     std::vector<Control*> hits;
     for (ObjectId id : controls_) {
         auto* c = static_cast<Control*>(object_from_id(id));
@@ -214,6 +248,7 @@ bool GuiRoot::handle_input(const InputEvent& event) {
     Handle<GuiRoot> self(this);
     input_received.emit(event);
     if (!self || !is_inside_tree()) return false;
+    CameraCache cache(*this);
     bool was_dispatching = dispatching_;
     auto saved_chain = event_chain_;
     dispatching_ = true;
@@ -237,15 +272,16 @@ bool GuiRoot::handle_pointer(const InputEvent& e) {
     const PointerId pid{touch, touch ? e.touch_index : 0};
 
     Handle<GuiRoot> self(this);
-    Control* picked = get_control_at(ev.position);
-    event_chain_ = pointer_chain(picked);
+    // Handles throughout: signal slots run below may free controls.
+    Handle<Control> picked(get_control_at(ev.position));
+    event_chain_ = pointer_chain(picked.get());
 
     // A press keeps its control until the last button (or its finger) lets go.
     if (capture_ && capture_pointer_ == pid && !wheel) {
-        Control* cap = capture_.get();
+        Handle<Control> cap = capture_;
         if (mouse) {
             // Only the pressed control shows hover while it is held.
-            auto cap_chain = pointer_chain(cap);
+            auto cap_chain = pointer_chain(cap.get());
             std::vector<Handle<Control>> both;
             for (const auto& h : event_chain_)
                 if (std::find(cap_chain.begin(), cap_chain.end(), h) != cap_chain.end()) both.push_back(h);
@@ -259,14 +295,15 @@ bool GuiRoot::handle_pointer(const InputEvent& e) {
                                          in.is_mouse_button_pressed(MouseButton::MIDDLE));
             if (!still_held) capture_.reset();
         }
-        if (Control* c = Handle<Control>(cap).get()) deliver_pointer(c, ev);
+        if (Control* c = cap.get()) deliver_pointer(c, ev);
         return true;
     }
     if (!capture_) capture_.reset();
 
     if (press) {
         if (Popup* top = get_top_popup()) {
-            bool inside = picked && (picked == top || top->is_ancestor_of(picked));
+            Control* p = picked.get();
+            bool inside = p && (p == top || top->is_ancestor_of(p));
             if (!inside) {
                 top->close();
                 return true;
@@ -290,14 +327,12 @@ bool GuiRoot::handle_pointer(const InputEvent& e) {
         if (!self) return true;
     }
     if (!picked) return false;
-    Handle<Control> picked_h(picked);
-    bool consumed = deliver_pointer(picked, ev);
+    bool consumed = deliver_pointer(picked.get(), ev);
     if (!self) return consumed;
-    if (press && consumed && picked_h) {
-        capture_ = picked_h;
+    if (press && consumed && picked) {
+        capture_ = picked;
         capture_pointer_ = pid;
     }
-    (void)release;
     return consumed;
 }
 

@@ -54,9 +54,10 @@ public:
     float get_content_scale() const { return content_scale_; }
     void set_content_offset(Vec2 offset) { content_offset_ = offset; }
     Vec2 window_to_viewport(Vec2 window) const { return (window - content_offset_) / content_scale_; }
-    /// Extra canvas-to-viewport transform of a canvas layer index (its camera, for layers that
-    /// have one, such as the world on layer 0). Identity unless set.
+    /// Replaces the camera view of a canvas layer index for picking. Without it, the world
+    /// layer (0) and layers that follow the camera use the current Camera's view.
     void set_layer_view_transform(int layer, const Transform2D& canvas_to_viewport);
+    void clear_layer_view_transform(int layer) { layer_views_.erase(layer); }
     /// Canvas-layer coordinates of `control`'s layer to viewport coordinates.
     Transform2D canvas_to_viewport(const Control* control) const;
     /// A viewport point in `control`'s local coordinates.
@@ -139,6 +140,19 @@ private:
     /// Sorts controls topmost first.
     void sort_topmost_first(std::vector<Control*>& controls) const;
     bool control_accepts_point(const Control* control, Vec2 viewport_point) const;
+
+    /// The current camera's view, looked up once per event while a cache is held.
+    const Transform2D* camera_view() const;
+    struct CameraCache {
+        explicit CameraCache(const GuiRoot& root);
+        ~CameraCache();
+        const GuiRoot& root_;
+    };
+
+    mutable int camera_cache_depth_ = 0;
+    mutable bool camera_cached_ = false;
+    mutable bool has_camera_ = false;
+    mutable Transform2D camera_view_;
 
     Vec2 viewport_size_{1280, 720};
     float content_scale_ = 1.0f;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/widgets/text_measurer.h"
+#include "engine/widgets/widget_draw.h"
 
 namespace engine {
 
@@ -60,6 +61,12 @@ Vec2 Label::get_text_position() const {
     return p;
 }
 
-void Label::_draw(Canvas& canvas) { (void)canvas; }
+void Label::_draw(Canvas& canvas) {
+    TextAlign align = h_align_ == HorizontalAlignment::CENTER ? TextAlign::CENTER
+                      : h_align_ == HorizontalAlignment::RIGHT ? TextAlign::RIGHT
+                                                                : TextAlign::LEFT;
+    draw_plain_text(canvas, text_, get_text_position(), get_font_size(), get_theme_color("font_color"),
+                    autowrap_ ? get_size().x : 0.0f, align);
+}
 
 } // namespace engine

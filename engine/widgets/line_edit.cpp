@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include "engine/render/canvas.h"
 #include "engine/widgets/text_measurer.h"
+#include "engine/widgets/widget_draw.h"
 
 namespace engine {
 
@@ -191,6 +195,25 @@ Vec2 LineEdit::get_minimum_size() const {
     return Vec2{t.x, h} + s.get_minimum_size();
 }
 
-void LineEdit::_draw(Canvas& canvas) { (void)canvas; }
+void LineEdit::_draw(Canvas& canvas) {
+    Rect2 box{{}, get_size()};
+    StyleBox style = get_theme_stylebox(has_focus() ? "focus" : "normal");
+    style.draw(canvas, box);
+    Rect2 content = style.content_rect(box);
+    float fs = font_size();
+    float line = get_text_measurer().line_height(fs);
+    float y = content.position.y + std::floor((content.size.y - line) * 0.5f);
+    if (text_.empty()) {
+        draw_plain_text(canvas, placeholder_, {content.position.x, y}, fs, get_theme_color("font_placeholder_color"));
+    } else {
+        draw_plain_text(canvas, shown_text(), {content.position.x, y}, fs, get_theme_color("font_color"));
+    }
+    if (has_focus() && editable_) {
+        auto stops = get_text_measurer().caret_stops(shown_text(), fs);
+        float x = content.position.x + stops[std::min<size_t>(static_cast<size_t>(caret_), stops.size() - 1)];
+        float w = static_cast<float>(std::max(1, get_theme_constant("caret_width")));
+        canvas.draw_rect({x, y, w, line}, get_theme_color("caret_color"));
+    }
+}
 
 } // namespace engine

@@ -19,25 +19,29 @@ public:
     void add_item(std::string text, int id = -1);
     void clear();
     void remove_item(int index);
-    int get_item_count() const { return popup_->get_item_count(); }
-    std::string get_item_text(int index) const { return popup_->get_item_text(index); }
-    int get_item_id(int index) const { return popup_->get_item_id(index); }
-    int get_item_index(int id) const { return popup_->get_item_index(id); }
+    int get_item_count() const { return list() ? list()->get_item_count() : 0; }
+    std::string get_item_text(int index) const { return list() ? list()->get_item_text(index) : std::string(); }
+    int get_item_id(int index) const { return list() ? list()->get_item_id(index) : -1; }
+    int get_item_index(int id) const { return list() ? list()->get_item_index(id) : -1; }
     void set_item_text(int index, std::string text);
-    void set_item_disabled(int index, bool disabled) { popup_->set_item_disabled(index, disabled); }
+    void set_item_disabled(int index, bool disabled) {
+        if (list()) list()->set_item_disabled(index, disabled);
+    }
 
     /// Selects without a signal; -1 (or an index out of range) selects nothing.
     void select(int index);
     int get_selected() const { return selected_; }
     int get_selected_id() const { return get_item_id(selected_); }
 
-    /// The list that opens; style it or move it after about_to_popup.
-    PopupMenu* get_popup() const { return popup_; }
+    /// The list that opens (a child); style it or move it after about_to_popup. Null if freed.
+    PopupMenu* get_popup() const { return list(); }
     /// Opens the list now (a press does it).
     void show_popup();
 
     /// The user chose an item (also when it was already selected).
     Signal<int> item_selected;
+
+    void _draw(Canvas& canvas) override;
 
 protected:
     void _pressed() override;
@@ -46,8 +50,11 @@ protected:
 
 private:
     void on_index_pressed(int index);
+    void on_popup_hide();
 
-    PopupMenu* popup_ = nullptr;
+    PopupMenu* list() const { return popup_.get(); }
+
+    Handle<PopupMenu> popup_;
     int selected_ = -1;
 };
 

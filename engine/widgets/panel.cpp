@@ -1,5 +1,7 @@
 #include "engine/widgets/panel.h"
 
+#include "engine/render/canvas.h"
+
 namespace engine {
 
 ENGINE_REGISTER_CLASS(Panel)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/canvas.h"
+
 namespace engine {
 
 ENGINE_REGISTER_CLASS(PanelContainer)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/widgets/text_measurer.h"
+#include "engine/widgets/widget_draw.h"
 
 namespace engine {
 
@@ -139,6 +140,18 @@ void PopupMenu::_gui_input(const InputEvent& event) {
     }
 }
 
-void PopupMenu::_draw(Canvas& canvas) { (void)canvas; }
+void PopupMenu::_draw(Canvas& canvas) {
+    get_theme_stylebox("panel").draw(canvas, {{}, get_size()});
+    float fs = static_cast<float>(get_theme_font_size("font_size"));
+    float margin = static_cast<float>(get_theme_constant("item_margin"));
+    float sep = static_cast<float>(get_theme_constant("item_separation"));
+    for (int i = 0; i < get_item_count(); ++i) {
+        Rect2 r = get_item_rect(i);
+        if (i == focused_ && !items_[i].disabled) get_theme_stylebox("hover").draw(canvas, r);
+        const char* color = items_[i].disabled ? "font_disabled_color" : (i == focused_ ? "font_hover_color" : "font_color");
+        draw_plain_text(canvas, items_[i].text, {r.position.x + margin, r.position.y + std::floor(sep * 0.5f)}, fs,
+                        get_theme_color(color));
+    }
+}
 
 } // namespace engine

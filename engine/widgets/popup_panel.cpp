@@ -1,5 +1,7 @@
 #include "engine/widgets/popup_panel.h"
 
+#include "engine/render/canvas.h"
+
 namespace engine {
 
 ENGINE_REGISTER_CLASS(PopupPanel)

@@ -25,7 +25,7 @@ void Range::bind_properties(ClassBuilder<Range>& b) {
 }
 
 double Range::snapped(double v) const {
-    if (!std::isfinite(v)) v = min_;
+    if (std::isnan(v)) v = min_;
     double top = std::max(min_, max_ - page_);
     if (step_ > 0.0) {
         v = std::round((v - min_) / step_) * step_ + min_;

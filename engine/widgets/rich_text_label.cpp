@@ -1,5 +1,6 @@
 #include "engine/widgets/rich_text_label.h"
 
+#include "engine/render/canvas.h"
 #include "engine/widgets/text_measurer.h"
 
 namespace engine {
@@ -48,6 +49,11 @@ void RichTextLabel::_resized() {
     }
 }
 
-void RichTextLabel::_draw(Canvas& canvas) { (void)canvas; }
+void RichTextLabel::_draw(Canvas& canvas) {
+    TextStyle style;
+    style.font_size = get_font_size();
+    style.color = get_theme_color("default_color");
+    canvas.draw_markup(text_, {}, style, autowrap_ ? get_size().x : 0.0f);
+}
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/canvas.h"
 #include "engine/widgets/gui_root.h"
 
 namespace engine {
@@ -123,6 +124,22 @@ void ScrollContainer::_gui_input(const InputEvent& event) {
     }
 }
 
-void ScrollContainer::_draw(Canvas& canvas) { (void)canvas; }
+void ScrollContainer::_draw(Canvas& canvas) {
+    Vec2 content = content_size();
+    Vec2 size = get_size();
+    float w = static_cast<float>(get_theme_constant("scrollbar_width"));
+    Color color = get_theme_color("scroll_color");
+    for (int axis = 0; axis < 2; ++axis) {
+        float view = axis == 0 ? size.x : size.y;
+        float full = axis == 0 ? content.x : content.y;
+        ScrollMode mode = mode_[axis];
+        bool show = mode == ScrollMode::ALWAYS || (mode == ScrollMode::AUTO && full > view);
+        if (!show || full <= 0.0f) continue;
+        float length = std::min(view, view * view / full);
+        float at = full > view ? (axis == 0 ? scroll_.x : scroll_.y) / (full - view) * (view - length) : 0.0f;
+        Rect2 bar = axis == 0 ? Rect2(at, size.y - w, length, w) : Rect2(size.x - w, at, w, length);
+        canvas.draw_rounded_rect(bar, w * 0.5f, color);
+    }
+}
 
 } // namespace engine

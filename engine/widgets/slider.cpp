@@ -1,6 +1,9 @@
 #include "engine/widgets/slider.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/render/canvas.h"
 
 namespace engine {
 
@@ -77,6 +80,26 @@ Vec2 Slider::get_minimum_size() const {
     return vertical_ ? Vec2{thick, g} : Vec2{g, thick};
 }
 
-void Slider::_draw(Canvas& canvas) { (void)canvas; }
+void Slider::_draw(Canvas& canvas) {
+    Vec2 size = get_size();
+    float g = get_grabber_size();
+    StyleBox track = get_theme_stylebox("slider");
+    StyleBox filled = get_theme_stylebox("grabber_area");
+    float ratio = static_cast<float>(get_as_ratio());
+    float thick = track.get_minimum_size().y;
+    if (!vertical_) {
+        Rect2 bar{0, std::floor((size.y - thick) * 0.5f), size.x, thick};
+        track.draw(canvas, bar);
+        float at = g * 0.5f + ratio * (size.x - g);
+        filled.draw(canvas, {bar.position, {at, thick}});
+        canvas.draw_circle({at, size.y * 0.5f}, g * 0.5f, get_theme_color("grabber_color"));
+    } else {
+        Rect2 bar{std::floor((size.x - thick) * 0.5f), 0, thick, size.y};
+        track.draw(canvas, bar);
+        float at = size.y - (g * 0.5f + ratio * (size.y - g));
+        filled.draw(canvas, {{bar.position.x, at}, {thick, size.y - at}});
+        canvas.draw_circle({size.x * 0.5f, at}, g * 0.5f, get_theme_color("grabber_color"));
+    }
+}
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "gui_fixture.h"
 
 #include "engine/input/input_map.h"
+#include "engine/scene/camera.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/panel.h"
 
@@ -125,6 +126,22 @@ TEST_F(InputTest, CanvasLayerTransformAndContentScale) {
     ASSERT_EQ(p->events.size(), 1u);
     EXPECT_EQ(p->events[0].position, Vec2(5, 5));
     EXPECT_EQ(p->get_screen_position(), Vec2(120, 20));
+}
+
+TEST_F(InputTest, WorldControlsFollowTheCamera) {
+    auto* cam = add<Camera>();
+    cam->set_position({1000, 1000});
+    cam->zoom = {2, 2};
+    auto* p = probe_at(tree.get_root(), "InWorld", {990, 990, 20, 20});
+    auto* layer = add<CanvasLayer>();
+    auto* hud = probe_at(layer, "Hud", {0, 0, 50, 50});
+    // The view centre (400, 300) shows the camera's position; zoom 2 doubles sizes.
+    EXPECT_EQ(root->get_control_at({400, 300}), p);
+    EXPECT_EQ(root->get_control_at({400 + 25, 300}), nullptr);
+    EXPECT_EQ(root->get_control_at({10, 10}), hud);  // interface layers ignore the camera
+    EXPECT_EQ(p->get_screen_position(), Vec2(380, 280));
+    root->set_layer_view_transform(0, Transform2D());
+    EXPECT_EQ(root->get_control_at({1000, 1000}), p);
 }
 
 TEST_F(InputTest, ClipContentsHidesChildrenOutside) {

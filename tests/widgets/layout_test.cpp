@@ -8,6 +8,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/margin_container.h"
 #include "engine/widgets/panel_container.h"
+#include "engine/widgets/rich_text_label.h"
 #include "engine/widgets/v_box_container.h"
 
 using namespace engine;
@@ -262,6 +263,45 @@ TEST_F(LayoutTest, ThemeLookupOrder) {
     EXPECT_EQ(box->get_theme_constant("separation"), 33);
     EXPECT_EQ(box->get_theme_constant("no_such_constant"), 0);
     EXPECT_EQ(box->get_theme_font_size("font_size"), 16);
+}
+
+TEST_F(LayoutTest, RichTextMeasuresWithoutTags) {
+    auto* box = add<VBoxContainer>();
+    auto* rich = box->make_child<RichTextLabel>();
+    rich->set_text("[b]abcd[/b] [color=#ff0000]ef[/color]");  // "abcd ef": 56 px
+    rich->set_fit_content(true);
+    rich->set_autowrap(false);
+    EXPECT_EQ(rich->get_combined_minimum_size(), Vec2(56, 20));
+    rich->set_autowrap(true);
+    box->set_size({40, 0});
+    root->update_layout();
+    EXPECT_EQ(rich->get_combined_minimum_size(), Vec2(0, 40));
+}
+
+TEST_F(LayoutTest, LabelAlignsItsText) {
+    auto* label = add<Label>("abcd");  // 32 x 20
+    label->set_size({100, 50});
+    struct Case {
+        HorizontalAlignment h;
+        VerticalAlignment v;
+        Vec2 at;
+    } cases[] = {{HorizontalAlignment::LEFT, VerticalAlignment::TOP, {0, 0}},
+                 {HorizontalAlignment::CENTER, VerticalAlignment::CENTER, {34, 15}},
+                 {HorizontalAlignment::RIGHT, VerticalAlignment::BOTTOM, {68, 30}}};
+    for (const Case& c : cases) {
+        label->set_horizontal_alignment(c.h);
+        label->set_vertical_alignment(c.v);
+        EXPECT_EQ(label->get_text_position(), c.at);
+    }
+}
+
+TEST_F(LayoutTest, GuiRootThemeSitsBelowControlThemes) {
+    auto theme = std::make_shared<Theme>();
+    theme->set_default_font_size(24);
+    auto* label = add<Label>("ab");
+    root->set_theme(theme);
+    EXPECT_EQ(label->get_theme_font_size("font_size"), 24);
+    EXPECT_EQ(label->get_combined_minimum_size(), Vec2(24, 30));  // re-measured at the new size
 }
 
 TEST_F(LayoutTest, AutowrapLabelHeightFollowsWidth) {

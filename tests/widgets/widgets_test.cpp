@@ -111,6 +111,17 @@ TEST_F(WidgetsTest, ButtonReleaseOverAPassChildCounts) {
     EXPECT_TRUE(b->is_hovered());
 }
 
+TEST_F(WidgetsTest, TouchPressesOnReleaseOverTheButton) {
+    button_at({0, 0, 100, 40});
+    tree.push_input(InputEvent::touch_event(0, true, {10, 10}));
+    tree.push_input(InputEvent::touch_event(0, false, {12, 10}));
+    EXPECT_EQ(log, (Log{"down", "up", "pressed"}));
+    log.clear();
+    tree.push_input(InputEvent::touch_event(0, true, {10, 10}));
+    tree.push_input(InputEvent::touch_event(0, false, {300, 10}));  // finger slid off
+    EXPECT_EQ(log, (Log{"down", "up"}));
+}
+
 TEST_F(WidgetsTest, FocusedButtonPressesWithEnter) {
     auto* b = button_at({0, 0, 100, 40});
     b->grab_focus();
@@ -223,6 +234,37 @@ TEST_F(WidgetsTest, PopupClosesOnOutsidePressAndEscape) {
     key(Key::ESCAPE);
     EXPECT_FALSE(o->get_popup()->is_open());
     EXPECT_EQ(o->get_selected(), 0);
+}
+
+TEST_F(WidgetsTest, OptionPopupTakesKeysWhileOpen) {
+    auto* o = add<OptionButton>();
+    o->add_item("A");
+    o->add_item("B");
+    o->add_item("C");
+    o->set_item_disabled(1, true);
+    o->grab_focus();
+    tap_key(Key::ENTER);  // opens on the press
+    ASSERT_TRUE(o->get_popup()->is_open());
+    EXPECT_TRUE(o->get_popup()->has_focus());
+    key(Key::DOWN);  // skips the disabled item
+    EXPECT_EQ(o->get_popup()->get_focused_item(), 2);
+    key(Key::ENTER);
+    EXPECT_FALSE(o->get_popup()->is_open());
+    EXPECT_EQ(o->get_selected(), 2);
+    EXPECT_TRUE(o->has_focus());
+}
+
+TEST_F(WidgetsTest, OptionButtonSurvivesItsListBeingFreed) {
+    auto* o = add<OptionButton>();
+    o->add_item("A");
+    o->get_popup()->queue_free();
+    tree.flush();
+    EXPECT_EQ(o->get_popup(), nullptr);
+    EXPECT_EQ(o->get_item_count(), 0);
+    o->add_item("B");
+    o->show_popup();
+    click(o->get_global_position() + Vec2{2, 2});
+    EXPECT_EQ(o->get_item_text(0), "");
 }
 
 TEST_F(WidgetsTest, OptionPopupOpensUpwardAtTheBottomEdge) {
