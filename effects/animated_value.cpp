@@ -84,7 +84,11 @@ int component_index(std::string_view name) {
 }  // namespace
 
 bool write_animated_property(engine::Object& object, std::string_view property, const AnimatedValue& value) {
-    if (object.has_property(property)) return object.set(property, value.to_variant());
+    // One lookup on the hot path: springs write every step.
+    if (const engine::PropertyInfo* info = object.class_info().find_property(property)) {
+        if (info->set && info->set(object, value.to_variant())) return true;
+        return object.set(property, value.to_variant());  // warns about the wrong kind
+    }
     size_t colon = property.find(':');
     if (colon == std::string_view::npos) return object.set(property, value.to_variant());
     std::string_view base = property.substr(0, colon);

@@ -14,48 +14,48 @@ namespace {
 
 struct SoundRow {
     const char* name;
-    const char* source;
     int pool;
     bool cooldown;
 };
 
-// Asset names follow the ids, except DAMAGE_2 (shares DAMAGE's), WIN (a
-// fanfare) and HOVER (the button-hover sound).
+// Each sound's recipe is named after its id (content/audio/sfx/<ID>.txt);
+// DAMAGE_2's recipe plays DAMAGE's, WIN's is a fanfare and HOVER's the
+// button-hover sound.
 constexpr SoundRow SOUNDS[Audio::SFX_COUNT] = {
-    {"COINS", "coins", 2, true},
-    {"COINS_2", "coins_2", 2, false},
-    {"DAMAGE", "damage", 4, true},
-    {"SHOOT", "shoot", 1, false},
-    {"CLICK", "click", 1, false},
-    {"GROW", "grow", 1, false},
-    {"SHRINK", "shrink", 1, false},
-    {"EXPLOSION", "explosion", 1, false},
-    {"COMBUST", "combust", 4, false},
-    {"SLOW", "slow", 1, false},
-    {"WAVE_SPAWN", "wave_spawn", 1, false},
-    {"HOVER", "button_hover", 1, false},
-    {"SPEEDUP", "speedup", 1, false},
-    {"CRUNCH", "crunch", 1, false},
-    {"COIN_DROP", "coin_drop", 1, false},
-    {"DAMAGE_2", "damage", 1, false},
-    {"LOSE", "lose", 1, false},
-    {"WIN", "fanfare", 1, false},
-    {"CRUNCH_KICK", "crunch_kick", 1, false},
-    {"BURN_DAMAGE", "burn_damage", 4, false},
-    {"LIGHTNING", "lightning", 2, true},
-    {"RUMBLE", "rumble", 1, false},
-    {"FLAME", "flame", 5, true},
-    {"CHARGE", "charge", 1, false},
-    {"SLIME_HIT", "slime_hit", 1, false},
-    {"SLIME_SPLIT", "slime_split", 1, false},
-    {"ARTIFACT", "artifact", 1, false},
-    {"RAILGUN_SHOT", "railgun_shot", 1, false},
-    {"RAILGUN_RELOAD", "railgun_reload", 1, false},
-    {"SHIELD_UP", "shield_up", 4, false},
-    {"SHIELD_DOWN", "shield_down", 4, false},
-    {"SHIELD_HIT", "shield_hit", 4, false},
-    {"POISON_SHOT", "poison_shot", 1, false},
-    {"CORE_HEALED", "core_healed", 1, false},
+    {"COINS", 2, true},
+    {"COINS_2", 2, false},
+    {"DAMAGE", 4, true},
+    {"SHOOT", 1, false},
+    {"CLICK", 1, false},
+    {"GROW", 1, false},
+    {"SHRINK", 1, false},
+    {"EXPLOSION", 1, false},
+    {"COMBUST", 4, false},
+    {"SLOW", 1, false},
+    {"WAVE_SPAWN", 1, false},
+    {"HOVER", 1, false},
+    {"SPEEDUP", 1, false},
+    {"CRUNCH", 1, false},
+    {"COIN_DROP", 1, false},
+    {"DAMAGE_2", 1, false},
+    {"LOSE", 1, false},
+    {"WIN", 1, false},
+    {"CRUNCH_KICK", 1, false},
+    {"BURN_DAMAGE", 4, false},
+    {"LIGHTNING", 2, true},
+    {"RUMBLE", 1, false},
+    {"FLAME", 5, true},
+    {"CHARGE", 1, false},
+    {"SLIME_HIT", 1, false},
+    {"SLIME_SPLIT", 1, false},
+    {"ARTIFACT", 1, false},
+    {"RAILGUN_SHOT", 1, false},
+    {"RAILGUN_RELOAD", 1, false},
+    {"SHIELD_UP", 4, false},
+    {"SHIELD_DOWN", 4, false},
+    {"SHIELD_HIT", 4, false},
+    {"POISON_SHOT", 1, false},
+    {"CORE_HEALED", 1, false},
 };
 
 constexpr float MAX_DISTANCE = 10000.0f;
@@ -65,7 +65,7 @@ constexpr float MAX_DISTANCE = 10000.0f;
 Audio::Audio(Services& services) : services_(services) {
     for (int i = 0; i < SFX_COUNT; ++i) {
         SFX s;
-        s.source = SOUNDS[i].source;
+        s.source = SOUNDS[i].name;
         s.pool_size = SOUNDS[i].pool;
         s.use_cooldown = SOUNDS[i].cooldown;
         fx_sources_.emplace(i, s);
@@ -125,14 +125,6 @@ void Audio::play_now(sfx id, const SfxOptions& opts) {
         engine::log_warning("No audio player available for " + std::to_string(static_cast<int>(id)));
         return;
     }
-    // The first idle player; when all are busy the first one starts over.
-    int player = 0;
-    for (int i = 0; i < size; ++i) {
-        if (!out.is_player_playing(s.pool, i)) {
-            player = i;
-            break;
-        }
-    }
     if (s.use_cooldown) {
         int64_t now = services_.real_time_msec();
         auto last = time_since_last_sound_.find(static_cast<int>(id));
@@ -140,7 +132,8 @@ void Audio::play_now(sfx id, const SfxOptions& opts) {
         if (static_cast<double>(last_ms) + s.cooldown * 1000.0 > static_cast<double>(now)) return;
         time_since_last_sound_[static_cast<int>(id)] = now;
     }
-    out.play(s.pool, player, props);
+    // The first idle player plays; when all are busy the first one starts over.
+    out.play(s.pool, props);
 }
 
 double Audio::map_percent_to_dbs(double percent) {

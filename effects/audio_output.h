@@ -35,9 +35,10 @@ public:
     virtual int add_pool(const std::string& sound, int size, const std::string& bus, float max_distance) = 0;
     virtual int pool_size(int pool) const = 0;
     virtual bool is_player_playing(int pool, int player) const = 0;
-    /// Sets the properties on that player and starts it from the beginning
-    /// (cutting off what it played).
-    virtual void play(int pool, int player, const PlayerProps& props) = 0;
+    /// Sets the properties on the pool's first idle player, or on its first
+    /// player when all are busy (cutting that one off), and starts it from
+    /// the beginning. Returns the player, -1 when nothing could play.
+    virtual int play(int pool, const PlayerProps& props) = 0;
 
     // --- music ------------------------------------------------------------------
     virtual bool has_music_clip(std::string_view name) const = 0;
@@ -48,4 +49,7 @@ public:
     virtual bool is_music_playing() const = 0;
     virtual void set_music_volume_db(float db) = 0;
     virtual float music_volume_db() const = 0;
+
+    /// Called once per frame with real seconds.
+    virtual void update(double real_seconds) {}
 };

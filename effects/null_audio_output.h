@@ -18,7 +18,7 @@ public:
     int add_pool(const std::string& sound, int size, const std::string& bus, float max_distance) override;
     int pool_size(int pool) const override;
     bool is_player_playing(int pool, int player) const override { return false; }
-    void play(int pool, int player, const PlayerProps& props) override {}
+    int play(int pool, const PlayerProps& props) override { return pool_size(pool) > 0 ? 0 : -1; }
     bool has_music_clip(std::string_view name) const override { return true; }
     void switch_music_clip(std::string_view name) override { clip_ = name; }
     std::string music_clip() const override { return clip_; }

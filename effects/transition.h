@@ -46,7 +46,7 @@ public:
     std::vector<engine::Handle<engine::Object>> animated_nodes;
     std::string animated_prop;
     std::function<void(const AnimatedValue&)> animated_callback;
-    TweenProcessMode tween_process_mode = TweenProcessMode::FRAME;
+    TweenProcessMode tween_process_mode = TweenProcessMode::PHYSICS;
 
 protected:
     void _process(double delta) override;

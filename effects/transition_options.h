@@ -24,6 +24,7 @@ struct TransitionOptions {
     AnimatedValue target = 1.0;
     double duration = 0.25;
     double delay = 0.0;
-    /// Whether the tween advances every frame or every physics step.
-    ProcessMode process_mode = ProcessMode::FRAME;
+    /// Whether the tween advances every frame or every physics step. Physics
+    /// steps by default, so timed changes play out the same at any frame rate.
+    ProcessMode process_mode = ProcessMode::PHYSICS;
 };

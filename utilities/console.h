@@ -115,3 +115,6 @@ private:
     std::unordered_map<std::string, int> call_counts_;
     std::unordered_map<std::string, Stats> call_stats_;
 };
+
+#undef CONSOLE_VALUES
+#undef CONSOLE_HERE

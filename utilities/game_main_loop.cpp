@@ -1,5 +1,6 @@
 #include "utilities/game_main_loop.h"
 
+#include "effects/audio_output.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -8,8 +9,11 @@ GameMainLoop*& running_loop() {
     return loop;
 }
 
+// The running entry object's flags; a world made without one (a test)
+// answers with its own flags, so both views agree.
 const BuildFlags& active_flags() {
     if (GameMainLoop* loop = running_loop()) return loop->flags();
+    if (Services* world = Services::current()) return world->flags();
     static const BuildFlags compiled = BuildFlags::compiled();
     return compiled;
 }
@@ -81,5 +85,7 @@ void GameMainLoop::start() {
 
 int GameMainLoop::iterate(double real_seconds) {
     if (!tree_) return 0;
-    return tree_->advance(real_seconds);
+    int steps = tree_->advance(real_seconds);
+    if (services_) services_->audio_output().update(real_seconds);
+    return steps;
 }

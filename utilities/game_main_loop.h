@@ -27,8 +27,9 @@ public:
     GameMainLoop(const GameMainLoop&) = delete;
     GameMainLoop& operator=(const GameMainLoop&) = delete;
 
-    // --- class-wide queries: the flags of the running main loop, or the
-    // compiled ones when none runs. No side effects.
+    // --- class-wide queries: the flags of the running main loop (or of the
+    // current world when a test made one without a loop), else the compiled
+    // ones. No side effects; safe while the services are being constructed.
     static bool is_demo();
     static bool is_playtest();
     static bool is_build();

@@ -15,10 +15,12 @@
 // the current one. Services that are nodes live under the tree's root and go
 // when the context goes, in reverse start-up order.
 //
-// Adding a service: give it a constructor taking Services& and, if it has
-// start-up work, a `void ready_step()`; then add one line
-// `service_step<MyService>("MyService")` at its place in
-// default_startup_order() (services.cpp).
+// Adding a service: give it a constructor taking Services& (or make it with
+// a factory, see service_step below) and, if it has start-up work, a
+// `void ready_step()`; then add one line `service_step<MyService>("MyService")`
+// at its place in default_startup_order() (services.cpp). Game code reaches
+// it with services().get<MyService>(). Construction-time code that needs the
+// edition reads services.flags() (Build's copies are taken in its ready step).
 
 #include <cstdint>
 #include <functional>
@@ -137,7 +139,11 @@ public:
     /// Constructs a service (construct steps call it). Nodes join the tree's root under `name`.
     template <class T, class... A>
     T& emplace(std::string name, A&&... args) {
-        auto owned = std::make_unique<T>(std::forward<A>(args)...);
+        return adopt<T>(std::move(name), std::make_unique<T>(std::forward<A>(args)...));
+    }
+    /// Takes a service made elsewhere (by a factory step).
+    template <class T>
+    T& adopt(std::string name, std::unique_ptr<T> owned) {
         T* raw = owned.get();
         Entry e;
         e.name = std::move(name);
@@ -199,6 +205,21 @@ ServiceStep service_step(std::string name) {
     ServiceStep step;
     step.name = name;
     step.construct = [name](Services& s) { s.emplace<T>(name, s); };
+    if constexpr (requires(T& t) { t.ready_step(); }) {
+        step.ready = [](Services& s) { s.get<T>().ready_step(); };
+    }
+    return step;
+}
+
+/// A step whose service is made by `make(Services&)` (returning std::unique_ptr<T>),
+/// for services with their own constructor arguments:
+///     service_step<Tokens>("Tokens", [](Services& s) { return std::make_unique<Tokens>(s.flags().demo_build); })
+/// T's ready_step(), when it has one, runs in the ready phase.
+template <class T, class Make>
+ServiceStep service_step(std::string name, Make make) {
+    ServiceStep step;
+    step.name = name;
+    step.construct = [name, make](Services& s) { s.adopt<T>(name, make(s)); };
     if constexpr (requires(T& t) { t.ready_step(); }) {
         step.ready = [](Services& s) { s.get<T>().ready_step(); };
     }

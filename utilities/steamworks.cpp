@@ -10,9 +10,8 @@ Steamworks::Steamworks(Services& services) : services_(services), binding_(servi
     is_available = static_cast<bool>(binding_);
 }
 
-Steamworks::~Steamworks() {
-    if (pump_) services_.tree().process_frame.disconnect(pump_);
-}
+// The pump is bound to this object, so it goes with it; the tree may already be gone.
+Steamworks::~Steamworks() = default;
 
 void Steamworks::ready_step() {
     if (!is_available) {
@@ -24,7 +23,7 @@ void Steamworks::ready_step() {
         services_.console().log("Steam API not found");
         return;
     }
-    pump_ = services_.tree().process_frame.connect(
+    services_.tree().process_frame.connect(
         [this] {
             if (api_) api_->run_callbacks();
         },

@@ -52,5 +52,4 @@ private:
     Services& services_;
     Binding binding_;
     std::unique_ptr<Api> api_;
-    engine::Connection pump_;
 };

@@ -45,7 +45,7 @@ TEST(Audio, PoolsAreMadeOnceWithFiftyNinePlayers) {
     AudioWorld w;
     EXPECT_EQ(w.audio.player_count(), 59);
     EXPECT_EQ(w.out->pools.size(), 34u);
-    EXPECT_EQ(w.audio.find_sound(Audio::sfx::DAMAGE_2)->source, "damage");
+    EXPECT_EQ(w.audio.find_sound(Audio::sfx::DAMAGE_2)->source, "DAMAGE_2");
     EXPECT_EQ(w.audio.find_sound(Audio::sfx::FLAME)->pool_size, 5);
     EXPECT_TRUE(w.audio.find_sound(Audio::sfx::LIGHTNING)->use_cooldown);
 }
@@ -57,7 +57,7 @@ TEST(Audio, SoundStartsAtTheNextPhysicsStep) {
     EXPECT_TRUE(w.out->plays.empty());
     w.world.tree->step_physics();
     ASSERT_EQ(w.out->plays.size(), 1u);
-    EXPECT_EQ(w.out->plays[0].sound, "click");
+    EXPECT_EQ(w.out->plays[0].sound, "CLICK");
     EXPECT_EQ(w.out->plays[0].bus, "SFX");
 }
 
@@ -66,21 +66,21 @@ TEST(Audio, CooldownRefusesQuickRepeatsOfSomeSounds) {
     w.play(Audio::sfx::DAMAGE);
     w.world.now_msec += 5;
     w.play(Audio::sfx::DAMAGE);
-    EXPECT_EQ(w.plays_of("damage"), 1);
+    EXPECT_EQ(w.plays_of("DAMAGE"), 1);
     w.world.now_msec += 10;
     w.play(Audio::sfx::DAMAGE);
-    EXPECT_EQ(w.plays_of("damage"), 2);
+    EXPECT_EQ(w.plays_of("DAMAGE"), 2);
 
     // SHOOT has no cooldown: twice, on its one player, restarting it.
     w.play(Audio::sfx::SHOOT);
     w.world.now_msec += 5;
     w.play(Audio::sfx::SHOOT);
-    EXPECT_EQ(w.plays_of("shoot"), 2);
+    EXPECT_EQ(w.plays_of("SHOOT"), 2);
     EXPECT_EQ(w.out->plays.back().player, 0);
 
     w.audio.reset();  // cooldown moments forgotten: plays again at once
     w.play(Audio::sfx::DAMAGE);
-    EXPECT_EQ(w.plays_of("damage"), 3);
+    EXPECT_EQ(w.plays_of("DAMAGE"), 3);
 }
 
 TEST(Audio, BusyPoolRestartsItsFirstPlayer) {

@@ -4,6 +4,7 @@
 #include "utilities/build.h"
 #include "utilities/console.h"
 #include "utilities/game_main_loop.h"
+#include "utilities/timeout.h"
 
 namespace {
 
@@ -49,6 +50,33 @@ TEST(GameMainLoop, ClassWideQueriesFollowTheRunningLoop) {
     EXPECT_FALSE(GameMainLoop::is_mobile());
     EXPECT_EQ(GameMainLoop::version(), "4.5");
     EXPECT_EQ(GameMainLoop::readable_version(), "v.4.5 - Demo");
+}
+
+TEST(GameMainLoop, WorldWithoutALoopAnswersWithItsFlags) {
+    bool demo_while_constructing = false;
+    ServicesConfig config;
+    config.startup_order = std::vector<ServiceStep>{
+        {"Probe", [&](Services&) { demo_while_constructing = GameMainLoop::is_demo(); }, nullptr}};
+    TestWorld world(flags_of(true, false, false), std::move(config));
+    EXPECT_TRUE(demo_while_constructing);
+    EXPECT_EQ(GameMainLoop::readable_version(), "v.1.2.3 - Demo");
+}
+
+TEST(GameMainLoop, StartsTheWorldAndRunsIt) {
+    ServicesConfig config;
+    config.console_output = [](std::string_view) {};
+    GameMainLoop loop(flags_of(false, false, false), std::move(config));
+    test_support::TempDir data;
+    engine::user_files::set_user_data_root(data.path());
+    loop.start();
+    ASSERT_TRUE(loop.is_started());
+    EXPECT_EQ(&loop.services(), Services::current());
+    EXPECT_EQ(loop.services().build().readable_version, "v.1.2.3 - Local");
+    int steps = 0;
+    for (int i = 0; i < 60; ++i) steps += loop.iterate(1.0 / 60);
+    EXPECT_EQ(steps, 60);
+    EXPECT_NEAR(loop.services().timeout().get_game_ticks_msec(), 1000.0, 1e-6);
+    engine::user_files::set_user_data_root({});
 }
 
 TEST(GameMainLoop, CrashEventFilter) {
@@ -123,6 +151,28 @@ TEST(Services, CustomOrderSeesOnlyEarlierConstructions) {
     // Built before any ready step: Build's copies are not taken yet.
     EXPECT_EQ(seen, (std::vector<std::string>{"unset", "v.2.0 - Playtest"}));
     EXPECT_EQ(world.services->find<Console>(), nullptr);
+}
+
+namespace {
+// A later service with its own constructor arguments and start-up work.
+struct EditionProbe {
+    explicit EditionProbe(bool demo) : demo(demo) {}
+    void ready_step() { readied = true; }
+    bool demo;
+    bool readied = false;
+};
+}  // namespace
+
+TEST(Services, FactoryStepsPlugInLaterServices) {
+    ServicesConfig config;
+    config.startup_order = Services::default_startup_order();
+    config.startup_order->push_back(service_step<EditionProbe>(
+        "EditionProbe", [](Services& s) { return std::make_unique<EditionProbe>(s.flags().demo_build); }));
+    TestWorld world(flags_of(true, false, false), std::move(config));
+    EditionProbe& probe = world.services->get<EditionProbe>();
+    EXPECT_TRUE(probe.demo);
+    EXPECT_TRUE(probe.readied);
+    EXPECT_EQ(world.services->startup_log().back(), "ready:EditionProbe");
 }
 
 TEST(Services, BuildCopiesTheFlags) {

@@ -73,8 +73,17 @@ public:
         return pool >= 0 && pool < static_cast<int>(pools.size()) ? static_cast<int>(pools[pool].players.size()) : 0;
     }
     bool is_player_playing(int pool, int player) const override { return pools.at(pool).players.at(player).playing; }
-    void play(int pool, int player, const PlayerProps& props) override {
-        Player& p = pools.at(pool).players.at(player);
+    int play(int pool, const PlayerProps& props) override {
+        auto& players = pools.at(pool).players;
+        if (players.empty()) return -1;
+        int player = 0;
+        for (size_t i = 0; i < players.size(); ++i) {
+            if (!players[i].playing) {
+                player = static_cast<int>(i);
+                break;
+            }
+        }
+        Player& p = players.at(player);
         if (props.volume_db) p.volume_db = *props.volume_db;
         if (props.pitch_scale) p.pitch_scale = *props.pitch_scale;
         if (props.bus) p.bus = *props.bus;
@@ -82,6 +91,7 @@ public:
         p.playing = players_keep_playing;
         p.starts++;
         plays.push_back({pools[pool].sound, player, p.volume_db, p.pitch_scale, p.bus});
+        return player;
     }
     bool has_music_clip(std::string_view name) const override {
         for (const auto& c : clips)

@@ -17,11 +17,12 @@ struct TransitionFixture : ::testing::Test {
         t->finished.connect([this] { ++finished; });
         return t;
     }
-    // Frames of 1/120 s; the tween steps every frame.
+    // Physics steps of 1/60 s with a frame after each; the tween steps on physics by default.
     void run(double s) {
-        for (int i = 0; i < static_cast<int>(s * 120 + 0.5); ++i) {
-            tree.step_process(1.0 / 120);
-            seconds += 1.0 / 120;
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
+            tree.step_physics();
+            tree.step_process(1.0 / 60);
+            seconds += 1.0 / 60;
         }
     }
 };
@@ -31,10 +32,10 @@ struct TransitionFixture : ::testing::Test {
 TEST_F(TransitionFixture, DefaultsMoveLinearlyAndFinishAfterAQuarterSecond) {
     Transition* t = make({});
     EXPECT_TRUE(t->is_moving());
-    run(0.125);
-    EXPECT_NEAR(t->value.as_number(), 0.5, 1e-6);
+    run(0.1);
+    EXPECT_NEAR(t->value.as_number(), 0.4, 1e-6);
     EXPECT_EQ(finished, 0);
-    run(0.125);
+    run(0.15);
     EXPECT_EQ(t->value.as_number(), 1.0);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(t->is_moving());
@@ -53,15 +54,15 @@ TEST_F(TransitionFixture, EqualStartAndTargetStaysIdle) {
 
 TEST_F(TransitionFixture, RetargetMidWayRestartsFromTheCurrentValue) {
     Transition* t = make({.delay = 0.1});
-    run(0.1 + 0.125);
-    ASSERT_NEAR(t->value.as_number(), 0.5, 1e-6);
+    run(0.1 + 0.1);
+    ASSERT_NEAR(t->value.as_number(), 0.4, 1e-6);
     t->set_target(2.0);
     run(0.1);  // the delay runs again
-    EXPECT_NEAR(t->value.as_number(), 0.5, 1e-6);
-    run(0.125);
-    EXPECT_NEAR(t->value.as_number(), 1.25, 1e-6);
+    EXPECT_NEAR(t->value.as_number(), 0.4, 1e-6);
+    run(0.15);  // the full duration again, from where it was
+    EXPECT_NEAR(t->value.as_number(), 0.4 + 1.6 * 0.6, 1e-6);
     EXPECT_EQ(finished, 0);
-    run(0.125);
+    run(0.1);
     EXPECT_EQ(t->value.as_number(), 2.0);
     EXPECT_EQ(finished, 1);  // the first tween never finished
     run(0.5);
@@ -101,6 +102,14 @@ TEST_F(TransitionFixture, FadesAnOpacityAndPausesWithItsParent) {
     EXPECT_EQ(item->get_modulate().a, 1.0f);
     EXPECT_EQ(finished, 1);
     (void)t;
+}
+
+TEST_F(TransitionFixture, FrameSteppedTweenFollowsFrameTime) {
+    Transition* t = make({.process_mode = TransitionOptions::ProcessMode::FRAME});
+    for (int i = 0; i < 15; ++i) tree.step_process(1.0 / 120);  // 0.125 s of frames, no physics
+    EXPECT_NEAR(t->value.as_number(), 0.5, 1e-6);
+    for (int i = 0; i < 15; ++i) tree.step_process(1.0 / 120);
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(TransitionFixture, ColoursMoveComponentByComponent) {
