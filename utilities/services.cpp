@@ -15,11 +15,41 @@
 #include "utilities/game_main_loop.h"
 #include "utilities/headless_display.h"
 #include "utilities/timeout.h"
+#include "utilities/tokens.h"
+#include "utilities/upgrades.h"
+#include "utilities/upgrade_catalogue_loader.h"
+#include "utilities/string_utils.h"
+#include "levels/levels.h"
+#include "engine/core/log.h"
 
 namespace {
 Services*& current_services() {
     static Services* current = nullptr;
     return current;
+}
+
+std::unique_ptr<Upgrades> make_upgrades(Services& s) {
+    UpgradeHooks hooks;
+    hooks.play_sound = [&s](std::string_view sound, double volume_db) {
+        Audio* audio = s.find<Audio>();
+        if (!audio) return;
+        for (int i = 0; i < Audio::SFX_COUNT; ++i) {
+            auto id = static_cast<Audio::sfx>(i);
+            if (sound == Audio::sfx_name(id)) {
+                audio->play_fx(id, {.volume_db = volume_db});
+                return;
+            }
+        }
+        engine::log_warning("Upgrades: no sound named '" + std::string(sound) + "'");
+    };
+    // Levels comes up after Upgrades; the hook looks it up when it runs.
+    hooks.has_completed_level = [&s](LevelType level) {
+        Levels* levels = s.find<Levels>();
+        return levels && levels->progress().has_completed_level(level);
+    };
+    auto rows = UpgradeCatalogueLoader::load_default().rows;
+    return std::make_unique<Upgrades>(s.get<Tokens>(), std::move(rows),
+                                      UpgradeEdition{s.flags().demo_build, s.flags().mobile}, std::move(hooks));
 }
 
 int64_t steady_msec() {
@@ -43,8 +73,15 @@ std::vector<ServiceStep> Services::default_startup_order() {
         service_step<Settings>("Settings"),
         service_step<WindowManager>("WindowManager"),
         service_step<MusicPlayer>("MusicPlayer"),
-        // Later services, in this order: Tokens, Upgrades, Artifacts, Enemies,
-        // Towers, Enchants, Levels, SaveSystem, PlayTime, Achievements,
+        service_step<Tokens>("Tokens", [](Services& s) { return std::make_unique<Tokens>(s.flags().demo_build); }),
+        service_step<Upgrades>("Upgrades", [](Services& s) { return make_upgrades(s); }),
+        // Artifacts, Enemies, Towers and Enchants go here.
+        service_step<Levels>("Levels",
+                             [](Services& s) {
+                                 const BuildFlags& f = s.flags();
+                                 return std::make_unique<Levels>(LevelEdition{f.demo_build, f.mobile, f.release});
+                             }),
+        // Later services, in this order: SaveSystem, PlayTime, Achievements,
         // Leaderboard, PostHog, Modal, Router, DebugCanvas.
     };
 }
@@ -66,6 +103,9 @@ Services::Services(engine::SceneTree& tree, BuildFlags flags, ServicesConfig con
 
     previous_ = current_services();
     current_services() = this;
+    // Inline TR_ keys in texts read this world's translation tables.
+    previous_translator_ = StringUtils::set_translator(
+        [t = translation_](std::string_view key) { return t->tr(key); });
 
     std::vector<ServiceStep> order = config_.startup_order ? *config_.startup_order : default_startup_order();
     for (const ServiceStep& step : order) {
@@ -102,6 +142,7 @@ Services::~Services() {
         }
     }
     entries_.clear();
+    StringUtils::set_translator(std::move(previous_translator_));
     if (current_services() == this) current_services() = previous_;
 }
 

@@ -197,6 +197,7 @@ private:
     std::vector<std::string> startup_log_;
     bool ready_phase_ = false;
     Services* previous_ = nullptr;
+    std::function<std::string(std::string_view)> previous_translator_;
 };
 
 /// A step that constructs T with (Services&) and, when T has one, runs its ready_step().

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "levels/levels.h"
+#include "utilities/upgrades.h"
+
 #include "test_world.h"
 #include "utilities/build.h"
 #include "utilities/console.h"
@@ -112,10 +115,14 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
     TestWorld world(flags_of(false, false, false));
     const std::vector<std::string> expected = {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
-        "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "entry", "ready:Build",
+        "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
+        "construct:Upgrades", "construct:Levels", "entry", "ready:Build",
         "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager", "ready:MusicPlayer",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
+    // The progression and level services come up wired to each other.
+    EXPECT_EQ(world.services->get<Upgrades>().get_current_level(UpgradeId::ARROW_TOWER_UNLOCK), 0);
+    EXPECT_EQ(world.services->get<Levels>().get_level_count(false), 10);
 }
 
 TEST(Services, OrderMeetsTheServiceConstraints) {
