@@ -78,7 +78,7 @@ TEST_F(ButtonTest, TapLongPressAndHoldSequencesInReleaseMode) {
         run_script(w, c.steps);
         EXPECT_EQ(counts.short_presses, c.short_presses);
         EXPECT_EQ(counts.long_presses, c.long_presses);
-        EXPECT_EQ(w.plays_of("click"), c.clicks);
+        EXPECT_EQ(w.plays_of("CLICK"), c.clicks);
         EXPECT_EQ(counts.vibrations, c.vibrations);
         EXPECT_EQ(b->did_trigger_long_press, c.long_presses > 0 && c.steps.back() != "p");
     }
@@ -93,14 +93,14 @@ TEST_F(ButtonTest, PressModeClicksAndDipsOnThePress) {
     w.move(CENTRE);
     w.press(CENTRE);
     w.run_ticks(3);
-    EXPECT_EQ(w.plays_of("click"), 1);
+    EXPECT_EQ(w.plays_of("CLICK"), 1);
     EXPECT_LT(b->get_scale().x, 1.0f);  // the dip
     EXPECT_EQ(b->get_pivot_offset(), Vec2(100, 20));
     w.release(CENTRE);
     w.run_ticks(60);
     EXPECT_EQ(counts.short_presses, 0);
     EXPECT_EQ(counts.long_presses, 0);
-    EXPECT_EQ(w.plays_of("click"), 1);
+    EXPECT_EQ(w.plays_of("CLICK"), 1);
     EXPECT_NEAR(b->get_scale().x, 1.0f, 0.01f);  // sprung back
 }
 
@@ -160,7 +160,7 @@ TEST_F(ButtonTest, HoverHighlightSpringsInAndOutButNotWhileDisabled) {
     run_script(w, {"p", "40", "r"});
     EXPECT_EQ(counts.short_presses, 0);
     EXPECT_EQ(counts.long_presses, 0);
-    EXPECT_EQ(w.plays_of("click"), 0);
+    EXPECT_EQ(w.plays_of("CLICK"), 0);
 }
 
 TEST_F(ButtonTest, DisabledLook) {
@@ -271,7 +271,7 @@ TEST_F(ButtonTest, ShortcutGivesTheSameFeedbackAsAClick) {
     w.run_ticks(20);
     EXPECT_NEAR(b->get_scale().x, 0.95f, 0.01f);
     EXPECT_EQ(clicked, 1);
-    EXPECT_EQ(w.plays_of("click"), 1);
+    EXPECT_EQ(w.plays_of("CLICK"), 1);
     w.key(engine::key_of('c'), false);
     w.run_ticks(2);
     EXPECT_EQ(counts.short_presses, 1);
@@ -325,7 +325,7 @@ TEST_F(ButtonTest, HoldButtonHeldToTheEndFiresOnce) {
     w.run_ticks(2);
     EXPECT_EQ(log.holds, 1);
     // The press, the completion (higher) and the click of the release.
-    ASSERT_EQ(w.plays_of("click"), 3);
+    ASSERT_EQ(w.plays_of("CLICK"), 3);
     EXPECT_FLOAT_EQ(w.audio->plays[1].pitch_scale, 1.15f);
 }
 

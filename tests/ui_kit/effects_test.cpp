@@ -78,7 +78,7 @@ TEST(ChargeEffect, PopsWithItsSoundAndFreesItselfAfterOneSecond) {
     engine::Handle<ChargeEffect> ha(a), hb(b);
     EXPECT_EQ(a->get_sprite_container()->get_scale(), Vec2(0, 0));
     w.run_ticks(2);
-    ASSERT_EQ(w.plays_of("charge"), 2);  // two overlapping effects, two sounds
+    ASSERT_EQ(w.plays_of("CHARGE"), 2);  // two overlapping effects, two sounds
     for (const auto& p : w.audio->plays) {
         EXPECT_FLOAT_EQ(p.volume_db, -5.0f);
         EXPECT_GE(p.pitch_scale, 0.8f);

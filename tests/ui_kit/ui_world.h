@@ -29,7 +29,7 @@ struct UiWorld {
         a->players_keep_playing = false;
         return a;
     }
-    /// Sounds of `name` ("click", "charge") played so far.
+    /// Sounds of `name` ("CLICK", "CHARGE") played so far.
     int plays_of(const std::string& name) const {
         int n = 0;
         for (const auto& p : audio->plays)
