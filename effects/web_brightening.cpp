@@ -16,5 +16,5 @@ void WebBrightening::_ready() {
     build_scene();
     Services* services = Services::current();
     if (!services || !services->find<Build>() || !services->build().is_web) return;
-    tint_->color = engine::Color(INTENSITY, INTENSITY, INTENSITY, 1.0f);
+    tint_->set_color(engine::Color(INTENSITY, INTENSITY, INTENSITY, 1.0f));
 }

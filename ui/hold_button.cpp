@@ -38,6 +38,8 @@ void HoldButton::_ready() {
 }
 
 void HoldButton::on_button_down() {
+    // The shortcut reaches here even for a disabled button.
+    if (is_disabled()) return;
     is_held = true;
     play_click();
     center_pivot();

@@ -139,7 +139,7 @@ TEST(WebBrightening, BrightensOnlyWebBuilds) {
         flags.web = c.web;
         UiWorld w(flags);
         auto* b = static_cast<WebBrightening*>(w.root()->add_child(WebBrightening::Scene::instantiate()));
-        EXPECT_FLOAT_EQ(b->get_tint()->color.r, c.expected) << "web " << c.web;
-        EXPECT_FLOAT_EQ(b->get_tint()->color.a, 1.0f);
+        EXPECT_FLOAT_EQ(b->get_tint()->get_color().r, c.expected) << "web " << c.web;
+        EXPECT_FLOAT_EQ(b->get_tint()->get_color().a, 1.0f);
     }
 }

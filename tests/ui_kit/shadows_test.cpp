@@ -56,6 +56,26 @@ TEST(GradientShadowPolygon, DefaultBandIsAParallelogramThatFadesOutAlongTheDiago
         EXPECT_NEAR(band->opacity_at(c.distance), c.opacity, 1e-5f) << "at " << c.distance;
 }
 
+TEST(GradientShadowPolygon, DrawsTheShadowColourFadingToNothingAtTheFarEdge) {
+    UiWorld w;
+    GradientShadowPolygon* band = add_band(w);
+    // An edge square to the diagonal through the origin, as callers give it.
+    band->occluder_points = {Vec2{-14.142136f, 14.142136f}, Vec2{14.142136f, -14.142136f}};
+    engine::TextureStore textures;
+    engine::Canvas canvas(textures);
+    canvas.begin_frame({1280, 720});
+    canvas.set_item({});
+    band->_draw(canvas);
+    const engine::DrawData& d = canvas.finish();
+    ASSERT_FALSE(d.vertices.empty());
+    const Vec2 dir = GradientShadowPolygon::direction();
+    for (const engine::Vertex& v : d.vertices) {
+        const float along = v.position.dot(dir);  // distance from the casting edge
+        // Vertex colours may be premultiplied; either way the alpha is the band's opacity.
+        EXPECT_NEAR(v.color.a, band->opacity_at(along), 1e-3f) << along;
+    }
+}
+
 TEST(GradientShadowPolygon, FollowsTheShadowsPreference) {
     UiWorld w(BuildFlags{}, "shadows=false\n");
     Settings& settings = w.service<Settings>();

@@ -244,3 +244,21 @@ TEST_F(TooltipTest, CameraZoomScalesTheHoverSizeAndAppearingReplacesOnlyAfterThe
     cam->set_position({600, 360});
     EXPECT_TRUE(s.tooltip->has_moved_camera_since_last_position_update());
 }
+
+TEST_F(TooltipTest, OnTouchBuildsAHeldHoverButtonOpensIt) {
+    BuildFlags flags;
+    flags.mobile = true;
+    UiWorld w(flags);
+    TooltipScene s = add_tooltip(w);
+    count_signals(s);
+    w.run_ticks(2);
+    const Vec2 at = centre_of(s.hover);
+    w.move(at);  // no pointer hover on touch builds
+    w.run_ticks(12);
+    EXPECT_EQ(s.appeared, 0);
+    w.touch(at, true);
+    w.run_ticks(12);
+    EXPECT_EQ(s.appeared, 1);
+    w.touch(at, false);
+    EXPECT_EQ(s.disappeared, 1);
+}
