@@ -29,9 +29,7 @@ void TextureRect::get_draw_rect(Rect2& rect, Rect2& uv) const {
     uv = texture_.uv;
     rect = {{}, size};
     switch (stretch_) {
-        case StretchMode::SCALE:
-        case StretchMode::TILE:  // tiling needs repeat sampling; drawn stretched
-            break;
+        case StretchMode::SCALE: break;
         case StretchMode::KEEP: rect = {{}, tex}; break;
         case StretchMode::KEEP_CENTERED: rect = {{std::floor((size.x - tex.x) * 0.5f), std::floor((size.y - tex.y) * 0.5f)}, tex}; break;
         case StretchMode::KEEP_ASPECT:

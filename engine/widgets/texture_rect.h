@@ -11,7 +11,7 @@ class TextureRect : public Control {
     ENGINE_CLASS(TextureRect, Control)
 
 public:
-    enum class StretchMode { SCALE, TILE, KEEP, KEEP_CENTERED, KEEP_ASPECT, KEEP_ASPECT_CENTERED, KEEP_ASPECT_COVERED };
+    enum class StretchMode { SCALE, KEEP, KEEP_CENTERED, KEEP_ASPECT, KEEP_ASPECT_CENTERED, KEEP_ASPECT_COVERED };
 
     TextureRect();
 
