@@ -97,6 +97,7 @@ public:
     /// coordinates, containers skip it and ancestors' clipping does not apply.
     void set_as_top_level(bool top_level);
     bool is_set_as_top_level() const { return top_level_; }
+    bool is_top_level_item() const override { return top_level_; }
 
     // --- transform ----------------------------------------------------------------------
     void set_scale(Vec2 scale) { scale_ = scale; queue_redraw(); }
