@@ -4,6 +4,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/shader_registry.h"
 #include "engine/scene/scene_tree.h"
+#include "utilities/z_index.h"
 
 ENGINE_REGISTER_CLASS(ShaderCache)
 
@@ -132,7 +133,11 @@ std::vector<engine::MaterialId> ShaderCache::register_shaders(engine::ShaderRegi
 ShaderCache::ShaderCache(std::vector<engine::MaterialId> materials)
     : Node2D("ShaderCache"), materials_(std::move(materials)) {}
 
-void ShaderCache::_ready() { engine::detach(free_after_a_frame()); }
+void ShaderCache::_ready() {
+    // Under everything, so the faint rectangles never show over the game.
+    ZIndex::set_layer(*this, ZIndex::BACKGROUND, -9);
+    engine::detach(free_after_a_frame());
+}
 
 void ShaderCache::_draw(engine::Canvas& canvas) {
     ++draw_count_;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "effects/shader_cache.h"
+#include "engine/core/log.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
 #include "engine/platform/window.h"
@@ -79,4 +80,31 @@ TEST_F(FoundationDemoTest, SceneMatchesItsGolden) {
     ASSERT_EQ(img.width, 640);
     test_support::GoldenResult r = test_support::compare_with_golden(img, "foundation_demo");
     EXPECT_TRUE(r.ok) << r.message;
+}
+
+TEST_F(FoundationDemoTest, TheWarmedShadersCompileInBothDialects) {
+    ASSERT_NE(window_, nullptr) << error_;
+    GlBackend gl;
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    ShaderRegistry shaders;
+    const std::vector<MaterialId> ids = ShaderCache::register_shaders(shaders);
+    LogCapture log;
+    gl.warm_up(shaders);
+    EXPECT_FALSE(log.contains("failed to compile")) << (log.lines().empty() ? "" : log.lines().front().text);
+    std::string error;
+    bool skipped = false;
+    EXPECT_TRUE(gl.check_es_dialect(error, skipped)) << error;
+
+    // One frame of the warm-up node draws with every material.
+    UiWorld w;
+    w.root()->add_child(std::make_unique<ShaderCache>(ids));
+    TextureStore textures;
+    Canvas canvas(textures);
+    SceneDrawer drawer;
+    gl.set_output({640, 360}, Rect2(0, 0, 640, 360), false);
+    canvas.begin_frame(FoundationDemo::DESIGN_SIZE);
+    drawer.draw(w.tree(), canvas, FoundationDemo::DESIGN_SIZE);
+    EXPECT_TRUE(gl.render(canvas.finish(), textures));
+    EXPECT_GE(gl.last_draw_calls(), 9u);
+    EXPECT_FALSE(log.contains("GL"));
 }
