@@ -13,6 +13,7 @@ class CanvasTint : public engine::CanvasItem {
 public:
     using CanvasItem::CanvasItem;
 
+    /// The tint; applied when the node next draws.
     void set_color(engine::Color color);
     engine::Color get_color() const { return color_; }
 

@@ -46,6 +46,7 @@ public:
     double progress = 1.0;
     bool is_pulsing() const { return progress < 1.0; }
 
+    /// The filled disc and the ring (null before build_scene).
     PolygonNode* get_fill() const;
     LineNode* get_border() const;
 

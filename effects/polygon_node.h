@@ -16,6 +16,7 @@ public:
     /// Replaces the outline; fewer than three points draw nothing.
     void set_polygon(std::vector<engine::Vec2> points);
     const std::vector<engine::Vec2>& get_polygon() const { return polygon_; }
+    /// Fill colour when no per-point colours are given.
     void set_color(engine::Color color);
     engine::Color get_color() const { return color_; }
     /// One colour per point; empty (or of the wrong length) uses the single colour.

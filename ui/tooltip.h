@@ -44,6 +44,7 @@ public:
         std::function<int()> active_route;
         std::function<engine::Node*()> active_scene;
     };
+    /// The routing hooks (set once by the router).
     static Routing& routing();
     /// Emitted at the start of every navigation; every tooltip disappears on it.
     static engine::Signal<>& navigation_started();
@@ -85,7 +86,9 @@ public:
     // --- operations ----------------------------------------------------------------
     /// Moves into the tooltip layer, takes the content and wires the hover node; once.
     void setup();
+    /// Opens the tooltip: measures first if needed, waits 0.1 s from rest, then springs open.
     engine::Task<> appear();
+    /// Springs shut and stops taking the pointer, also when not open.
     void disappear();
     /// Places the tooltip beside its hover node; with `update_direction` it goes back to its
     /// preferred side and turns away from the view's edges.
@@ -96,13 +99,18 @@ public:
     void disable() { enabled = false; }
     /// Sets the preferred and the current side.
     void set_direction(Direction dir);
+    /// Where along the side it sits.
     void set_alignment(Alignment align);
+    /// For a camera-dependent tooltip: whether on side `dir` it would leave the camera's view.
     bool is_tooltip_outside_screen(Direction dir) const;
     /// Top-left corner in screen coordinates for a tooltip of `size` on side `dir`.
     engine::Vec2 tooltip_position_with_direction(Direction dir, engine::Vec2 size) const;
+    /// True before the first placement with the direction updated, and after the camera moved or zoomed.
     bool has_moved_camera_since_last_position_update() const;
 
+    /// The pointer entered the hover node (or a touch held it): wanted, and opening.
     void _on_mouse_entered();
+    /// The pointer left: not wanted, and closing.
     void _on_mouse_exited();
 
     Spring* opacity_spring() const { return opacity_spring_.get(); }
