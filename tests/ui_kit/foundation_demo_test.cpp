@@ -15,7 +15,7 @@
 #include "engine/text/text_system.h"
 #include "engine/widgets/gui_root.h"
 #include "engine/widgets/text_system_measurer.h"
-#include "render/golden_image.h"
+#include "support/golden_image.h"
 #include "sandbox/foundation_demo.h"
 #include "ui/project_colors.h"
 #include "ui/tooltip.h"
