@@ -153,7 +153,9 @@ TEST(CampaignTable, PerWaveMultipliersCoverEveryWaveThatReadsThem) {
                 bool reads = false;
                 for (const auto& e : b.waves[w].entries)
                     reads |= !e.props.max_health() && !e.props.health_multiplier();
-                if (reads) EXPECT_LT(w, b.base_health_multiplier->values.size()) << level_type_name(type);
+                if (reads) {
+                    EXPECT_LT(w, b.base_health_multiplier->values.size()) << level_type_name(type);
+                }
             }
         }
     }
@@ -418,8 +420,11 @@ TEST(CampaignTable, SpawnPointLayout) {
         for (size_t w = 0; w < waves.size(); ++w)
             for (size_t i = 0; i < waves[w].entries.size(); ++i) {
                 const auto& e = waves[w].entries[i];
-                if (is_leaper(e.type) || e.type == E::SLIME_BOSS) EXPECT_EQ(e.spawn_point_index, 1);
-                else if (w != 1 || i >= 2) EXPECT_FALSE(e.spawn_point_index);
+                if (is_leaper(e.type) || e.type == E::SLIME_BOSS) {
+                    EXPECT_EQ(e.spawn_point_index, 1);
+                } else if (w != 1 || i >= 2) {
+                    EXPECT_FALSE(e.spawn_point_index);
+                }
             }
     }
     const auto& opening = block(LT::LEVEL_8, N).waves[1].entries;
@@ -650,7 +655,9 @@ TEST(LevelTables, EntriesGivenInFull) {
         ASSERT_LE(static_cast<size_t>(row.wave), waves.size());
         const auto& have = waves[static_cast<size_t>(row.wave - 1)].entries;
         // A row from the first entry on is the whole wave.
-        if (row.first == 1) EXPECT_EQ(have.size(), want.size());
+        if (row.first == 1) {
+            EXPECT_EQ(have.size(), want.size());
+        }
         ASSERT_LE(row.first - 1 + want.size(), have.size());
         for (size_t i = 0; i < want.size(); ++i) {
             const SpawnEntry& h = have[row.first - 1 + i];
