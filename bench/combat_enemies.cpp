@@ -87,7 +87,8 @@ struct Arena {
                 Status::apply_status(StatusEntity::create({.status_type = ST::ENEMY_FAST, .target = e, .effect_value = 0.5}));
             if (i % 10 == 2) Status::apply_status(StatusEntity::create({.status_type = ST::ENEMY_VULNERABLE, .target = e}));
         }
-        tree->step_physics();
+        // Two seconds: the bodies have grown in and their springs rest.
+        for (int i = 0; i < 120; ++i) tree->step_physics();
     }
     ~Arena() {
         LevelInterface::set_active_level(nullptr);

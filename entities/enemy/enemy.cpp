@@ -153,16 +153,15 @@ void Enemy::_enter_tree() {
                                                        [this](DamageEntity& hit) { return before_damage_hook(hit); });
 
     // The body slides on a position spring and grows in on a scale spring.
+    // Callbacks rather than properties by name: springs are children, so `this` outlives them.
     position_spring_ = Spring::create({.add_to = this,
-                                       .animated_node = {engine::Handle<engine::Object>(sprite_container)},
-                                       .animated_prop = "position",
+                                       .animated_callback = [this](const AnimatedValue& v) { sprite_container->set_position(v.as_vec2()); },
                                        .start = Vec2{},
                                        .target = Vec2{},
                                        .stiffness = 100.0,
                                        .damping = 10.0});
     scale_spring_ = Spring::create({.add_to = this,
-                                    .animated_node = {engine::Handle<engine::Object>(sprite)},
-                                    .animated_prop = "scale",
+                                    .animated_callback = [this](const AnimatedValue& v) { sprite->set_scale(v.as_vec2()); },
                                     .start = Vec2{0, 0},
                                     .target = Vec2{0, 0},
                                     .stiffness = 250.0,

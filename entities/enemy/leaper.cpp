@@ -39,8 +39,8 @@ void Leaper::configure() {
         jump_shadow->hide();
     }
     squash_spring_ = Spring::create({.add_to = this,
-                                     .animated_node = {engine::Handle<engine::Object>(jump_squash_container)},
-                                     .animated_prop = "scale",
+                                     .animated_callback =
+                                         [this](const AnimatedValue& v) { jump_squash_container->set_scale(v.as_vec2()); },
                                      .start = engine::Vec2{1, 1},
                                      .target = engine::Vec2{1, 1},
                                      .stiffness = engine::Vec2{400, 580},

@@ -15,8 +15,8 @@ void Runner::configure() {
     Enemy::configure();
     picture_ = picture_for(direction);
     rotation_spring_ = Spring::create({.add_to = this,
-                                       .animated_node = {engine::Handle<engine::Object>(sprite)},
-                                       .animated_prop = "rotation",
+                                       .animated_callback =
+                                           [this](const AnimatedValue& v) { sprite->set_rotation(float(v.as_number())); },
                                        .start = 0.0,
                                        .target = 0.0,
                                        .stiffness = 400.0,
