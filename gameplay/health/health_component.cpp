@@ -26,7 +26,9 @@ void HealthComponent::apply_damage(const DamageEntityRef& entity_ref, bool apply
     DamageEntity& entity = *entity_ref;
     const double before_hooks = entity.damage;
 
-    if (apply_hooks && !run_hooks(before_, entity, true, true)) return;
+    const engine::ObjectId self_id = get_instance_id();
+    if (apply_hooks && before_.run(entity, self_id, true, "callback is not valid") != HookList<DamageEntity&>::RunResult::DONE)
+        return;
     // A dead target's before-hooks have run (a shield still rings); nothing more.
     if (!infinite_health && health_ <= 0.0) return;
 
@@ -55,8 +57,7 @@ void HealthComponent::apply_damage(const DamageEntityRef& entity_ref, bool apply
     if (!self) return;
     last_damage_entity_ = keep;
 
-    if (apply_hooks) run_hooks(after_, entity, false, false);
-    if (!self) return;
+    if (apply_hooks && after_.run(entity, self_id, false) == HookList<DamageEntity&>::RunResult::HOLDER_FREED) return;
 
     if (!infinite_health && health_ <= 0.0) {
         stop_regeneration();
@@ -66,81 +67,18 @@ void HealthComponent::apply_damage(const DamageEntityRef& entity_ref, bool apply
     }
 }
 
-bool HealthComponent::run_hooks(Hooks& h, DamageEntity& entity, bool log_invalid, bool can_cancel) {
-    if (h.entries.empty()) return true;
-    engine::Handle<HealthComponent> self(this);
-    ++h.running;
-    bool go_on = true;
-    const size_t n = h.entries.size();
-    for (size_t i = 0; i < n; ++i) {
-        Entry& e = h.entries[i];
-        if (e.removed) continue;
-        if (e.has_owner && !engine::is_instance_id_valid(e.owner)) {
-            if (log_invalid) engine::log_warning("callback is not valid: hook " + std::to_string(e.id));
-            e.removed = true;
-            h.needs_compact = true;
-            continue;
-        }
-        bool result = e.fn(entity);
-        if (!self) return false;  // a hook freed the target: stop quietly
-        if (can_cancel && !result) {
-            go_on = false;
-            break;
-        }
-    }
-    --h.running;
-    finish_run(h);
-    return go_on;
-}
-
-void HealthComponent::finish_run(Hooks& h) {
-    if (h.running > 0) return;
-    if (h.needs_compact) {
-        std::erase_if(h.entries, [](const Entry& e) { return e.removed; });
-        h.needs_compact = false;
-    }
-    if (!h.pending.empty()) {
-        for (auto& p : h.pending) h.entries.push_back(std::move(p));
-        h.pending.clear();
-    }
-}
-
 HealthComponent::CallbackId HealthComponent::register_callback(CallbackEvents event, const engine::Object* owner,
                                                                Callback callback) {
-    Entry e;
-    e.id = next_callback_id_++;
-    if (owner) {
-        e.owner = owner->get_instance_id();
-        e.has_owner = true;
-    }
-    e.fn = std::move(callback);
-    Hooks& h = hooks(event);
-    CallbackId id = e.id;
-    // While the list runs its storage must not move: park new hooks.
-    if (h.running > 0) h.pending.push_back(std::move(e));
-    else h.entries.push_back(std::move(e));
-    return id;
+    auto& list = event == CallbackEvents::BEFORE_APPLY_DAMAGE ? before_ : after_;
+    return list.add(owner, std::move(callback));
 }
 
 void HealthComponent::unregister_callback(CallbackEvents event, CallbackId id) {
-    Hooks& h = hooks(event);
-    for (auto& e : h.entries) {
-        if (e.id == id && !e.removed) {
-            e.removed = true;
-            h.needs_compact = true;
-            finish_run(h);
-            return;
-        }
-    }
-    std::erase_if(h.pending, [id](const Entry& e) { return e.id == id; });
+    (event == CallbackEvents::BEFORE_APPLY_DAMAGE ? before_ : after_).remove(id);
 }
 
 int HealthComponent::callback_count(CallbackEvents event) const {
-    const Hooks& h = hooks(event);
-    int n = 0;
-    for (const auto& e : h.entries)
-        if (!e.removed && (!e.has_owner || engine::is_instance_id_valid(e.owner))) ++n;
-    return n + static_cast<int>(h.pending.size());
+    return (event == CallbackEvents::BEFORE_APPLY_DAMAGE ? before_ : after_).count();
 }
 
 void HealthComponent::set_health(double new_health, bool silent) {

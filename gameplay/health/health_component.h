@@ -11,6 +11,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
+#include "gameplay/damage/hook_list.h"
 
 class DamageEntity;
 
@@ -21,7 +22,7 @@ public:
     enum class CallbackEvents { BEFORE_APPLY_DAMAGE, AFTER_APPLY_DAMAGE };
     /// A hook: may change the hit's damage; false (before-hooks only) cancels the hit.
     using Callback = std::function<bool(DamageEntity&)>;
-    using CallbackId = uint64_t;
+    using CallbackId = HookList<DamageEntity&>::Id;
 
     struct StaticSignals {
         engine::Signal<std::shared_ptr<DamageEntity>> receive_damage;
@@ -70,26 +71,6 @@ protected:
     void _physics_process(double delta) override;
 
 private:
-    struct Entry {
-        CallbackId id = 0;
-        engine::ObjectId owner = engine::INVALID_OBJECT_ID;
-        bool has_owner = false;
-        bool removed = false;
-        Callback fn;
-    };
-    struct Hooks {
-        std::vector<Entry> entries;
-        std::vector<Entry> pending;
-        int running = 0;
-        bool needs_compact = false;
-    };
-    Hooks& hooks(CallbackEvents event) { return event == CallbackEvents::BEFORE_APPLY_DAMAGE ? before_ : after_; }
-    const Hooks& hooks(CallbackEvents event) const {
-        return event == CallbackEvents::BEFORE_APPLY_DAMAGE ? before_ : after_;
-    }
-    /// Runs the hooks; false when a before-hook cancelled.
-    bool run_hooks(Hooks& hooks, DamageEntity& entity, bool log_invalid, bool can_cancel);
-    void finish_run(Hooks& hooks);
     void start_regeneration();
     void stop_regeneration();
 
@@ -98,7 +79,6 @@ private:
     double damage_taken_total_ = 0.0;
     double regeneration_left_ = 0.0;
     std::shared_ptr<DamageEntity> last_damage_entity_;
-    Hooks before_;
-    Hooks after_;
-    CallbackId next_callback_id_ = 1;
+    HookList<DamageEntity&> before_;
+    HookList<DamageEntity&> after_;
 };
