@@ -111,13 +111,14 @@ protected:
         ShockStatus::register_kind();
         UpgradeValues::install(upgrades);
         tree = std::make_unique<engine::SceneTree>();
-        level = static_cast<Level*>(tree->get_root()->add_child(std::make_unique<Level>()));
+        level = static_cast<Level*>(tree->get_root()->add_child(make_level()));
         LevelInterface::set_active_level(level);
         spawn = level->make_child<SpawnPoint>();
         spawn->paths.push_back({{0, 0}, {4000, 0}});
         HealthComponent::static_signals.receive_damage.connect(
             [this](const std::shared_ptr<DamageEntity>& hit) { hits.push_back(hit); }, level);
     }
+    virtual std::unique_ptr<Level> make_level() { return std::make_unique<Level>(); }
     void TearDown() override {
         LevelInterface::set_active_level(nullptr);
         tree.reset();
