@@ -13,6 +13,7 @@
 #include "levels/level_ids.h"
 #include "levels/mode_config.h"
 #include "levels/prop_value.h"
+#include "utilities/upgrade_types.h"
 
 class LevelConfig {
 public:
@@ -46,9 +47,8 @@ public:
     std::optional<LoadedScene> tiles;
 
     std::optional<std::string> name;  ///< translation key; only artifact rows have one
-    /// Member name of the Upgrades::Upgrade that a win raises by one level.
-    /// TODO(progression): becomes an Upgrades::Upgrade once the catalogue lands.
-    std::optional<std::string> unlocks_upgrade_name;
+    /// The upgrade that a win raises by one level.
+    std::optional<UpgradeId> unlocks_upgrade;
     std::map<std::string, CellSettings> tile_config;  ///< key "x,y"
     /// Member name of the LevelChallenge::ChallengeType.
     /// TODO(challenges): becomes the enum once the challenge framework lands.

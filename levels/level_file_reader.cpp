@@ -56,7 +56,7 @@ private:
     void check(LevelConfig& config) const;
 
     std::optional<std::vector<int>> index_list(const std::vector<std::string_view>& w, size_t from) const;
-    std::optional<TokenAmounts> token_amounts(const std::vector<std::string_view>& w) const;
+    std::optional<TokenAmountList> token_amounts(const std::vector<std::string_view>& w) const;
     std::optional<std::vector<Enemies::Types>> enemy_list(const std::vector<std::string_view>& w) const;
 
     std::string_view source_;
@@ -81,12 +81,12 @@ std::optional<std::vector<int>> Parser::index_list(const std::vector<std::string
     return values;
 }
 
-std::optional<TokenAmounts> Parser::token_amounts(const std::vector<std::string_view>& w) const {
+std::optional<TokenAmountList> Parser::token_amounts(const std::vector<std::string_view>& w) const {
     if (w.size() % 2 != 1) {
         warn("token amounts come in pairs of kind and amount");
         return std::nullopt;
     }
-    TokenAmounts amounts;
+    TokenAmountList amounts;
     for (size_t i = 1; i + 1 < w.size(); i += 2) {
         auto kind = token_kind_from_name(w[i]);
         auto amount = parse_integer(w[i + 1]);
@@ -139,7 +139,10 @@ bool Parser::header_line(const std::vector<std::string_view>& w) {
         if (key == "scene_path") config_.scene_path = text;
         else if (key == "tiles_path") config_.tiles_path = text;
         else if (key == "name") config_.name = text;
-        else if (key == "unlocks_upgrade") config_.unlocks_upgrade_name = text;
+        else if (key == "unlocks_upgrade") {
+            if (auto upgrade = upgrade_from_name(text)) config_.unlocks_upgrade = *upgrade;
+            else warn("unknown upgrade '" + text + "'");
+        }
         else if (is_challenge_type(text)) config_.challenge = text;
         else warn("unknown challenge '" + text + "'; no level challenge");
     } else if (key == "challenge_prop") {

@@ -51,8 +51,8 @@ public:
     bool hide_requirements_panel = false;
 
     // ENDLESS and TOKEN_LIMIT.
-    TokenAmounts max_tokens;
-    TokenAmounts reward_tokens;
+    TokenAmountList max_tokens;
+    TokenAmountList reward_tokens;
 
     /// The block's factor for a token kind, 1.0 when the map lacks it.
     double token_multiplier(TokenKind kind) const;

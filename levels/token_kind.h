@@ -1,7 +1,5 @@
 #pragma once
-// Token kinds as the level tables name them.
-// TODO(progression): replace with Tokens::Types once the token wallets land;
-// the members and their order are the same.
+// Token kinds as the level tables name them: the wallets' own kinds.
 
 #include <cstdint>
 #include <optional>
@@ -9,13 +7,15 @@
 #include <utility>
 #include <vector>
 
-enum class TokenKind { BASIC, ADVANCED, STAR, TIME, CHALLENGE, ARTIFACT };
-inline constexpr int TOKEN_KIND_COUNT = 6;
+#include "utilities/tokens.h"
 
-std::string_view token_kind_name(TokenKind kind);
-std::optional<TokenKind> token_kind_from_name(std::string_view name);
+using TokenKind = Tokens::Types;
+inline constexpr int TOKEN_KIND_COUNT = Tokens::TYPE_COUNT;
+
+inline std::string_view token_kind_name(TokenKind kind) { return Tokens::type_name(kind); }
+inline std::optional<TokenKind> token_kind_from_name(std::string_view name) { return Tokens::type_from_name(name); }
 
 /// Token kind -> whole amount, in the order written (reward rows follow it).
-using TokenAmounts = std::vector<std::pair<TokenKind, std::int64_t>>;
+using TokenAmountList = std::vector<std::pair<TokenKind, std::int64_t>>;
 /// Token kind -> factor, in the order written.
 using TokenMultipliers = std::vector<std::pair<TokenKind, double>>;

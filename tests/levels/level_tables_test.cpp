@@ -261,7 +261,7 @@ TEST(CampaignTable, LevelRows) {
         EXPECT_EQ(row.rotating_spawn_point_indices, r.rotation);
         EXPECT_EQ(row.scene_path, r.scene);
         EXPECT_EQ(row.tiles_path, r.scene + "_tiles");
-        EXPECT_FALSE(row.name || row.unlocks_upgrade_name || row.rotating_leaper_spawn_point_indices);
+        EXPECT_FALSE(row.name || row.unlocks_upgrade || row.rotating_leaper_spawn_point_indices);
         EXPECT_TRUE(row.tile_config.empty());
         EXPECT_EQ(row.hide_boss_health_bar, r.level == LT::LEVEL_10);
         EXPECT_EQ(row.show_progress_bar, r.level == LT::LEVEL_10);
@@ -289,7 +289,7 @@ TEST(CampaignTable, EndlessAndTokenLimitBlocks) {
         {false, 20, 1.0, std::nullopt, {100000, 100000, 100, 100, 100, 100}, {30000, 6500, 8, 7, 7, 4}},
     };
     auto amounts = [](const std::vector<std::int64_t>& values) {
-        TokenAmounts result;
+        TokenAmountList result;
         for (int k = 0; k < TOKEN_KIND_COUNT; ++k) result.emplace_back(static_cast<TokenKind>(k), values[k]);
         return result;
     };
@@ -303,12 +303,12 @@ TEST(CampaignTable, EndlessAndTokenLimitBlocks) {
         EXPECT_EQ(endless.boss_multiplier, want.boss_multiplier);
         EXPECT_EQ(endless.unrestricted_base_health_multiplier, want.unrestricted_health);
         EXPECT_EQ(endless.max_tokens, amounts(want.max_tokens));
-        EXPECT_EQ(endless.reward_tokens, (TokenAmounts{{TK::CHALLENGE, 1}, {TK::TIME, 2}}));
+        EXPECT_EQ(endless.reward_tokens, (TokenAmountList{{TK::CHALLENGE, 1}, {TK::TIME, 2}}));
         EXPECT_EQ(endless.seed_suffix, n == 3 ? "1" : "");
         EXPECT_EQ(endless.hide_requirements_panel, n == 9);
         const ModeConfig& limit = block(level, Mode::TOKEN_LIMIT);
         EXPECT_EQ(limit.max_tokens, amounts(want.limit_tokens));
-        EXPECT_EQ(limit.reward_tokens, (TokenAmounts{{TK::CHALLENGE, 2}, {TK::TIME, 1}}));
+        EXPECT_EQ(limit.reward_tokens, (TokenAmountList{{TK::CHALLENGE, 2}, {TK::TIME, 1}}));
         EXPECT_TRUE(limit.waves.empty());
     }
     EXPECT_EQ(block(LT::LEVEL_5, Mode::ENDLESS).allowed_bosses,
@@ -573,7 +573,8 @@ TEST(ArtifactTable, RowsAndBosses) {
         EXPECT_EQ(row.scene_path, scene);
         EXPECT_EQ(row.tiles_path, scene + "_tiles");
         EXPECT_EQ(row.name, r.name);
-        EXPECT_EQ(row.unlocks_upgrade_name, r.upgrade);
+        ASSERT_TRUE(row.unlocks_upgrade);
+        EXPECT_EQ(upgrade_name(*row.unlocks_upgrade), r.upgrade);
         EXPECT_EQ(row.tile_config.empty(), r.level != LT::LEVEL_ARTIFACT_LIGHT);
     }
 
