@@ -5,12 +5,18 @@
 
 #include "effects/damage_number_size_curve.h"
 #include "engine/core/log.h"
+#include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/text/text_system.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/health/health_component.h"
 #include "ui/color_utils.h"
 #include "ui/project_colors.h"
+#include "utilities/services.h"
+#include "utilities/settings.h"
 #include "utilities/string_utils.h"
+#include "utilities/tokens.h"
+#include "utilities/user_preferences.h"
 #include "utilities/z_index.h"
 
 ENGINE_REGISTER_CLASS(DamageNumberManager)
@@ -32,8 +38,27 @@ DamageNumberManager::SpentStarTokensReader& star_reader() {
 void DamageNumberManager::set_display_mode_reader(DisplayModeReader reader) { mode_reader() = std::move(reader); }
 
 DamageNumberManager::DisplayMode DamageNumberManager::get_display_mode() {
-    return mode_reader() ? mode_reader()() : DisplayMode::ALL;
+    if (mode_reader()) return mode_reader()();
+    // Without a reader installed, the player's preference from the running game's settings.
+    if (Services* services = Services::current())
+        if (Settings* settings = services->find<Settings>(); settings && settings->user_prefs) {
+            switch (settings->user_prefs->damage_number_mode) {
+            case DamageNumberMode::NONE: return DisplayMode::NONE;
+            case DamageNumberMode::STACKING: return DisplayMode::STACKING;
+            case DamageNumberMode::ALL: return DisplayMode::ALL;
+            }
+        }
+    return DisplayMode::ALL;
 }
+
+namespace {
+int spent_star_tokens() {
+    if (star_reader()) return star_reader()();
+    if (Services* services = Services::current())
+        if (Tokens* tokens = services->find<Tokens>()) return tokens->get_spent_tokens(Tokens::Types::STAR);
+    return 0;
+}
+} // namespace
 
 void DamageNumberManager::set_spent_star_tokens_reader(SpentStarTokensReader reader) {
     star_reader() = std::move(reader);
@@ -61,7 +86,7 @@ void DamageNumberManager::_enter_tree() {
     receive_connection_ = HealthComponent::static_signals.receive_damage.connect(
         [this](const std::shared_ptr<DamageEntity>& hit) { _on_receive_damage(hit); }, this);
     ZIndex::set_layer(*this, ZIndex::DAMAGE_NUMBER);
-    compression_factor = compression_factor_for(star_reader() ? star_reader()() : 0);
+    compression_factor = compression_factor_for(spent_star_tokens());
     engine::log_info("compression_factor: " + std::to_string(compression_factor));
     set_process(true);
 }
@@ -215,6 +240,30 @@ void DamageNumberManager::update_damage_numbers(double delta) {
     }
 }
 
+engine::FontWeight DamageNumberManager::font_weight_for(int font) {
+    // The interface font comes in four weights; the two heaviest stand for 800 and 900.
+    return font >= DamageNumber::CRIT_FONT_WEIGHT ? engine::FontWeight::BOLD : engine::FontWeight::SEMIBOLD;
+}
+
 void DamageNumberManager::_draw(engine::Canvas& canvas) {
-    (void)canvas;
+    engine::TextSystem* text = canvas.text();
+    if (!text) return;
+    for (const DamageNumber& n : slots_) {
+        if (!n.active || n.opacity <= 0.0) continue;
+        const float size = std::floor(static_cast<float>(std::max(1.0, n.font_size * n.scale)));
+        engine::TextStyle style;
+        style.font_size = size;
+        style.weight = font_weight_for(n.font);
+        style.bold_weight = style.weight;
+        style.align = engine::TextAlign::CENTER;
+        style.color = engine::Color(1, 1, 1, 1);
+        const engine::TextLayout& layout = text->layout(n.text, style, TEXT_BOX_WIDTH);
+        const float line_baseline = layout.lines().empty() ? size : layout.lines().front().baseline;
+        const engine::Vec2 at = to_local(n.position);
+        // The spring carries the number; it also rises 100 units a second.
+        const float baseline = at.y + size / 2.0f - RISE_SPEED * static_cast<float>(n.animation_time);
+        const engine::Vec2 top_left(at.x - TEXT_BOX_WIDTH / 2.0f, baseline - line_baseline);
+        canvas.draw_text(layout, top_left + engine::Vec2(0, SHADOW_OFFSET), n.shadow_color);
+        canvas.draw_text(layout, top_left, n.fill_color);
+    }
 }

@@ -16,6 +16,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/scene/node2d.h"
+#include "engine/text/font_style.h"
 
 class DamageEntity;
 
@@ -31,13 +32,21 @@ public:
     static constexpr double LIFETIME = 1.0;
     /// Longest spring step; a long frame cannot throw numbers far.
     static constexpr double MAX_SPRING_STEP = 1.0 / 30.0;
+    /// Numbers are centred in a box this wide around their x.
+    static constexpr float TEXT_BOX_WIDTH = 2000.0f;
+    /// Units a second a number rises on top of its spring.
+    static constexpr float RISE_SPEED = 100.0f;
+    /// The shadow copy sits this much lower.
+    static constexpr float SHADOW_OFFSET = 4.0f;
 
     using DisplayModeReader = std::function<DisplayMode()>;
     using SpentStarTokensReader = std::function<int()>;
-    /// Where the preference is read from, at every hit (ALL until set; null restores that).
+    /// Where the preference is read from, at every hit. Without one: the running game's
+    /// Settings (damage_number_mode), or ALL outside a game.
     static void set_display_mode_reader(DisplayModeReader reader);
     static DisplayMode get_display_mode();
-    /// Where the spent STAR tokens are read from at set-up (0 until set).
+    /// Where the spent STAR tokens are read from at set-up. Without one: the running
+    /// game's Tokens, or 0 outside a game.
     static void set_spent_star_tokens_reader(SpentStarTokensReader reader);
     /// 5.0 with no STAR tokens spent, falling linearly to 1.0 at 10 and beyond.
     static double compression_factor_for(int spent_star_tokens);
@@ -70,6 +79,8 @@ public:
     /// Slot indices of the numbers that still accept hits, in the order shown.
     const std::vector<int>& get_stacked_numbers() const { return stacked_numbers_; }
     int active_count() const;
+    /// The engine weight that draws a slot's font weight (800 or 900).
+    static engine::FontWeight font_weight_for(int font);
 
 protected:
     void _enter_tree() override;

@@ -1,6 +1,8 @@
 #include "effects/slow_zone.h"
 
 #include "effects/explosion.h"
+#include "engine/render/canvas.h"
+#include "ui/project_colors.h"
 #include "engine/core/log.h"
 #include "entities/enemy/enemy.h"
 #include "gameplay/damage/upgrade_values.h"
@@ -128,4 +130,15 @@ void SlowZone::detect_enemies() {
     }
 }
 
-void SlowZone::_draw(engine::Canvas& canvas) { (void)canvas; }
+void SlowZone::_draw(engine::Canvas& canvas) {
+    const float s = static_cast<float>(std::max(0.0, scale_));
+    if (s <= 0.01f || outline_.size() < 3) return;
+    auto puddle = Shapes::scale(outline_, {s, s});
+    const engine::Color fill = ProjectColors::KEYWORD_POOL;
+    canvas.draw_polygon(puddle, fill.with_alpha(0.35f));
+    auto closed = puddle;
+    closed.push_back(puddle.front());
+    engine::LineStyle line;
+    line.width = 3.0f;
+    canvas.draw_polyline(closed, fill.with_alpha(0.8f), line);
+}

@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "engine/render/canvas.h"
 #include "entities/enemy/enemy.h"
 #include "ui/color_utils.h"
 #include "ui/project_colors.h"
@@ -63,4 +64,9 @@ void CentipedeBodyConnector::_physics_process(double delta) {
     queue_redraw();
 }
 
-void CentipedeBodyConnector::_draw(engine::Canvas& canvas) { (void)canvas; }
+void CentipedeBodyConnector::_draw(engine::Canvas& canvas) {
+    if (polygon_.size() < 3 || opacity_ <= 0.0) return;
+    const float a = static_cast<float>(opacity_);
+    canvas.draw_polygon(Shapes::translate(polygon_, {0, 6}), edge_color.with_alpha(edge_color.a * a));
+    canvas.draw_polygon(polygon_, polygon_color.with_alpha(polygon_color.a * a));
+}

@@ -1,5 +1,8 @@
 #include "entities/enemy/centipede_boss.h"
 
+#include "engine/render/canvas.h"
+#include "ui/color_utils.h"
+#include "utilities/shapes.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -18,6 +21,21 @@
 #include "utilities/string_utils.h"
 
 ENGINE_REGISTER_CLASS(CentipedeBoss)
+
+namespace {
+/// The body's drawn scale follows its target on a spring (stiffness 250, damping 17).
+void step_body_scale(double& scale, double& velocity, double target, double delta) {
+    velocity += (250.0 * (target - scale) - 17.0 * velocity) * delta;
+    scale += velocity * delta;
+}
+
+void draw_health_bar(engine::Canvas& canvas, engine::Vec2 at, float width, double ratio) {
+    const engine::Rect2 back(at.x - width / 2.0f, at.y, width, 6.0f);
+    canvas.draw_rect(back, engine::Color(0.08f, 0.08f, 0.12f, 0.85f));
+    canvas.draw_rect(engine::Rect2(back.position, {width * static_cast<float>(std::clamp(ratio, 0.0, 1.0)), 6.0f}),
+                     engine::Color::from_rgb24(0xf3695e));
+}
+} // namespace
 
 using ST = Status::Type;
 
@@ -137,6 +155,8 @@ void CentipedeBoss::spawn_body_parts() {
         part->spawn_index = spawn_index;
         part->main_part = engine::Handle<CentipedeBoss>(this);
         part->spawn_point = spawn_point;
+        // The chain walks one path, whatever the spawn point's turn would give each part.
+        part->path_index = path_index;
         shared->parts.emplace_back(part.get());
         auto* added = static_cast<CentipedeBoss*>(level_node->add_child(std::move(part)));
         if (services) services->register_spawned_enemy(*added);
@@ -385,4 +405,28 @@ StatsBlock CentipedeBoss::get_stats(int stats_level) const {
         block.items.front().value = StringUtils::format_number(std::round(pool->get_health())) + " / " +
                                     StringUtils::format_number(std::round(pool->max_health));
     return block;
+}
+
+void CentipedeBoss::_process(double delta) {
+    Enemy::_process(delta);
+    step_body_scale(drawn_scale_, drawn_scale_velocity_, scale_target, delta);
+    queue_redraw();
+}
+
+void CentipedeBoss::_draw(engine::Canvas& canvas) {
+    const float s = static_cast<float>(std::max(0.0, drawn_scale_));
+    const float r = 42.0f * s;
+    if (r <= 0.5f) return;
+    const engine::Vec2 at = sprite ? sprite->get_position() : engine::Vec2{};
+    if (is_head() && mandibles_visible) {
+        const float m = static_cast<float>(std::max(0.0, mandible_scale)) * s;
+        for (float side : {-1.0f, 1.0f}) {
+            std::vector<engine::Vec2> jaw = {{side * 14.0f * m, -30.0f * m}, {side * 30.0f * m, -62.0f * m}, {side * 4.0f * m, -44.0f * m}};
+            canvas.draw_polygon(Shapes::translate(Shapes::rotate(jaw, static_cast<float>(mandible_rotation)), at),
+                                ColorUtils::darkened(tint_color, 0.25));
+        }
+    }
+    canvas.draw_polygon(Shapes::translate(Shapes::circle(r, 36), at + engine::Vec2(0, 6.0f * s)), edge_color);
+    canvas.draw_polygon(Shapes::translate(Shapes::circle(r, 36), at), tint_color);
+    if (is_head()) draw_health_bar(canvas, at + engine::Vec2(0, r + 10.0f), 70.0f, get_health_percentage());
 }

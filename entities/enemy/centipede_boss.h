@@ -67,7 +67,11 @@ public:
         return handed_;
     }
 
+    void _draw(engine::Canvas& canvas) override;
+
+
 protected:
+    void _process(double delta) override;
     void _physics_process(double delta) override;
     void _exit_tree() override;
     void on_hit(const std::shared_ptr<DamageEntity>& hit) override;
@@ -75,6 +79,8 @@ protected:
     void on_status_removed(const std::shared_ptr<StatusEntity>& status) override;
 
 private:
+    double drawn_scale_ = 0.0;
+    double drawn_scale_velocity_ = 0.0;
     void setup_head();
     void spawn_body_parts();
     void on_pool_hit();

@@ -1,5 +1,8 @@
 #include "entities/enemy/slime_boss.h"
 
+#include "engine/render/canvas.h"
+#include "ui/color_utils.h"
+#include "utilities/shapes.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,6 +14,21 @@
 #include "gameplay/level/level_interface.h"
 
 ENGINE_REGISTER_CLASS(SlimeBoss)
+
+namespace {
+/// The body's drawn scale follows its target on a spring (stiffness 250, damping 17).
+void step_body_scale(double& scale, double& velocity, double target, double delta) {
+    velocity += (250.0 * (target - scale) - 17.0 * velocity) * delta;
+    scale += velocity * delta;
+}
+
+void draw_health_bar(engine::Canvas& canvas, engine::Vec2 at, float width, double ratio) {
+    const engine::Rect2 back(at.x - width / 2.0f, at.y, width, 6.0f);
+    canvas.draw_rect(back, engine::Color(0.08f, 0.08f, 0.12f, 0.85f));
+    canvas.draw_rect(engine::Rect2(back.position, {width * static_cast<float>(std::clamp(ratio, 0.0, 1.0)), 6.0f}),
+                     engine::Color::from_rgb24(0xf3695e));
+}
+} // namespace
 
 namespace {
 
@@ -185,4 +203,22 @@ engine::Task<bool> SlimeBoss::boss_death_sequence() {
     if (is_any_other_slime_alive()) co_return true;
     bool go_on = co_await Enemy::boss_death_sequence();
     co_return go_on;
+}
+
+void SlimeBoss::_process(double delta) {
+    Enemy::_process(delta);
+    step_body_scale(drawn_scale_, drawn_scale_velocity_, scale_target, delta);
+    queue_redraw();
+}
+
+void SlimeBoss::_draw(engine::Canvas& canvas) {
+    const float r = 44.0f * static_cast<float>(std::max(0.0, drawn_scale_));
+    if (r <= 0.5f) return;
+    const engine::Vec2 at = sprite ? sprite->get_position() : engine::Vec2{};
+    // A squat blob: wider than tall, with a darker rim.
+    auto blob = Shapes::translate(Shapes::scale(Shapes::circle(r, 40), {1.15f, 0.9f}), at);
+    canvas.draw_polygon(blob, ColorUtils::darkened(tint_color, 0.35));
+    auto inner = Shapes::translate(Shapes::scale(Shapes::circle(r * 0.86f, 40), {1.15f, 0.9f}), at + engine::Vec2(0, -2));
+    canvas.draw_polygon(inner, tint_color);
+    draw_health_bar(canvas, at + engine::Vec2(0, r + 8.0f), 60.0f * static_cast<float>(base_scale / 0.85), get_health_percentage());
 }

@@ -46,10 +46,16 @@ public:
     /// The path index the second child takes: a fork ahead, or the parent's own.
     int next_available_path_index() const;
 
+    void _draw(engine::Canvas& canvas) override;
+
+
 protected:
+    void _process(double delta) override;
     void on_hit(const std::shared_ptr<DamageEntity>& hit) override;
     engine::Task<> on_health_depleted() override;
 
 private:
+    double drawn_scale_ = 0.0;
+    double drawn_scale_velocity_ = 0.0;
     bool listening_ = true;
 };

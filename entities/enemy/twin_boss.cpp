@@ -1,5 +1,8 @@
 #include "entities/enemy/twin_boss.h"
 
+#include "engine/render/canvas.h"
+#include "ui/color_utils.h"
+#include "utilities/shapes.h"
 #include <numbers>
 
 #include "entities/enemy/boss_level_services.h"
@@ -11,6 +14,21 @@
 #include "gameplay/status/status_options.h"
 
 ENGINE_REGISTER_CLASS_WITH_PROPERTIES(TwinBoss)
+
+namespace {
+/// The body's drawn scale follows its target on a spring (stiffness 250, damping 17).
+void step_body_scale(double& scale, double& velocity, double target, double delta) {
+    velocity += (250.0 * (target - scale) - 17.0 * velocity) * delta;
+    scale += velocity * delta;
+}
+
+void draw_health_bar(engine::Canvas& canvas, engine::Vec2 at, float width, double ratio) {
+    const engine::Rect2 back(at.x - width / 2.0f, at.y, width, 6.0f);
+    canvas.draw_rect(back, engine::Color(0.08f, 0.08f, 0.12f, 0.85f));
+    canvas.draw_rect(engine::Rect2(back.position, {width * static_cast<float>(std::clamp(ratio, 0.0, 1.0)), 6.0f}),
+                     engine::Color::from_rgb24(0xf3695e));
+}
+} // namespace
 
 void TwinBoss::bind_properties(engine::ClassBuilder<TwinBoss>& b) {
     b.property("other_half_spawn_point_index", &TwinBoss::other_half_spawn_point_index);
@@ -75,6 +93,8 @@ void TwinBoss::spawn_bottom_half() {
         if (auto* sp2d = dynamic_cast<engine::Node2D*>(sp)) bottom->set_position(level->to_level_local(sp2d->get_global_position()));
     } else {
         bottom->spawn_point = spawn_point;
+        // Ahead of the top half on its own path, not on the spawn point's next one.
+        bottom->path_index = path_index;
         bottom->traversed_path_length = BOTTOM_HALF_LEAD;
     }
     auto* added = static_cast<TwinBoss*>(level_node->add_child(std::move(bottom)));
@@ -109,4 +129,24 @@ void TwinBoss::enrage_other_half() {
     o.duration = 0.0;
     Status::apply_status(StatusEntity::create(o));
     CombatSound::play("SPEEDUP", other->get_global_position(), 1.0f, 1.0f, 3.0f);
+}
+
+void TwinBoss::_process(double delta) {
+    Enemy::_process(delta);
+    step_body_scale(drawn_scale_, drawn_scale_velocity_, scale_target, delta);
+    queue_redraw();
+}
+
+void TwinBoss::_draw(engine::Canvas& canvas) {
+    const float r = 40.0f * static_cast<float>(std::max(0.0, drawn_scale_));
+    if (r <= 0.5f) return;
+    const engine::Vec2 at = sprite ? sprite->get_position() : engine::Vec2{};
+    const float pi = 3.14159265f;
+    // Each half is a half disc, the top one domed upwards, the bottom one downwards.
+    const bool top = half == Half::TOP;
+    auto shape = Shapes::partial_circle(r, top ? pi : 0.0f, top ? 2.0f * pi : pi, 24);
+    canvas.draw_polygon(Shapes::translate(shape, at), ColorUtils::darkened(tint_color, 0.3));
+    canvas.draw_polygon(Shapes::translate(Shapes::partial_circle(r * 0.8f, top ? pi : 0.0f, top ? 2.0f * pi : pi, 24), at),
+                        tint_color);
+    draw_health_bar(canvas, at + engine::Vec2(0, top ? 6.0f : r + 8.0f), 56.0f, get_health_percentage());
 }

@@ -40,10 +40,16 @@ public:
     HealthComponent* get_boss_coin_health_component_override() override;
     HealthComponent* get_pool() const;
 
+    void _draw(engine::Canvas& canvas) override;
+
+
 protected:
+    void _process(double delta) override;
     void on_hit(const std::shared_ptr<DamageEntity>& hit) override;
 
 private:
+    double drawn_scale_ = 0.0;
+    double drawn_scale_velocity_ = 0.0;
     void spawn_bottom_half();
     void enrage_other_half();
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/enemy/enemy.h"
 #include "effects/explosion.h"
@@ -354,6 +355,18 @@ void BurningStatus::on_target_died() {
     o.damage_variance = 0.0;
     o.base_radius = 100;
     Explosion::explode_at(target_position(), ExplosionEntity(o));
+}
+
+void BurningStatus::_draw(engine::Canvas& canvas) {
+    // Two flames over the body, frostfire blue or fire orange.
+    const engine::Color color = frostfire_ ? ProjectColors::KEYWORD_FROSTFIRE : ProjectColors::BURNING_STATUS;
+    for (int flame = 0; flame < 2; ++flame) {
+        const float phase = static_cast<float>(flame_frames_[flame]) / FLAME_FRAME_COUNT;
+        const float x = (flame == 0 ? -10.0f : 10.0f);
+        const float h = 22.0f + 8.0f * phase;
+        std::vector<engine::Vec2> tongue = {{x - 8.0f, -18.0f}, {x, -18.0f - h}, {x + 8.0f, -18.0f}};
+        canvas.draw_polygon(tongue, color);
+    }
 }
 
 // --- removal and stats -----------------------------------------------------------

@@ -85,6 +85,8 @@ public:
     bool is_frostfire() const { return frostfire_; }
     float get_opacity() const { return opacity_; }
 
+    void _draw(engine::Canvas& canvas) override;
+
 protected:
     void setup() override;
     void _process(double delta) override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/enemy/enemy.h"
 #include "gameplay/damage/combat_sound.h"
@@ -103,6 +104,16 @@ void PoisonStatus::on_receive_damage(const std::shared_ptr<DamageEntity>& hit) {
     props.modulate = ProjectColors::KEYWORD_POISON;
     o.damage_number_props = props;
     Damage::apply_damage(DamageEntity::create(o));
+}
+
+void PoisonStatus::_draw(engine::Canvas& canvas) {
+    // Bubbles around the feet, sized for the enemy kind.
+    const float s = static_cast<float>(visual_scale_);
+    for (int bubble = 0; bubble < 2; ++bubble) {
+        const float phase = static_cast<float>(bubble_frames_[bubble]) / BUBBLE_FRAME_COUNT;
+        const engine::Vec2 at((bubble == 0 ? -14.0f : 12.0f) * s, (14.0f - 10.0f * phase) * s);
+        canvas.draw_circle(at, (4.0f + 3.0f * phase) * s, ProjectColors::KEYWORD_POISON.with_alpha(0.85f));
+    }
 }
 
 std::vector<StatsRow> PoisonStatus::get_stats() const {

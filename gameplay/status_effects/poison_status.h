@@ -39,6 +39,8 @@ public:
     double get_visual_scale() const { return visual_scale_; }
     int get_bubble_frame(int bubble) const { return bubble_frames_[bubble & 1]; }
 
+    void _draw(engine::Canvas& canvas) override;
+
 protected:
     void setup() override;
 
