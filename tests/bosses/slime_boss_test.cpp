@@ -35,6 +35,7 @@ TEST_F(SlimeBossTest, TheFirstSlimeHoldsAQuarterOfThePoolWhichTheBossBarShows) {
 
 TEST_F(SlimeBossTest, GenerationsSplitWithTheirHealthSpeedAndSizeUntilTooSmall) {
     spawn_slime();
+    const auto boss_id = first->main_boss_id;
     kill(first);
     ticks(1);
     auto second = alive<SlimeBoss>();
@@ -46,7 +47,7 @@ TEST_F(SlimeBossTest, GenerationsSplitWithTheirHealthSpeedAndSizeUntilTooSmall) 
         EXPECT_DOUBLE_EQ(s->health_component->get_health(), 225);
         EXPECT_DOUBLE_EQ(s->movement_velocity, 75);
         EXPECT_NEAR(s->base_scale, 0.7225, 1e-12);
-        EXPECT_EQ(s->main_boss_id, first->main_boss_id);
+        EXPECT_EQ(s->main_boss_id, boss_id);
         EXPECT_TRUE(s->active);
     }
     EXPECT_DOUBLE_EQ(pool->get_health(), 900);
