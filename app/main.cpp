@@ -16,6 +16,11 @@
 #include "engine/platform/gl_backend.h"
 #include "engine/platform/png_file.h"
 #include "engine/platform/sdl_audio_backend.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/scene/scene_drawer.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/widgets/gui_root.h"
+#include "engine/widgets/text_system_measurer.h"
 #include "engine/platform/window.h"
 #include "engine/render/canvas.h"
 #include "engine/render/recording_backend.h"
@@ -69,13 +74,21 @@ int main(int argc, char** argv) {
     if (window) {
         display = std::make_shared<WindowDisplay>(*window);
         config.display = display;
-        window->set_event_hook([display](const SDL_Event& e) {
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) display->focus_entered.emit();
-        });
     }
     // Made after the window and gone before it: the services hold the display.
     auto game = std::make_unique<GameMainLoop>(BuildFlags::compiled(), std::move(config));
     game->start();
+    if (window) {
+        engine::Window* w = window.get();
+        GameMainLoop* g = game.get();
+        window->set_event_hook([display, w, g](const SDL_Event& e) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) display->focus_entered.emit();
+            float scale = 1.0f;
+            engine::Vec2 offset;
+            w->design_mapping(scale, offset);
+            if (auto event = engine::platform::translate_sdl_event(e, scale, offset)) g->tree().push_input(*event);
+        });
+    }
 
     engine::FreeTypeShaper shaper;
     engine::TextureStore textures;
@@ -83,6 +96,11 @@ int main(int argc, char** argv) {
     engine::ShaderRegistry shaders;
     engine::Canvas canvas(textures, &text);
     RenderDemo demo(textures, shaders);
+    engine::SceneDrawer drawer;
+    // One widget root takes pointer and key events before the game world.
+    auto* gui = game->tree().get_root()->make_child<engine::GuiRoot>();
+    gui->set_viewport_size(RenderDemo::DESIGN_SIZE);
+    gui->set_text_measurer(std::make_shared<engine::TextSystemMeasurer>(text));
     backend->warm_up(shaders);
 
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -103,6 +121,7 @@ int main(int argc, char** argv) {
         const float t = float(SDL_GetPerformanceCounter() - start) / float(SDL_GetPerformanceFrequency());
         canvas.begin_frame(RenderDemo::DESIGN_SIZE);
         demo.draw(canvas, frames >= 0 ? 0.0f : t * 0.5f);
+        drawer.draw(game->tree(), canvas, RenderDemo::DESIGN_SIZE);
         backend->render(canvas.finish(), textures);
         text.end_frame();
         if (window) window->present();
