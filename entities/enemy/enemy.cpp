@@ -8,7 +8,9 @@
 #include "effects/explosion.h"
 #include "effects/explosion_entity.h"
 #include "engine/core/log.h"
+#include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
+#include "entities/enemy/enemy_sprite.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/tower_interface.h"
@@ -43,7 +45,35 @@ KeptChances& kept_chances() {
     }
     return k;
 }
+
+// Enemies walk in world coordinates under one parent (the level). Its
+// transform is looked up once per physics step and shared, not once per enemy.
+struct ParentFrame {
+    engine::ObjectId parent = engine::INVALID_OBJECT_ID;
+    uint64_t frame = ~uint64_t(0);
+    engine::Transform2D to_parent;
+};
 } // namespace
+
+engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const {
+    static ParentFrame cache;
+    const engine::Node* parent = get_parent();
+    engine::SceneTree* tree = get_tree();
+    if (!parent || !tree) return world;
+    const uint64_t frame = tree->get_physics_frames();
+    if (cache.parent != parent->get_instance_id() || cache.frame != frame || !tree->is_in_physics_step()) {
+        engine::Transform2D global;
+        for (const engine::Node* n = parent; n; n = n->get_parent()) {
+            if (dynamic_cast<const engine::CanvasLayer*>(n)) break;
+            if (auto* c = dynamic_cast<const engine::CanvasItem*>(n)) {
+                global = c->get_global_transform();
+                break;
+            }
+        }
+        cache = {parent->get_instance_id(), frame, global.affine_inverse()};
+    }
+    return cache.to_parent.xform(world);
+}
 
 void Enemy::bind_properties(engine::ClassBuilder<Enemy>& b) {
     // Only what wave entries may set; any other key is logged and ignored.
@@ -72,7 +102,8 @@ void Enemy::build_scene() {
     health_component = make_child<HealthComponent>();
     status_component = make_child<StatusComponent>();
     sprite_container = make_child<engine::Node2D>("SpriteContainer");
-    sprite = sprite_container->make_child<engine::Node2D>("Sprite");
+    body_sprite_ = sprite_container->make_child<EnemySprite>();
+    sprite = body_sprite_;
 }
 
 LevelInterface::SpawnPointInterface* Enemy::get_spawn_point_interface() const {
@@ -254,7 +285,7 @@ void Enemy::move(double delta) {
         if (length > 1e-6 && walked <= length) {
             float t = float(walked / length);
             Vec2 at = a + (b - a) * t;
-            set_global_position(at);
+            set_position(world_to_parent(at));
             if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, at);
             distance_from_core = path_length - traversed_path_length;
             cached_targetting_priority = get_targetting_priority();
@@ -299,6 +330,8 @@ void Enemy::update_velocity_multiplier() {
 void Enemy::rewind(bool silent) {
     if (previous_states.size() < size_t(MAX_PREVIOUS_STATES)) return;
     State oldest = previous_states.front();
+    // The body slides back visibly while the enemy jumps to the snapshot.
+    if (sprite_container) sprite_container->set_position(get_global_position() - oldest.global_position);
     knockback_target = {};
     set_global_position(oldest.global_position);
     if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, oldest.global_position);
@@ -441,7 +474,10 @@ void Enemy::check_drop_boss_coins() {
     fractional_coins_remainder = std::max(0.0, total - whole);
 }
 
-void Enemy::update_health_bar(bool) { health_bar_progress_ = 1.0 - get_health_percentage(); }
+void Enemy::update_health_bar(bool) {
+    health_bar_progress_ = 1.0 - get_health_percentage();
+    queue_redraw();
+}
 
 double Enemy::get_health_percentage() const {
     return health_component ? health_component->get_health_percentage() : 0.0;
@@ -564,6 +600,20 @@ void Enemy::_process(double delta) {
     if (flash_ > 0.0) flash_ = std::max(0.0, flash_ - delta / 0.15);
     engine::Color base = ColorUtils::mix_colors(tint_target, ColorUtils::lightened(tint_target, 0.65), flash_);
     tint_color = ColorUtils::lightened(base, lightening);
+    if (body_sprite_) body_sprite_->set_tint(tint_color);
+    if (sprite) {
+        float s = float(scale_target);
+        sprite->set_scale(sprite->get_scale().lerp({s, s}, float(std::min(1.0, delta * 12.0))));
+    }
+    if (sprite_container) sprite_container->set_position(sprite_container->get_position().lerp(knockback_target, float(std::min(1.0, delta * 10.0))));
+}
+
+void Enemy::_draw(engine::Canvas& canvas) {
+    // The health bar, once the enemy has been hurt.
+    if (health_bar_progress_ <= 0.0 || is_dead) return;
+    const engine::Rect2 back({-16, -28}, {32, 4});
+    canvas.draw_rect(back, ProjectColors::DARK_BACKGROUND);
+    canvas.draw_rect(engine::Rect2({-16, -28}, {32.0f * float(1.0 - health_bar_progress_), 4}), tint_target);
 }
 
 StatsBlock Enemy::get_stats(int) const {

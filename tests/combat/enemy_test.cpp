@@ -78,7 +78,7 @@ TEST_F(CombatTest, WalkingEdgeCases) {
     // Behind the first point on its extension, a zero-length segment, two points passed in one step.
     std::vector<int> passed;
     Enemy* e = spawn(T::GRUNT, [](Enemy& e) { e.traversed_path_length = -65; });
-    e->passed_world_coords.connect([&](Vec2, int k) { passed.push_back(k); });
+    e->passed_world_coords.connect([&](Vec2, int k) { passed.push_back(k); }, watch());
     ticks(1);
     EXPECT_NEAR(e->get_global_position().x, -65.0f + 100.0f / 60.0f, 1e-3f);
     e->velocity = 50 * 60;  // 50 units a step
@@ -125,7 +125,7 @@ TEST_F(CombatTest, CoreDamageByMode) {
 TEST_F(CombatTest, RewindThrowsBackToTheOldestSnapshot) {
     Enemy* e = spawn(T::GRUNT);
     int rewinds = 0;
-    e->rewound.connect([&] { ++rewinds; });
+    e->rewound.connect([&] { ++rewinds; }, watch());
     ticks(30);
     e->rewind();
     EXPECT_EQ(rewinds, 0);
@@ -198,9 +198,9 @@ TEST_F(CombatTest, DeathAndItsDelayedSignals) {
     Enemy* e = standing_grunt(50);
     engine::Handle<Enemy> handle(e);
     std::vector<std::string> events;
-    e->before_died.connect([&] { events.push_back("before_died"); });
-    e->died.connect([&] { events.push_back("died"); });
-    e->destroyed.connect([&] { events.push_back("destroyed"); });
+    e->before_died.connect([&] { events.push_back("before_died"); }, watch());
+    e->died.connect([&] { events.push_back("died"); }, watch());
+    e->destroyed.connect([&] { events.push_back("destroyed"); }, watch());
     hit(e, 80, tower);
     EXPECT_TRUE(e->is_dead);
     EXPECT_EQ(events, (std::vector<std::string>{"before_died"}));
@@ -218,9 +218,8 @@ TEST_F(CombatTest, DeathAndItsDelayedSignals) {
     EXPECT_EQ(events.back(), "died");
     ticks(1);
     EXPECT_EQ(events.back(), "destroyed");
-    EXPECT_FALSE(e->is_in_group("enemies"));
-    ticks(1);
-    EXPECT_FALSE(handle);
+    EXPECT_FALSE(handle);  // freed at the end of that step
+    EXPECT_EQ(tree->get_group_size("enemies"), 0);
     EXPECT_EQ(level->defeats.size(), 1u);  // the death ran once
 }
 
