@@ -23,12 +23,6 @@
 ENGINE_REGISTER_CLASS(CentipedeBoss)
 
 namespace {
-/// The body's drawn scale follows its target on a spring (stiffness 250, damping 17).
-void step_body_scale(double& scale, double& velocity, double target, double delta) {
-    velocity += (250.0 * (target - scale) - 17.0 * velocity) * delta;
-    scale += velocity * delta;
-}
-
 void draw_health_bar(engine::Canvas& canvas, engine::Vec2 at, float width, double ratio) {
     const engine::Rect2 back(at.x - width / 2.0f, at.y, width, 6.0f);
     canvas.draw_rect(back, engine::Color(0.08f, 0.08f, 0.12f, 0.85f));
@@ -80,6 +74,8 @@ void CentipedeBoss::configure() {
     edge_color = ColorUtils::darkened(ProjectColors::ENEMY_CENTIPEDE_BOSS, 0.5);
     speedup_color = ColorUtils::lightened(ProjectColors::SPEEDUP_STATUS, 0.15);
     Enemy::configure();
+    // The kind draws its own body; the plain disc stays hidden.
+    if (sprite) sprite->hide();
 
     if (is_head()) {
         setup_head();
@@ -409,12 +405,11 @@ StatsBlock CentipedeBoss::get_stats(int stats_level) const {
 
 void CentipedeBoss::_process(double delta) {
     Enemy::_process(delta);
-    step_body_scale(drawn_scale_, drawn_scale_velocity_, scale_target, delta);
     queue_redraw();
 }
 
 void CentipedeBoss::_draw(engine::Canvas& canvas) {
-    const float s = static_cast<float>(std::max(0.0, drawn_scale_));
+    const float s = std::max(0.0f, sprite ? sprite->get_scale().x : 0.0f);
     const float r = 42.0f * s;
     if (r <= 0.5f) return;
     const engine::Vec2 at = sprite ? sprite->get_position() : engine::Vec2{};

@@ -79,8 +79,6 @@ protected:
     void on_status_removed(const std::shared_ptr<StatusEntity>& status) override;
 
 private:
-    double drawn_scale_ = 0.0;
-    double drawn_scale_velocity_ = 0.0;
     void setup_head();
     void spawn_body_parts();
     void on_pool_hit();

@@ -16,12 +16,6 @@
 ENGINE_REGISTER_CLASS(SlimeBoss)
 
 namespace {
-/// The body's drawn scale follows its target on a spring (stiffness 250, damping 17).
-void step_body_scale(double& scale, double& velocity, double target, double delta) {
-    velocity += (250.0 * (target - scale) - 17.0 * velocity) * delta;
-    scale += velocity * delta;
-}
-
 void draw_health_bar(engine::Canvas& canvas, engine::Vec2 at, float width, double ratio) {
     const engine::Rect2 back(at.x - width / 2.0f, at.y, width, 6.0f);
     canvas.draw_rect(back, engine::Color(0.08f, 0.08f, 0.12f, 0.85f));
@@ -61,6 +55,8 @@ void SlimeBoss::configure() {
     sway_wave_amplitude = 4 * splits;
     core_damage = 99;
     Enemy::configure();
+    // The kind draws its own body; the plain disc stays hidden.
+    if (sprite) sprite->hide();
 
     if (main_boss_id) {
         boss_spawns[*main_boss_id].emplace_back(this);
@@ -207,12 +203,11 @@ engine::Task<bool> SlimeBoss::boss_death_sequence() {
 
 void SlimeBoss::_process(double delta) {
     Enemy::_process(delta);
-    step_body_scale(drawn_scale_, drawn_scale_velocity_, scale_target, delta);
     queue_redraw();
 }
 
 void SlimeBoss::_draw(engine::Canvas& canvas) {
-    const float r = 44.0f * static_cast<float>(std::max(0.0, drawn_scale_));
+    const float r = 44.0f * std::max(0.0f, sprite ? sprite->get_scale().x : 0.0f);
     if (r <= 0.5f) return;
     const engine::Vec2 at = sprite ? sprite->get_position() : engine::Vec2{};
     // A squat blob: wider than tall, with a darker rim.

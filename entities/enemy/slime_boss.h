@@ -55,7 +55,5 @@ protected:
     engine::Task<> on_health_depleted() override;
 
 private:
-    double drawn_scale_ = 0.0;
-    double drawn_scale_velocity_ = 0.0;
     bool listening_ = true;
 };

@@ -16,12 +16,6 @@
 ENGINE_REGISTER_CLASS_WITH_PROPERTIES(TwinBoss)
 
 namespace {
-/// The body's drawn scale follows its target on a spring (stiffness 250, damping 17).
-void step_body_scale(double& scale, double& velocity, double target, double delta) {
-    velocity += (250.0 * (target - scale) - 17.0 * velocity) * delta;
-    scale += velocity * delta;
-}
-
 void draw_health_bar(engine::Canvas& canvas, engine::Vec2 at, float width, double ratio) {
     const engine::Rect2 back(at.x - width / 2.0f, at.y, width, 6.0f);
     canvas.draw_rect(back, engine::Color(0.08f, 0.08f, 0.12f, 0.85f));
@@ -48,6 +42,8 @@ void TwinBoss::configure() {
     sway_wave_amplitude = 4;
     core_damage = 99;
     Enemy::configure();
+    // The kind draws its own body; the plain disc stays hidden.
+    if (sprite) sprite->hide();
     before_died.connect([this] { enrage_other_half(); }, this);
 
     if (half == Half::BOTTOM) {
@@ -133,12 +129,11 @@ void TwinBoss::enrage_other_half() {
 
 void TwinBoss::_process(double delta) {
     Enemy::_process(delta);
-    step_body_scale(drawn_scale_, drawn_scale_velocity_, scale_target, delta);
     queue_redraw();
 }
 
 void TwinBoss::_draw(engine::Canvas& canvas) {
-    const float r = 40.0f * static_cast<float>(std::max(0.0, drawn_scale_));
+    const float r = 40.0f * std::max(0.0f, sprite ? sprite->get_scale().x : 0.0f);
     if (r <= 0.5f) return;
     const engine::Vec2 at = sprite ? sprite->get_position() : engine::Vec2{};
     const float pi = 3.14159265f;

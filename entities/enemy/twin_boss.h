@@ -48,8 +48,6 @@ protected:
     void on_hit(const std::shared_ptr<DamageEntity>& hit) override;
 
 private:
-    double drawn_scale_ = 0.0;
-    double drawn_scale_velocity_ = 0.0;
     void spawn_bottom_half();
     void enrage_other_half();
 };
