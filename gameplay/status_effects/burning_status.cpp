@@ -179,7 +179,8 @@ engine::Task<> BurningStatus::run_ticks() {
 // --- merging --------------------------------------------------------------------
 
 void BurningStatus::merge(const std::shared_ptr<StatusEntity>& entry) {
-    if (!entry || entry->status_type != ST::ENEMY_BURNING) return;
+    // A removed burn waits for the end of the frame to be freed; a new burn by then is another object's.
+    if (!entry || entry->status_type != ST::ENEMY_BURNING || !active) return;
     update_slow_amount(entry);
     update_stack(entry);
     update_tick_rate(entry);
@@ -222,7 +223,7 @@ void BurningStatus::update_explosion_chance(const std::shared_ptr<StatusEntity>&
 }
 
 bool BurningStatus::on_status_hook(const std::shared_ptr<StatusEntity>& entry) {
-    if (entry->status_type != ST::ENEMY_BURNING) return true;
+    if (entry->status_type != ST::ENEMY_BURNING || !active) return true;
     const StatusComponent* status = connected_status_component.get();
     return !(status && status->get_status_count_of_type(ST::ENEMY_BURNING) > MAX_BURN_STATUS_COUNT);
 }

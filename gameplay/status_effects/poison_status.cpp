@@ -67,7 +67,7 @@ void PoisonStatus::setup() {
 }
 
 void PoisonStatus::on_status_applied(const std::shared_ptr<StatusEntity>& entry) {
-    if (!entry || entry->status_type != ST::ENEMY_POISONED || entry == status_entity) return;
+    if (!entry || entry->status_type != ST::ENEMY_POISONED || entry == status_entity || is_removed()) return;
     double amount = entry->effect_value;
     const StatusComponent* status = connected_status_component.get();
     if (status && status->has_status(ST::ENEMY_VULNERABLE)) amount += extra_poison_amount;

@@ -174,6 +174,20 @@ TEST_F(BurningTest, ABurnThatDealtDamageMayExplodeItsEnemyAtDeath) {
     EXPECT_DOUBLE_EQ(blasts[0]->damage, 10.0);
 }
 
+TEST_F(BurningTest, ABurnLandingAfterTheLastTickInTheSameFrameStartsAFreshObject) {
+    Enemy* e = grunt();
+    status(ST::ENEMY_BURNING, e, 10, nullptr, {{"remaining_ticks", 1}});
+    auto* old = effect<BurningStatus>(e, ST::ENEMY_BURNING);
+    ASSERT_TRUE(old->tick() == false);
+    EXPECT_EQ(e->status_component->get_status_effect(ST::ENEMY_BURNING), nullptr);
+    auto fresh = status(ST::ENEMY_BURNING, e, 30);
+    auto* burning = effect<BurningStatus>(e, ST::ENEMY_BURNING);
+    ASSERT_NE(burning, nullptr);
+    EXPECT_NE(burning, old);
+    EXPECT_EQ(burning->status_entity, fresh);
+    EXPECT_EQ(e->status_component->get_status_count_of_type(ST::ENEMY_BURNING), 1);
+}
+
 TEST_F(BurningTest, StatsShowTheDiminishedDamageAndTicks) {
     Enemy* e = grunt();
     status(ST::ENEMY_BURNING, e, 2000);
