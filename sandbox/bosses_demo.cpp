@@ -9,6 +9,7 @@
 #include "entities/enemy/slime_boss.h"
 #include "entities/enemy/twin_boss.h"
 #include "entities/pool/pool_manager.h"
+#include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage.h"
 #include "gameplay/damage/damage_dealer.h"
 #include "gameplay/damage/damage_entity.h"
@@ -68,6 +69,8 @@ void BossesDemo::_enter_tree() {
     if (started_) return;
     started_ = true;
     LevelInterface::set_active_level(this);
+    // Looks draw from the cosmetic generator: seed it too, so the scene always looks the same.
+    CombatSound::cosmetic_rng().seed(SEED);
     BurningStatus::register_kind();
     PoisonStatus::register_kind();
     ShockStatus::register_kind();
