@@ -46,6 +46,13 @@ KeptChances& kept_chances() {
     return k;
 }
 
+// Whole health from a product; a broken factor (not finite, negative, huge) gives a bounded whole number.
+int whole_health(double value) {
+    if (!(value > 0.0)) return 0;
+    if (value > 1e9) return 1000000000;
+    return static_cast<int>(std::trunc(value));
+}
+
 // Enemies walk in world coordinates under one parent (the level). Its
 // transform is looked up once per physics step and shared, not once per enemy.
 struct ParentFrame {
@@ -181,12 +188,12 @@ void Enemy::configure() {
         double multiplier = wave_prop_overrides.has("health_multiplier")
                                 ? health_multiplier
                                 : (level ? level->get_base_health_multiplier(spawned_wave_index) : 1.0);
-        max_health = static_cast<int>(std::trunc(max_health * multiplier));
+        max_health = whole_health(max_health * multiplier);
         if (wave_prop_overrides.has("endless_hp_adjustment"))
-            max_health = static_cast<int>(std::trunc(max_health * endless_hp_adjustment));
+            max_health = whole_health(max_health * endless_hp_adjustment);
     }
     if (is_boss_ && level && level->is_any_endless_mode()) {
-        max_health = static_cast<int>(std::trunc(max_health * level->get_boss_health_multiplier(spawned_wave_index)));
+        max_health = whole_health(max_health * level->get_boss_health_multiplier(spawned_wave_index));
         core_damage = ENDLESS_BOSS_CORE_DAMAGE;
     }
     // Whole multiples of 5, rounded down; never below 5, so no enemy starts dead.

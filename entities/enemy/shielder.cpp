@@ -39,7 +39,7 @@ void Shielder::restart_shield_timer(double seconds) {
 void Shielder::raise_shield() {
     shield_active = true;
     engine::detach(shield_after_delay());
-    CombatSound::play("SPEEDUP", get_global_position(), 1.9f, 2.1f, -3.0f);
+    CombatSound::play(Audio::sfx::SPEEDUP, get_global_position(), 1.9f, 2.1f, -3.0f);
     restart_shield_timer(shield_duration);
 }
 
@@ -53,7 +53,7 @@ engine::Task<> Shielder::shield_after_delay() {
 }
 
 void Shielder::lower_shield() {
-    if (shield_active) CombatSound::play("SLOW", get_global_position(), 1.9f, 2.1f, -5.0f);
+    if (shield_active) CombatSound::play(Audio::sfx::SLOW, get_global_position(), 1.9f, 2.1f, -5.0f);
     shield_active = false;
     remove_all_shields();
     restart_shield_timer(shield_cooldown);

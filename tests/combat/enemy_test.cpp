@@ -161,6 +161,8 @@ TEST_F(CombatTest, HealthFromWaveMultipliers) {
         {T::GRUNT_BOSS, {{"max_health", 1000}}, 1.0, true, 2.5, 2500},
         {T::GRUNT, {}, 0.01, false, 1, 5},  // never 0: the enemy would start dead
         {T::GRUNT, {{"max_health", 0}}, 1.0, false, 1, 5},
+        {T::GRUNT, {{"health_multiplier", std::nan("")}}, 1.0, false, 1, 5},
+        {T::GRUNT, {{"health_multiplier", 1e300}}, 1.0, false, 1, 1000000000},
     };
     for (const Case& c : cases) {
         level->health_multiplier = c.level_multiplier;
@@ -447,4 +449,19 @@ TEST_F(CombatTest, ShielderLowersItsShieldWhenItDies) {
     hit(shielder, 10000);
     EXPECT_FALSE(shielder->shield_active);
     EXPECT_FALSE(grunt->status_component->has_status(ST::ENEMY_SHIELDED));
+}
+
+TEST_F(CombatTest, LeapsWithoutShadowsWhenShadowsAreOff) {
+    TestSpawnPoint* sp = spawn_point({{0, 0}, {128, 0}, {384, 0}, {384, 400}});
+    sp->jump_coords = {{128, 0}};
+    Leaper::shadows_enabled = false;
+    auto* leaper = static_cast<Leaper*>(spawn(T::LEAPER));
+    Leaper::shadows_enabled = true;
+    EXPECT_EQ(leaper->jump_shadow, nullptr);
+    ticks(steps_to_cover(128, 90));
+    EXPECT_TRUE(leaper->jumping);
+    EXPECT_DOUBLE_EQ(leaper->velocity, 270);
+    auto* shadowed = static_cast<Leaper*>(spawn(T::LEAPER));
+    ASSERT_NE(shadowed->jump_shadow, nullptr);
+    EXPECT_FALSE(shadowed->jump_shadow->is_visible());
 }

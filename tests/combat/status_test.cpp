@@ -251,8 +251,8 @@ TEST_F(CombatTest, ShieldRingsOnPreviewsAndOnTheDead) {
     Enemy* e = standing_grunt(10);
     Status::apply_status(record(e, ST::ENEMY_SHIELDED));
     int sounds = 0;
-    auto previous = CombatSound::set_player([&](std::string_view sfx, engine::Vec2, float pitch, float volume) {
-        if (sfx == "SHIELD_HIT") ++sounds;
+    auto previous = CombatSound::set_player([&](Audio::sfx sfx, engine::Vec2, float pitch, float volume) {
+        if (sfx == Audio::sfx::SHIELD_HIT) ++sounds;
         EXPECT_GE(pitch, 0.85f);
         EXPECT_LE(pitch, 1.15f);
         EXPECT_EQ(volume, -5.0f);
