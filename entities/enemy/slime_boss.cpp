@@ -95,7 +95,7 @@ void SlimeBoss::on_hit(const std::shared_ptr<DamageEntity>& hit) {
     engine::Handle<SlimeBoss> self(this);
     Enemy::on_hit(hit);
     if (!self) return;
-    CombatSound::play("SLIME_HIT", get_global_position(), 0.9f, 1.1f, 0.0f);
+    CombatSound::play(Audio::sfx::SLIME_HIT, get_global_position(), 0.9f, 1.1f, 0.0f);
     // The pool takes what the slime lost, at least 1 like any hit, once and
     // silently: no second report to meters, numbers or the overkill chain.
     if (HealthComponent* pool = get_pool()) {
@@ -122,7 +122,7 @@ bool SlimeBoss::split() {
     listening_ = false;
 
     const float pitch = 0.5f + (static_cast<float>(splits) - 1.0f) / 4.0f * 0.6f;
-    CombatSound::play("SLIME_SPLIT", get_global_position(), pitch - 0.1f, pitch + 0.1f, 0.0f);
+    CombatSound::play(Audio::sfx::SLIME_SPLIT, get_global_position(), pitch - 0.1f, pitch + 0.1f, 0.0f);
 
     const double share = left_over_health / 2.0;
     engine::Rng& rng = LevelInterface::rng();

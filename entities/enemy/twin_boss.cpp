@@ -124,7 +124,7 @@ void TwinBoss::enrage_other_half() {
     o.effect_value = ENRAGE_SPEEDUP_AMOUNT;
     o.duration = 0.0;
     Status::apply_status(StatusEntity::create(o));
-    CombatSound::play("SPEEDUP", other->get_global_position(), 1.0f, 1.0f, 3.0f);
+    CombatSound::play(Audio::sfx::SPEEDUP, other->get_global_position(), 1.0f, 1.0f, 3.0f);
 }
 
 void TwinBoss::_process(double delta) {

@@ -141,7 +141,7 @@ void BurningStatus::setup() {
     if (status_entity) merge(status_entity);
 
     if (enemy) enemy->died.connect([this] { on_target_died(); }, this);
-    CombatSound::play("BURN_DAMAGE", target_position(), 0.5f, 0.75f, random_volume(0.0f, 5.0f));
+    CombatSound::play(Audio::sfx::BURN_DAMAGE, target_position(), 0.5f, 0.75f, random_volume(0.0f, 5.0f));
     engine::detach(run_ticks());
 }
 
@@ -270,7 +270,7 @@ bool BurningStatus::tick() {
     if (!self) return false;
 
     total_damage_dealt += damage;
-    CombatSound::play("BURN_DAMAGE", at, 0.8f, 1.2f, random_volume(0.0f, 5.0f));
+    CombatSound::play(Audio::sfx::BURN_DAMAGE, at, 0.8f, 1.2f, random_volume(0.0f, 5.0f));
 
     if (LevelInterface::rng().randf() < spread_chance) spread(highest);
     if (!self) return false;
@@ -330,7 +330,7 @@ void BurningStatus::combust(int for_ticks) {
     o.damage_number_props = props;
     const engine::Vec2 at = target_position();
     Damage::apply_damage(DamageEntity::create(o));
-    CombatSound::play("COMBUST", at, 0.8f, 1.2f, random_volume(-5.0f, 0.0f));
+    CombatSound::play(Audio::sfx::COMBUST, at, 0.8f, 1.2f, random_volume(-5.0f, 0.0f));
 }
 
 void BurningStatus::on_receive_damage(const std::shared_ptr<DamageEntity>& hit) {
