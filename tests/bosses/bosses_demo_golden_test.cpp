@@ -2,14 +2,11 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "effects/damage_number_manager.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
-#include "engine/platform/png_file.h"
 #include "engine/platform/window.h"
 #include "engine/render/canvas.h"
 #include "engine/render/shader_registry.h"
@@ -20,6 +17,7 @@
 #include "entities/enemy/slime_boss.h"
 #include "entities/enemy/twin_boss.h"
 #include "gameplay/damage/upgrade_values.h"
+#include "support/golden_image.h"
 #include "sandbox/bosses_demo.h"
 #include "utilities/collision_check.h"
 
@@ -29,33 +27,6 @@ using namespace engine;
 
 /// Seconds of fight before the picture is taken.
 constexpr int DEMO_TICKS = 6 * 60;
-
-/// Compares with tests/golden/<name>.png; COREHOLD_UPDATE_GOLDEN=1 writes it instead.
-std::string compare_with_golden(const Image& picture, const std::string& name) {
-    const auto dir = std::filesystem::path(COREHOLD_SOURCE_DIR) / "tests" / "golden";
-    const std::string path = (dir / (name + ".png")).string();
-    const std::string actual = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
-    if (const char* update = std::getenv("COREHOLD_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        return PngFile::write(path, picture) ? std::string() : "cannot write " + path;
-    }
-    Image golden;
-    if (!PngFile::read(path, golden)) return "no golden " + path + " (COREHOLD_UPDATE_GOLDEN=1 makes it)";
-    if (golden.width != picture.width || golden.height != picture.height) {
-        PngFile::write(actual, picture);
-        return "size differs; picture in " + actual;
-    }
-    size_t bad = 0;
-    for (size_t i = 0; i < golden.pixels.size(); i += 4) {
-        int d = 0;
-        for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(int(golden.pixels[i + c]) - int(picture.pixels[i + c])));
-        if (d > 8) ++bad;
-    }
-    if (double(bad) > double(golden.pixels.size() / 4) * 0.002) {
-        PngFile::write(actual, picture);
-        return std::to_string(bad) + " pixels differ; picture in " + actual;
-    }
-    return {};
-}
 
 struct DemoRun {
     std::unique_ptr<SceneTree> tree = std::make_unique<SceneTree>();
@@ -141,8 +112,8 @@ TEST(BossesDemo, ThePictureMatchesItsGolden) {
         drawer.draw(*run.tree, canvas, BossesDemo::DESIGN_SIZE);
         ASSERT_TRUE(gl->render(canvas.finish(), textures));
         Image picture = gl->read_screen();
-        std::string mismatch = compare_with_golden(picture, "bosses_demo");
-        EXPECT_TRUE(mismatch.empty()) << mismatch;
+        test_support::GoldenResult r = test_support::compare_with_golden(picture, "bosses_demo");
+        EXPECT_TRUE(r.ok) << r.message;
     }
     window.reset();
     SDL_Quit();
