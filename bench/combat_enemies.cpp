@@ -129,3 +129,18 @@ static void BM_ExplosionInACrowd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExplosionInACrowd)->Unit(benchmark::kMicrosecond);
+
+// The worst case for the body springs: every enemy was just hit, so its
+// position and scale springs move during the step.
+static void BM_PhysicsStepRightAfterEveryEnemyWasHit(benchmark::State& state) {
+    Arena arena(1000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Enemy* e : arena.enemies)
+            Damage::apply_damage(DamageEntity::create({.damage = 5.0, .target = e, .direction = engine::Vec2(1, 0)}));
+        state.ResumeTiming();
+        arena.tree->step_physics();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_PhysicsStepRightAfterEveryEnemyWasHit)->Unit(benchmark::kMicrosecond);

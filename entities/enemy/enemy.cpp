@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "effects/explosion.h"
+#include "effects/spring.h"
 #include "effects/explosion_entity.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
@@ -151,8 +152,22 @@ void Enemy::_enter_tree() {
     damage_hook_ = health_component->register_callback(HealthComponent::CallbackEvents::BEFORE_APPLY_DAMAGE, this,
                                                        [this](DamageEntity& hit) { return before_damage_hook(hit); });
 
-    if (sprite) sprite->set_scale({0, 0});
-    scale_target = base_scale;
+    // The body slides on a position spring and grows in on a scale spring.
+    position_spring_ = Spring::create({.add_to = this,
+                                       .animated_node = {engine::Handle<engine::Object>(sprite_container)},
+                                       .animated_prop = "position",
+                                       .start = Vec2{},
+                                       .target = Vec2{},
+                                       .stiffness = 100.0,
+                                       .damping = 10.0});
+    scale_spring_ = Spring::create({.add_to = this,
+                                    .animated_node = {engine::Handle<engine::Object>(sprite)},
+                                    .animated_prop = "scale",
+                                    .start = Vec2{0, 0},
+                                    .target = Vec2{0, 0},
+                                    .stiffness = 250.0,
+                                    .damping = 17.0});
+    aim_scale(base_scale);
 
     area_ = CollisionCheck::instance().add_circle(get_instance_id(), get_global_position(), AREA_RADIUS, "Enemy");
     set_physics_process(true);
@@ -338,8 +353,11 @@ void Enemy::rewind(bool silent) {
     if (previous_states.size() < size_t(MAX_PREVIOUS_STATES)) return;
     State oldest = previous_states.front();
     // The body slides back visibly while the enemy jumps to the snapshot.
-    if (sprite_container) sprite_container->set_position(get_global_position() - oldest.global_position);
     knockback_target = {};
+    if (position_spring_) {
+        position_spring_->skip_to(get_global_position() - oldest.global_position);
+        position_spring_->set_target(Vec2{});
+    }
     set_global_position(oldest.global_position);
     if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, oldest.global_position);
     velocity = oldest.velocity;
@@ -380,21 +398,32 @@ bool Enemy::before_damage_hook(DamageEntity& hit) {
 
 void Enemy::on_hit(const std::shared_ptr<DamageEntity>& hit) {
     double ratio = get_health_percentage();
-    scale_target = base_scale * (0.7 + 0.3 * ratio);
+    aim_scale(base_scale * (0.7 + 0.3 * ratio));
+    push_scale(-0.1);
     hit_flash();
     if (health_component->get_health() <= 0.0) {
         Vec2 from = get_global_position();
         Vec2 dir = hit->direction;
         auto wall = CollisionCheck::instance().ray(from, from + dir * 50.0f, {"Wall"});
         knockback_target = wall ? (wall->position - from - dir * 10.0f) : dir * 40.0f;
-    } else {
-        knockback_target += hit->direction * 5.0f;
+        if (position_spring_) position_spring_->set_target(knockback_target);
+    } else if (position_spring_) {
+        position_spring_->add_velocity(hit->direction * 5.0f);
     }
     engine::Handle<Enemy> self(this);
     roll_hit_explosion(hit);
     if (!self) return;
     check_drop_boss_coins();
     if (LevelInterface* level = LevelInterface::active_level()) level->update_stats(*this, true);
+}
+
+void Enemy::aim_scale(double scale) {
+    scale_target = scale;
+    if (scale_spring_) scale_spring_->set_target(Vec2{float(scale), float(scale)});
+}
+
+void Enemy::push_scale(double by) {
+    if (scale_spring_) scale_spring_->add_velocity(Vec2{float(by), float(by)});
 }
 
 void Enemy::hit_flash() {
@@ -511,6 +540,8 @@ void Enemy::drop_coins(double multiplier) {
     if (count > 0) level->drop_gems(count, sprite_container->get_global_position());
 }
 
+// Gameplay waits count physics steps, not frames, so a seed replays the same
+// fight at any frame rate.
 engine::Task<> Enemy::on_health_depleted() {
     if (is_dead) co_return;
     is_dead = true;
@@ -524,8 +555,9 @@ engine::Task<> Enemy::on_health_depleted() {
         bool go_on = co_await boss_death_sequence();
         if (!go_on) co_return;
     }
-    co_await engine::wait_seconds(0.3);
-    scale_target = 0.0;
+    co_await engine::wait_seconds(0.3, false, true);
+    push_scale(-0.1);
+    aim_scale(0.0);
     sprite_container->set_modulate(engine::Color(1, 1, 1, 0));
     died.emit();
     if (!self) co_return;
@@ -543,10 +575,10 @@ engine::Task<> Enemy::death_aftermath() {
     if (zone_chance > 0.0 && static_cast<double>(LevelInterface::rng().randf()) < zone_chance)
         Explosion::create_slow_zone(get_global_position());
     // Gems 0.1 s after the body vanished; the blast then too; gone 0.3 s after it vanished.
-    co_await engine::wait_seconds(0.1);
+    co_await engine::wait_seconds(0.1, false, true);
     drop_coins();
     if (is_explosive) explode();
-    co_await engine::wait_seconds(0.2);
+    co_await engine::wait_seconds(0.2, false, true);
     destroy();
 }
 
@@ -563,10 +595,11 @@ engine::Task<bool> Enemy::boss_death_sequence() {
     if (level && level->is_marked_enemy(*this)) level->untarget_marked_enemy();
     engine::Rng& rng = LevelInterface::rng();
     for (int i = 0; i < 4; ++i) {
-        if (i > 0) co_await engine::wait_seconds(0.35);
+        if (i > 0) co_await engine::wait_seconds(0.35, false, true);
         Vec2 offset = Vec2(0, -1).rotated(float(i) / 3.0f * 2.0f * std::numbers::pi_v<float>) * rng.randf_range(25.0f, 50.0f);
         if (LevelInterface* l = LevelInterface::active_level()) l->shake_camera(offset.normalized(), 10.0f);
-        scale_target = base_scale * (1.0 - 0.25 * (i + 1));
+        push_scale(-0.1);
+        aim_scale(base_scale * (1.0 - 0.25 * (i + 1)));
         ExplosionOptions options;
         options.base_damage = 500.0;
         options.damage_multipliable = false;
@@ -577,7 +610,7 @@ engine::Task<bool> Enemy::boss_death_sequence() {
         options.fireball_direction = -direction;
         Explosion::explode_at(get_global_position() + offset, ExplosionEntity(options));
     }
-    co_await engine::wait_seconds(1.5 - 3 * 0.35);
+    co_await engine::wait_seconds(1.5 - 3 * 0.35, false, true);
     co_return true;
 }
 
@@ -608,11 +641,6 @@ void Enemy::_process(double delta) {
     engine::Color base = ColorUtils::mix_colors(tint_target, ColorUtils::lightened(tint_target, 0.65), flash_);
     tint_color = ColorUtils::lightened(base, lightening);
     if (body_sprite_) body_sprite_->set_tint(tint_color);
-    if (sprite) {
-        float s = float(scale_target);
-        sprite->set_scale(sprite->get_scale().lerp({s, s}, float(std::min(1.0, delta * 12.0))));
-    }
-    if (sprite_container) sprite_container->set_position(sprite_container->get_position().lerp(knockback_target, float(std::min(1.0, delta * 10.0))));
 }
 
 void Enemy::_draw(engine::Canvas& canvas) {
