@@ -2,6 +2,7 @@
 
 #include "levels/levels.h"
 #include "utilities/upgrades.h"
+#include "gameplay/damage/upgrade_values.h"
 
 #include "test_world.h"
 #include "utilities/build.h"
@@ -116,13 +117,16 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
     const std::vector<std::string> expected = {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
         "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
-        "construct:Upgrades", "construct:Levels", "entry", "ready:Build",
+        "construct:Upgrades", "construct:UpgradeValues", "construct:Levels", "entry", "ready:Build",
         "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager", "ready:MusicPlayer",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.
     EXPECT_EQ(world.services->get<Upgrades>().get_current_level(UpgradeId::ARROW_TOWER_UNLOCK), 0);
     EXPECT_EQ(world.services->get<Levels>().get_level_count(false), 10);
+    // Gameplay's upgrade reads follow the running tree.
+    world.services->get<Upgrades>().increase_level(UpgradeId::ARROW_TOWER_UNLOCK, true);
+    EXPECT_EQ(UpgradeValues::current().get_current_level("ARROW_TOWER_UNLOCK"), 1);
 }
 
 TEST(Services, OrderMeetsTheServiceConstraints) {
