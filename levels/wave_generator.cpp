@@ -1,5 +1,7 @@
 #include "levels/wave_generator.h"
 
+#include "entities/enemy/enemies.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,32 +13,9 @@
 namespace {
 using T = Enemies::Types;
 
-// TODO(enemies): read Enemies::get_base_max_health and Enemies::is_enemy_boss
-// once the enemy catalogue lands; these are its figures.
-std::int64_t base_max_health(T type) {
-    switch (type) {
-        case T::GRUNT: return 50;
-        case T::GRUNT_ELITE: return 300;
-        case T::GRUNT_BOSS: return 1200;
-        case T::RUNNER: return 50;
-        case T::RUNNER_ELITE: return 150;
-        case T::RUNNER_BOSS: return 2500;
-        case T::LEAPER: return 50;
-        case T::LEAPER_ELITE: return 250;
-        case T::LEAPER_BOSS: return 2500;
-        case T::SHIELDER: return 300;
-        case T::SLIME_BOSS: return 1200;
-        case T::TWIN_BOSS: return 1200;
-        case T::CENTIPEDE_BOSS: return 1200;
-        case T::BASE: return 0;
-    }
-    return 0;
-}
+std::int64_t base_max_health(T type) { return Enemies::has_row(type) ? Enemies::get_base_max_health(type) : 0; }
 
-bool is_enemy_boss(T type) {
-    return type == T::GRUNT_BOSS || type == T::RUNNER_BOSS || type == T::LEAPER_BOSS || type == T::SLIME_BOSS ||
-           type == T::TWIN_BOSS || type == T::CENTIPEDE_BOSS;
-}
+bool is_enemy_boss(T type) { return Enemies::has_row(type) && Enemies::is_enemy_boss(type); }
 
 double saturate(double multiplier) {
     if (std::isnan(multiplier)) return 1.0;
