@@ -1,0 +1,65 @@
+#pragma once
+// An area hit and its blast. explode_at shows the blast, hits every enemy in
+// the circle, charges towers caught in it, and may leave a pool or throw
+// fireballs. The object itself is the short-lived blast visual.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "engine/scene/node2d.h"
+#include "effects/explosion_entity.h"
+#include "effects/explosion_hit.h"
+#include "effects/explosion_options.h"
+#include "effects/explosion_type.h"
+
+class DamageEntity;
+class TowerInterface;
+
+class Explosion : public engine::Node2D {
+    ENGINE_CLASS(Explosion, engine::Node2D)
+
+public:
+    using ExplosionType = ::ExplosionType;
+    static constexpr int EXPLOSION_CHARGE_COOLDOWN_MS = 250;
+    static constexpr std::string_view LAST_EXPLOSION_CHARGE_TIME_KEY = "last_explosion_charge_time";
+    static constexpr int MAX_RESULTS = 32;
+    static constexpr float FIREBALL_DISTANCE = 500.0f;
+
+    struct StaticSignals {
+        engine::Signal<engine::Handle<engine::Node>, std::shared_ptr<DamageEntity>, ExplosionEntity> hit;
+    };
+    static inline StaticSignals static_signals;
+
+    /// Throws one fireball from `start` to `target` (both in the level's coordinates); towers install it.
+    using FireballSpawner =
+        std::function<void(engine::Vec2 start, engine::Vec2 target, double burn_damage, double explosion_damage)>;
+    /// Makes a slow zone at a world point; the pools install it.
+    using SlowZoneMaker = std::function<void(engine::Vec2 world_position)>;
+    static void set_fireball_spawner(FireballSpawner spawner);
+    static void set_slow_zone_maker(SlowZoneMaker maker);
+
+    Explosion();
+
+    int radius = 100;
+    double duration = 0.35;
+    /// Progress of the blast, 0 to 1.
+    double time = 0.0;
+
+    static std::vector<ExplosionHit> explode_at(engine::Vec2 pos, const ExplosionEntity& explosion);
+    /// Charges one tower, at most once per cooldown.
+    static void handle_tower_hit(TowerInterface& tower, engine::ObjectId tower_id);
+    static void roll_for_pool(engine::Vec2 pos);
+    static void roll_for_fireball(double damage, engine::Vec2 pos, engine::Vec2 direction);
+    static void spawn_fireball(double explosion_damage, engine::Vec2 pos, engine::Vec2 direction);
+    /// A slow zone at the end of the frame (explosions' pools and slowed enemies' deaths).
+    static void create_slow_zone(engine::Vec2 world_position);
+    /// Game time in ms of the tower's last explosion charge this level; 0 when never.
+    static double get_last_charge_time(engine::ObjectId tower_id);
+
+protected:
+    void _enter_tree() override;
+    void _process(double delta) override;
+};

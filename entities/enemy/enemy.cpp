@@ -1,0 +1,610 @@
+#include "entities/enemy/enemy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "effects/explosion.h"
+#include "effects/explosion_entity.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
+#include "gameplay/damage/combat_sound.h"
+#include "gameplay/damage/damage_entity.h"
+#include "gameplay/damage/tower_interface.h"
+#include "gameplay/damage/upgrade_values.h"
+#include "gameplay/level/level_interface.h"
+#include "gameplay/status/status_entity.h"
+#include "gameplay/status_effects/status_effect.h"
+#include "ui/color_utils.h"
+#include "ui/project_colors.h"
+#include "utilities/shapes.h"
+#include "utilities/string_utils.h"
+#include "utilities/z_index.h"
+
+ENGINE_REGISTER_CLASS_WITH_PROPERTIES(Enemy)
+
+using engine::Vec2;
+using ST = Status::Type;
+
+namespace {
+// Explosive chances kept per kind; they start afresh with each level so a
+// level's seed replays the same fight.
+struct KeptChances {
+    uint64_t serial = ~uint64_t(0);
+    std::array<double, Enemies::TYPE_COUNT> chance{};
+    std::array<bool, Enemies::TYPE_COUNT> has{};
+};
+KeptChances& kept_chances() {
+    static KeptChances k;
+    if (k.serial != LevelInterface::level_serial()) {
+        k = KeptChances{};
+        k.serial = LevelInterface::level_serial();
+    }
+    return k;
+}
+} // namespace
+
+void Enemy::bind_properties(engine::ClassBuilder<Enemy>& b) {
+    // Only what wave entries may set; any other key is logged and ignored.
+    b.property("max_health", &Enemy::max_health)
+        .property("health_multiplier", &Enemy::health_multiplier)
+        .property("endless_hp_adjustment", &Enemy::endless_hp_adjustment)
+        .property("token_drops", &Enemy::token_drops)
+        .property("hide_boss_health_bar", &Enemy::hide_boss_health_bar)
+        .property("base_movement_velocity_multiplier", &Enemy::base_movement_velocity_multiplier)
+        .property("spawn_point_index", &Enemy::spawn_point_index);
+}
+
+Enemy::Enemy() : engine::Node2D("Enemy") {
+    slowed_color = ProjectColors::SLOWED_STATUS;
+    speedup_color = ProjectColors::SPEEDUP_STATUS;
+    sprite_animation_progress = CombatSound::cosmetic_rng().randf();
+    previous_states.reserve(MAX_PREVIOUS_STATES + 1);
+}
+
+Enemy::~Enemy() {
+    if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().remove_body(area_);
+}
+
+void Enemy::build_scene() {
+    if (health_component) return;
+    health_component = make_child<HealthComponent>();
+    status_component = make_child<StatusComponent>();
+    sprite_container = make_child<engine::Node2D>("SpriteContainer");
+    sprite = sprite_container->make_child<engine::Node2D>("Sprite");
+}
+
+LevelInterface::SpawnPointInterface* Enemy::get_spawn_point_interface() const {
+    return dynamic_cast<LevelInterface::SpawnPointInterface*>(spawn_point.get());
+}
+
+// --- entering the level ----------------------------------------------------------
+
+void Enemy::_enter_tree() {
+    if (configured_) return;
+    configured_ = true;
+    build_scene();
+    ZIndex::set_layer(*this, ZIndex::ENEMY);
+    add_to_group("enemies");
+
+    const UpgradeValues& upgrades = UpgradeValues::current();
+    partial_drop_ratio_ = upgrades.get_data_value("BOSS_DEFEAT_PARTIAL_TOKEN", "drop_coin_per_health", 0.1);
+    partial_drop_bonus_ = upgrades.get_value("BOSS_DAMAGE_TAKEN_BASIC_TOKEN_INCREASE");
+    per_status_damage_bonus_ = upgrades.get_value("STATUS_EFFECT_COUNT_INCREASE_DAMAGE") +
+                               upgrades.get_value("STATUS_EFFECT_COUNT_INCREASE_DAMAGE_EXTRA");
+    core_bonus_bought_ = upgrades.is_bought("CORE_LOST_HEALTH_INCREASE_DAMAGE");
+    economy_damage_value_ = upgrades.get_value("ECONOMY_DAMAGE_INCREASE_BY_COINS");
+    economy_damage_max_ = upgrades.get_data_value("ECONOMY_DAMAGE_INCREASE_BY_COINS", "max_damage_increase", 0.3);
+
+    configure();
+
+    path_length = Shapes::line_length(offset_path);
+    path_segment_index = 0;
+    path_segment_start_length = 0.0;
+    velocity = movement_velocity * base_movement_velocity_multiplier * movement_velocity_multiplier;
+    if (sprite) sprite_rest_position = sprite->get_position();
+
+    health_component->receive_damage.connect([this](const std::shared_ptr<DamageEntity>& hit) { on_hit(hit); }, this);
+    health_component->health_depleted.connect([this] { engine::detach(on_health_depleted()); }, this);
+    health_component->health_changed.connect([this](double, double) { update_health_bar(); }, this);
+    status_component->status_applied.connect([this](const std::shared_ptr<StatusEntity>& s) { on_status_applied(s); }, this);
+    status_component->status_removed.connect([this](const std::shared_ptr<StatusEntity>& s) { on_status_removed(s); }, this);
+    damage_hook_ = health_component->register_callback(HealthComponent::CallbackEvents::BEFORE_APPLY_DAMAGE, this,
+                                                       [this](DamageEntity& hit) { return before_damage_hook(hit); });
+
+    if (sprite) sprite->set_scale({0, 0});
+    scale_target = base_scale;
+
+    area_ = CollisionCheck::instance().add_circle(get_instance_id(), get_global_position(), AREA_RADIUS, "Enemy");
+    set_physics_process(true);
+    set_process(true);
+}
+
+void Enemy::_exit_tree() {
+    if (area_ != CollisionCheck::NULL_BODY) {
+        CollisionCheck::instance().remove_body(area_);
+        area_ = CollisionCheck::NULL_BODY;
+    }
+}
+
+void Enemy::configure() {
+    const EnemyTypeRow& row = Enemies::get_row(type);
+    base_color = row.base_color;
+    token_drops = row.base_token_drops;
+    max_health = row.base_max_health;
+    is_boss_ = row.is_boss;
+
+    if (auto* sp = get_spawn_point_interface()) {
+        spawn_index_for_spawn_point = sp->get_spawn_index();
+        LevelInterface::EnemyPath chosen = sp->get_path_for_enemy(*this, path_index);
+        path = std::move(chosen.path);
+        path_index = chosen.path_index;
+    }
+    offset_path = path_offset != 0.0 ? Shapes::offset_line(path, float(path_offset)) : path;
+
+    set_properties(wave_prop_overrides);
+
+    LevelInterface* level = LevelInterface::active_level();
+    if (!wave_prop_overrides.has("max_health")) {
+        double multiplier = wave_prop_overrides.has("health_multiplier")
+                                ? health_multiplier
+                                : (level ? level->get_base_health_multiplier(spawned_wave_index) : 1.0);
+        max_health = static_cast<int>(std::trunc(max_health * multiplier));
+        if (wave_prop_overrides.has("endless_hp_adjustment"))
+            max_health = static_cast<int>(std::trunc(max_health * endless_hp_adjustment));
+    }
+    if (is_boss_ && level && level->is_any_endless_mode()) {
+        max_health = static_cast<int>(std::trunc(max_health * level->get_boss_health_multiplier(spawned_wave_index)));
+        core_damage = ENDLESS_BOSS_CORE_DAMAGE;
+    }
+    // Whole multiples of 5, rounded down; never below 5, so no enemy starts dead.
+    max_health = (max_health / 5) * 5;
+    if (max_health < 5) {
+        engine::log_warning("Enemy: health of " + std::string(Enemies::type_name(type)) + " came to " +
+                            std::to_string(max_health) + "; using 5");
+        max_health = 5;
+    }
+    health_component->set_health(max_health);
+    health_component->max_health = max_health;
+
+    if (is_boss_) {
+        if (level && !level->is_any_endless_mode()) level->boss_health_bar_appear(*this);
+        coin_drop_thresholds.clear();
+        if (partial_drop_ratio_ > 0.0) {
+            int count = static_cast<int>(std::ceil(1.0 / partial_drop_ratio_ - 1e-9));
+            for (int i = 0; i < count && i < 1000; ++i) coin_drop_thresholds.push_back(partial_drop_ratio_ * i);
+            std::sort(coin_drop_thresholds.rbegin(), coin_drop_thresholds.rend());
+        }
+        next_threshold = coin_drop_thresholds.empty() ? 0.0 : coin_drop_thresholds.front();
+    }
+
+    roll_explosive();
+    tint_target = base_color;
+    tint_color = base_color;
+}
+
+void Enemy::roll_explosive() {
+    if (base_explosive_chance <= 0.0) return;
+    const double max = 2.0 * base_explosive_chance;
+    KeptChances& kept = kept_chances();
+    const int t = static_cast<int>(type);
+    if (t < 0 || t >= Enemies::TYPE_COUNT) return;
+    double chance = kept.has[t] ? kept.chance[t] : 0.0;
+    if (chance == 0.0) chance = max / 4.0;
+    if (static_cast<double>(LevelInterface::rng().randf()) < chance) {
+        is_explosive = true;
+        kept.chance[t] = 0.0;
+        kept.has[t] = true;
+        engine::Color::from_html("#8D00A4", base_color);
+        slowed_color = ColorUtils::darkened(slowed_color, 0.5);
+        speedup_color = ColorUtils::darkened(speedup_color, 0.5);
+    } else {
+        kept.chance[t] = std::min(max, chance + max / 4.0);
+        kept.has[t] = true;
+    }
+}
+
+double Enemy::get_kept_explosive_chance(Enemies::Types type) {
+    int t = static_cast<int>(type);
+    if (t < 0 || t >= Enemies::TYPE_COUNT) return 0.0;
+    return kept_chances().chance[t];
+}
+
+// --- walking -----------------------------------------------------------------------
+
+void Enemy::_physics_process(double delta) {
+    if (is_dead || !active) return;
+    move(delta);
+    if (is_dead || !is_inside_tree()) return;
+
+    sprite_animation_progress += delta * base_movement_velocity_multiplier * movement_velocity_multiplier;
+    if (sprite) {
+        double hop = std::fabs(std::sin(sprite_animation_progress * sway_wave_length)) * sway_wave_amplitude;
+        sprite->set_position({sprite_rest_position.x, sprite_rest_position.y - float(hop)});
+    }
+
+    elapsed_physics_time += delta;
+    if (elapsed_physics_time - last_state_registered_at > STATE_INTERVAL) register_state();
+}
+
+void Enemy::register_state() {
+    previous_states.push_back(
+        {get_global_position(), velocity, traversed_path_length, path_segment_index, path_segment_start_length});
+    last_state_registered_at = elapsed_physics_time;
+    if (previous_states.size() > size_t(MAX_PREVIOUS_STATES)) previous_states.erase(previous_states.begin());
+}
+
+void Enemy::move(double delta) {
+    const int point_count = static_cast<int>(offset_path.size());
+    if (point_count < 2) return;
+    traversed_path_length += velocity * delta;
+    if (traversed_path_length >= path_length) {
+        traversed_path_length = path_length;
+        cached_targetting_priority = -INF;
+        if (LevelInterface* level = LevelInterface::active_level()) level->core_enter_with_enemy(*this);
+        return;
+    }
+    while (path_segment_index < point_count - 1) {
+        Vec2 a = offset_path[path_segment_index];
+        Vec2 b = offset_path[path_segment_index + 1];
+        double length = a.distance_to(b);
+        double walked = traversed_path_length - path_segment_start_length;
+        // A segment of no length is passed over; it has no direction to place anyone on.
+        if (length > 1e-6 && walked <= length) {
+            float t = float(walked / length);
+            Vec2 at = a + (b - a) * t;
+            set_global_position(at);
+            if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, at);
+            distance_from_core = path_length - traversed_path_length;
+            cached_targetting_priority = get_targetting_priority();
+            Vec2 unit = (b - a) / float(length);
+            Vec2 rounded(std::round(unit.x), std::round(unit.y));
+            if (!(rounded == direction) && Shapes::is_cardinal_vector(rounded)) set_direction(rounded);
+            return;
+        }
+        path_segment_start_length += length;
+        path_segment_index += 1;
+        Vec2 passed = path_segment_index < int(path.size()) ? path[path_segment_index] : b;
+        engine::Handle<Enemy> self(this);
+        passed_world_coords.emit(passed, path_segment_index);
+        if (!self || is_dead) return;
+    }
+}
+
+void Enemy::set_direction(Vec2 new_direction) {
+    Vec2 old = direction;
+    direction = new_direction;
+    direction_changed.emit(old, new_direction);
+}
+
+std::shared_ptr<StatusEntity> Enemy::get_highest_slow_status() const {
+    return status_component ? status_component->get_status_with_highest_effect_value(ST::ENEMY_SLOW) : nullptr;
+}
+
+void Enemy::update_velocity_multiplier() {
+    double slow = 1.0;
+    if (auto s = get_highest_slow_status()) slow = 1.0 - s->effect_value;
+    double fast = 1.0;
+    if (auto f = status_component ? status_component->get_status_with_highest_effect_value(ST::ENEMY_FAST) : nullptr)
+        fast = 1.0 + f->effect_value;
+    movement_velocity_multiplier = slow * fast;
+    if (movement_velocity_multiplier == 1.0) tint_target = base_color;
+    else if (movement_velocity_multiplier < 1.0) tint_target = slowed_color;
+    else tint_target = speedup_color;
+    // A floor of 0.01, not 0: a fully stunned enemy still creeps.
+    velocity = movement_velocity * std::max(movement_velocity_multiplier, 0.01) * base_movement_velocity_multiplier;
+}
+
+void Enemy::rewind(bool silent) {
+    if (previous_states.size() < size_t(MAX_PREVIOUS_STATES)) return;
+    State oldest = previous_states.front();
+    knockback_target = {};
+    set_global_position(oldest.global_position);
+    if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, oldest.global_position);
+    velocity = oldest.velocity;
+    traversed_path_length = oldest.traversed_path_length;
+    path_segment_index = oldest.path_segment_index;
+    path_segment_start_length = oldest.path_segment_start_length;
+    previous_states.clear();
+    update_velocity_multiplier();
+    if (!silent) rewound.emit();
+}
+
+double Enemy::get_targetting_priority() const {
+    LevelInterface* level = LevelInterface::active_level();
+    if (level && level->is_marked_enemy(*this)) return INF;
+    return -distance_from_core;
+}
+
+int Enemy::get_core_damage() const {
+    int damage = core_damage;
+    if (LevelInterface* level = LevelInterface::active_level()) {
+        if (level->is_hard_mode()) damage *= 5;
+        if (level->is_artifact_level()) damage *= 3;
+    }
+    return std::min(damage, MAX_CORE_DAMAGE);
+}
+
+// --- hits ----------------------------------------------------------------------------
+
+bool Enemy::before_damage_hook(DamageEntity& hit) {
+    LevelInterface* level = LevelInterface::active_level();
+    if (core_bonus_bought_ && level) hit.damage *= level->get_core_bonus_damage_multiplier();
+    if (economy_damage_value_ > 0.0 && level)
+        hit.damage *= 1.0 + std::min(economy_damage_value_ * level->get_gem_stash_value(), economy_damage_max_);
+    if (per_status_damage_bonus_ > 0.0 && status_component)
+        hit.damage *= 1.0 + status_component->get_number_of_status_effects() * per_status_damage_bonus_;
+    return true;
+}
+
+void Enemy::on_hit(const std::shared_ptr<DamageEntity>& hit) {
+    double ratio = get_health_percentage();
+    scale_target = base_scale * (0.7 + 0.3 * ratio);
+    hit_flash();
+    if (health_component->get_health() <= 0.0) {
+        Vec2 from = get_global_position();
+        Vec2 dir = hit->direction;
+        auto wall = CollisionCheck::instance().ray(from, from + dir * 50.0f, {"Wall"});
+        knockback_target = wall ? (wall->position - from - dir * 10.0f) : dir * 40.0f;
+    } else {
+        knockback_target += hit->direction * 5.0f;
+    }
+    engine::Handle<Enemy> self(this);
+    roll_hit_explosion(hit);
+    if (!self) return;
+    check_drop_boss_coins();
+    if (LevelInterface* level = LevelInterface::active_level()) level->update_stats(*this, true);
+}
+
+void Enemy::hit_flash() {
+    flash_ = 1.0;
+    queue_redraw();
+}
+
+void Enemy::roll_hit_explosion(const std::shared_ptr<DamageEntity>& hit) {
+    if (hit->damage_type != Damage::DamageType::DIRECT) return;
+    const UpgradeValues& upgrades = UpgradeValues::current();
+    double chance = 0.0;
+    if (is_boss_) {
+        if (upgrades.get_value("EXPLOSIVE_BOSSES") <= 0.0) return;
+        chance = upgrades.get_value("EXPLOSIVE_BOSSES") + upgrades.get_value("EXPLOSIVE_BOSSES_2");
+    } else if (Enemies::is_enemy_elite(type)) {
+        if (upgrades.get_value("EXPLOSIVE_ELITES") <= 0.0) return;
+        chance = upgrades.get_value("EXPLOSIVE_ELITES") + upgrades.get_value("EXPLOSIVE_ELITES_2");
+    } else {
+        return;
+    }
+    if (static_cast<double>(LevelInterface::rng().randf()) < chance) hit_explode(hit);
+}
+
+void Enemy::hit_explode(const std::shared_ptr<DamageEntity>& hit) {
+    if (hit->damage <= 0.0) return;
+    const UpgradeValues& upgrades = UpgradeValues::current();
+    ExplosionOptions options;
+    if (is_boss_) {
+        options.base_damage = hit->damage * upgrades.get_data_value("EXPLOSIVE_BOSSES", "damage", 1.0);
+        options.type = Explosion::ExplosionType::BOSS_HIT;
+        options.base_radius = 100;
+        options.visual_radius = 100;
+    } else {
+        options.base_damage = hit->damage * upgrades.get_data_value("EXPLOSIVE_ELITES", "damage", 0.5);
+        options.type = Explosion::ExplosionType::ELITE_HIT;
+        options.base_radius = 25;
+        options.visual_radius = 75;
+    }
+    options.damage_multipliable = false;
+    options.damage_variance = 0.0;
+    options.source = hit->source;
+    options.fireball_direction = -direction;
+    Explosion::explode_at(get_global_position(), ExplosionEntity(options));
+}
+
+void Enemy::explode() {
+    if (has_exploded) return;
+    has_exploded = true;
+    auto last = health_component->get_last_damage_entity();
+    ExplosionOptions options;
+    options.base_damage = (last ? last->damage : 0.0) *
+                          UpgradeValues::current().get_data_value("EXPLOSIVE_GRUNTS", "damage", 0.15);
+    options.damage_multipliable = false;
+    if (last && last->source) options.source = last->source;
+    options.base_radius = 100;
+    options.type = Explosion::ExplosionType::EXPLODING_ENEMY;
+    options.fireball_direction = -direction;
+    Explosion::explode_at(get_global_position(), ExplosionEntity(options));
+}
+
+void Enemy::check_drop_boss_coins() {
+    LevelInterface* level = LevelInterface::active_level();
+    if (!UpgradeValues::current().is_bought("BOSS_DEFEAT_PARTIAL_TOKEN") || !level || level->is_game_over() || !is_boss_)
+        return;
+    if (main_boss_id && *main_boss_id != get_instance_id()) return;
+    HealthComponent* pool = get_boss_coin_health_component_override();
+    if (!pool) pool = health_component;
+    double percentage = pool->get_health_percentage();
+    if (percentage > next_threshold) return;
+    double total = fractional_coins_remainder;
+    const double slice = Enemies::get_gem_drops(type, false) * partial_drop_ratio_ * (1.0 + partial_drop_bonus_);
+    for (double threshold : coin_drop_thresholds) {
+        if (percentage > threshold) continue;
+        if (std::find(boss_coin_drop_thresholds_crossed.begin(), boss_coin_drop_thresholds_crossed.end(), threshold) !=
+            boss_coin_drop_thresholds_crossed.end())
+            continue;
+        boss_coin_drop_thresholds_crossed.push_back(threshold);
+        total += slice;
+        next_threshold = threshold;
+    }
+    // A hair of float error must not cost a whole gem (4.2 × 5 is 21).
+    double whole = std::floor(total + 1e-9);
+    if (whole >= 1.0) level->drop_gems(static_cast<int>(whole), sprite_container->get_global_position());
+    fractional_coins_remainder = std::max(0.0, total - whole);
+}
+
+void Enemy::update_health_bar(bool) { health_bar_progress_ = 1.0 - get_health_percentage(); }
+
+double Enemy::get_health_percentage() const {
+    return health_component ? health_component->get_health_percentage() : 0.0;
+}
+
+double Enemy::get_token_drops() const {
+    double bonus = 0.0;
+    for (const auto& [id, value] : token_drop_multipliers) bonus += value;
+    return token_drops * (1.0 + bonus);
+}
+
+bool Enemy::is_about_to_die() const { return health_component && health_component->get_health() <= incoming_damage; }
+
+// --- death ------------------------------------------------------------------------------
+
+void Enemy::register_defeat(bool get_rewards) {
+    if (LevelInterface* level = LevelInterface::active_level()) level->register_defeated_enemy(*this, get_rewards);
+}
+
+void Enemy::drop_coins(double multiplier) {
+    LevelInterface* level = LevelInterface::active_level();
+    if (!level || level->is_game_over() || is_boss_) return;
+    int count = static_cast<int>(Enemies::get_gem_drops(type) * multiplier);
+    if (count > 0) level->drop_gems(count, sprite_container->get_global_position());
+}
+
+engine::Task<> Enemy::on_health_depleted() {
+    if (is_dead) co_return;
+    is_dead = true;
+    engine::Handle<Enemy> self(this);
+    before_died.emit();
+    if (!self) co_return;
+    velocity = 0.0;
+    register_defeat(true);
+    if (!self) co_return;
+    if (is_boss_) {
+        bool go_on = co_await boss_death_sequence();
+        if (!go_on) co_return;
+    }
+    co_await engine::wait_seconds(0.3);
+    scale_target = 0.0;
+    sprite_container->set_modulate(engine::Color(1, 1, 1, 0));
+    died.emit();
+    if (!self) co_return;
+    engine::detach(death_aftermath());
+}
+
+engine::Task<> Enemy::death_aftermath() {
+    engine::Handle<Enemy> self(this);
+    auto last = health_component->get_last_damage_entity();
+    if (last) {
+        if (auto* tower = dynamic_cast<TowerInterface*>(last->source.get())) tower->register_defeated_enemy(*this);
+    }
+    if (!self) co_return;
+    const double zone_chance = UpgradeValues::current().get_value("SLOW_ZONE");
+    if (zone_chance > 0.0 && static_cast<double>(LevelInterface::rng().randf()) < zone_chance)
+        Explosion::create_slow_zone(get_global_position());
+    // Gems 0.1 s after the body vanished; the blast then too; gone 0.3 s after it vanished.
+    co_await engine::wait_seconds(0.1);
+    drop_coins();
+    if (is_explosive) explode();
+    co_await engine::wait_seconds(0.2);
+    destroy();
+}
+
+void Enemy::destroy() {
+    if (is_queued_for_deletion()) return;
+    remove_from_group("enemies");
+    engine::Handle<Enemy> self(this);
+    destroyed.emit();
+    if (self) queue_free();
+}
+
+engine::Task<bool> Enemy::boss_death_sequence() {
+    LevelInterface* level = LevelInterface::active_level();
+    if (level && level->is_marked_enemy(*this)) level->untarget_marked_enemy();
+    engine::Rng& rng = LevelInterface::rng();
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) co_await engine::wait_seconds(0.35);
+        Vec2 offset = Vec2(0, -1).rotated(float(i) / 3.0f * 2.0f * std::numbers::pi_v<float>) * rng.randf_range(25.0f, 50.0f);
+        if (LevelInterface* l = LevelInterface::active_level()) l->shake_camera(offset.normalized(), 10.0f);
+        scale_target = base_scale * (1.0 - 0.25 * (i + 1));
+        ExplosionOptions options;
+        options.base_damage = 500.0;
+        options.damage_multipliable = false;
+        options.source = engine::Handle<engine::Node>(this);
+        options.base_radius = 100;
+        options.excluded_enemies = {get_instance_id()};
+        options.type = Explosion::ExplosionType::BOSS_DEFEAT;
+        options.fireball_direction = -direction;
+        Explosion::explode_at(get_global_position() + offset, ExplosionEntity(options));
+    }
+    co_await engine::wait_seconds(1.5 - 3 * 0.35);
+    co_return true;
+}
+
+// --- statuses --------------------------------------------------------------------------
+
+void Enemy::on_status_applied(const std::shared_ptr<StatusEntity>& status) {
+    if (status->status_type == ST::ENEMY_SLOW || status->status_type == ST::ENEMY_FAST) update_velocity_multiplier();
+    if (status->status_type == ST::ENEMY_BURNING || status->status_type == ST::ENEMY_SHOCK) hit_flash();
+    engine::detach(update_stats_next_physics_frame(false));
+}
+
+void Enemy::on_status_removed(const std::shared_ptr<StatusEntity>& status) {
+    if (status->status_type == ST::ENEMY_SLOW || status->status_type == ST::ENEMY_FAST) update_velocity_multiplier();
+    engine::detach(update_stats_next_physics_frame(true));
+}
+
+engine::Task<> Enemy::update_stats_next_physics_frame(bool) {
+    co_await engine::next_physics_frame();
+    if (LevelInterface* level = LevelInterface::active_level()) level->update_stats(*this, true);
+}
+
+// --- frames and stats ---------------------------------------------------------------------
+
+void Enemy::_process(double delta) {
+    const double rate = 0.4 * delta / 0.15;
+    lightening = stats_active ? std::min(0.4, lightening + rate) : std::max(0.0, lightening - rate);
+    if (flash_ > 0.0) flash_ = std::max(0.0, flash_ - delta / 0.15);
+    engine::Color base = ColorUtils::mix_colors(tint_target, ColorUtils::lightened(tint_target, 0.65), flash_);
+    tint_color = ColorUtils::lightened(base, lightening);
+}
+
+StatsBlock Enemy::get_stats(int) const {
+    StatsBlock block;
+    block.title = Enemies::get_enemy_name(type, is_explosive);
+    StatsRow health_row;
+    health_row.name = "HEALTH";
+    health_row.value = StringUtils::format_number(std::round(health_component->get_health())) + " / " +
+                       StringUtils::format_number(std::round(health_component->max_health));
+    block.items.push_back(health_row);
+
+    std::vector<StatsRow> rows;
+    std::vector<StatsTag> tags;
+    for (int t = 0; t < Status::TYPE_COUNT; ++t) {
+        auto type_t = static_cast<ST>(t);
+        StatusEffect* effect = status_component->get_status_effect(type_t);
+        if (!effect) continue;
+        for (StatsRow row : effect->get_stats()) {
+            row.color = Status::get_status_color(type_t);
+            row.bold = true;
+            row.status_type = type_t;
+            rows.push_back(std::move(row));
+        }
+        tags.push_back({std::string(Status::get_status_name(type_t)),
+                        ColorUtils::darkened(Status::get_status_color(type_t), 0.35)});
+    }
+    auto order = [](const StatsRow& r) {
+        for (size_t i = 0; i < STATUS_STATS_ORDER.size(); ++i)
+            if (r.status_type && *r.status_type == STATUS_STATS_ORDER[i]) return int(i);
+        return 999999;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const StatsRow& a, const StatsRow& b) {
+        int oa = order(a), ob = order(b);
+        return oa != ob ? oa < ob : a.name < b.name;
+    });
+    block.items.insert(block.items.end(), rows.begin(), rows.end());
+    if (!tags.empty()) {
+        StatsRow statuses;
+        statuses.name = "STATUSES";
+        statuses.tags = std::move(tags);
+        block.bottom_items.push_back(std::move(statuses));
+    }
+    return block;
+}

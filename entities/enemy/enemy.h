@@ -1,0 +1,223 @@
+#pragma once
+// An enemy: walks its path to the core, takes hits through its health
+// component, carries statuses, dies and hands out its rewards. The kinds
+// derive from it and set their own fields before the base configuration.
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "engine/core/task.h"
+#include "engine/core/variant.h"
+#include "engine/math/color.h"
+#include "engine/scene/node.h"
+#include "engine/scene/node2d.h"
+#include "entities/enemy/enemies.h"
+#include "gameplay/damage/damageable.h"
+#include "gameplay/health/health_component.h"
+#include "gameplay/health/stats_block.h"
+#include "gameplay/status/status.h"
+#include "gameplay/status/status_component.h"
+#include "gameplay/status/status_holder.h"
+#include "gameplay/level/level_interface.h"
+#include "utilities/collision_check.h"
+
+class DamageEntity;
+class StatusEntity;
+
+class Enemy : public engine::Node2D, public Damageable, public StatusHolder {
+    ENGINE_CLASS_WITH_PROPERTIES(Enemy, engine::Node2D)
+
+public:
+    using Scene = engine::PackedScene<Enemy>;
+
+    static constexpr int ENDLESS_BOSS_CORE_DAMAGE = 5;
+    static constexpr int MAX_PREVIOUS_STATES = 10;
+    static constexpr double STATE_INTERVAL = 0.1;
+    static constexpr int MAX_CORE_DAMAGE = 99;
+    static constexpr float AREA_RADIUS = 16.0f;
+    static constexpr double INF = std::numeric_limits<double>::infinity();
+
+    /// One snapshot of the walk, for rewinds.
+    struct State {
+        engine::Vec2 global_position;
+        double velocity = 0.0;
+        double traversed_path_length = 0.0;
+        int path_segment_index = 0;
+        double path_segment_start_length = 0.0;
+    };
+
+    Enemy();
+    ~Enemy() override;
+    void build_scene() override;
+
+    // --- children ------------------------------------------------------------
+    HealthComponent* health_component = nullptr;
+    StatusComponent* status_component = nullptr;
+    engine::Node2D* sprite_container = nullptr;
+    engine::Node2D* sprite = nullptr;
+    HealthComponent* get_health_component() const override { return health_component; }
+    StatusComponent* get_status_component() const override { return status_component; }
+    engine::Node2D* get_sprite_container() const override { return sprite_container; }
+
+    // --- path ------------------------------------------------------------------
+    engine::Handle<engine::Node> spawn_point;
+    std::vector<engine::Vec2> path;
+    int path_index = -1;
+    double path_offset = 0.0;
+    std::vector<engine::Vec2> offset_path;
+    double path_length = 0.0;
+    double traversed_path_length = 0.0;
+    int path_segment_index = 0;
+    double path_segment_start_length = 0.0;
+    double distance_from_core = INF;
+    engine::Vec2 direction{1, 0};
+    int spawn_index_for_spawn_point = 0;
+    int spawn_index = 0;
+    int spawn_point_index = 0;
+    int spawned_wave_index = 0;
+
+    // --- speed -----------------------------------------------------------------
+    double movement_velocity = 100.0;
+    double base_movement_velocity_multiplier = 1.0;
+    double movement_velocity_multiplier = 1.0;
+    double velocity = 0.0;
+    bool active = true;
+    double sway_wave_length = 3.0 * 3.14159265358979323846;
+    int sway_wave_amplitude = 5;
+    double sprite_animation_progress = 0.0;
+    engine::Vec2 sprite_rest_position;
+    engine::Color base_color{1, 1, 1, 1};
+    engine::Color slowed_color;
+    engine::Color speedup_color;
+    /// The colour the tint moves to (base, slowed or sped up).
+    engine::Color tint_target{1, 1, 1, 1};
+    engine::Color tint_color{1, 1, 1, 1};
+
+    // --- history and targeting -------------------------------------------------
+    std::vector<State> previous_states;
+    double elapsed_physics_time = 0.0;
+    double last_state_registered_at = 0.0;
+    double cached_targetting_priority = -INF;
+    int core_damage = 1;
+
+    // --- health, rewards, death -------------------------------------------------
+    Enemies::Types type = Enemies::Types::BASE;
+    int max_health = 50;
+    engine::VariantMap wave_prop_overrides;
+    double health_multiplier = 1.0;
+    double endless_hp_adjustment = 1.0;
+    int token_drops = 1;
+    /// Token bonuses by the id of the effect that grants them.
+    std::map<engine::ObjectId, double> token_drop_multipliers;
+    bool hide_boss_health_bar = false;
+    double base_scale = 1.0;
+    bool is_dead = false;
+    double base_explosive_chance = 0.0;
+    bool is_explosive = false;
+    bool has_exploded = false;
+    double incoming_damage = 0.0;
+    bool stats_active = false;
+    double lightening = 0.0;
+    std::vector<double> coin_drop_thresholds;
+    std::vector<double> boss_coin_drop_thresholds_crossed;
+    double next_threshold = 0.0;
+    double fractional_coins_remainder = 0.0;
+    /// Multi-part bosses: the id of the main part.
+    std::optional<engine::ObjectId> main_boss_id;
+    /// Scale the body grows or shrinks to (visual).
+    double scale_target = 0.0;
+    /// Where the body is knocked to, relative to the enemy (visual).
+    engine::Vec2 knockback_target;
+    /// The shared pool a multi-part boss reads its partial drops from; null for one body.
+    virtual HealthComponent* get_boss_coin_health_component_override() { return nullptr; }
+
+    static constexpr std::array<Status::Type, 7> STATUS_STATS_ORDER = {
+        Status::Type::ENEMY_SHIELDED, Status::Type::ENEMY_POISONED, Status::Type::ENEMY_BURNING,
+        Status::Type::ENEMY_SHOCK,    Status::Type::ENEMY_SLOW,     Status::Type::ENEMY_FAST,
+        Status::Type::ENEMY_VULNERABLE};
+
+    // --- signals -----------------------------------------------------------------
+    engine::Signal<engine::Vec2, engine::Vec2> direction_changed;
+    engine::Signal<engine::Vec2, int> passed_world_coords;
+    engine::Signal<> rewound;
+    engine::Signal<> before_died;
+    engine::Signal<> died;
+    engine::Signal<> destroyed;
+
+    // --- operations --------------------------------------------------------------
+    virtual void configure();
+    virtual void move(double delta);
+    virtual void update_velocity_multiplier();
+    virtual std::shared_ptr<StatusEntity> get_highest_slow_status() const;
+    virtual void rewind(bool silent = false);
+    virtual double get_targetting_priority() const;
+    virtual int get_core_damage() const;
+    virtual void roll_explosive();
+    virtual void hit_flash();
+    virtual void update_health_bar(bool instant = false);
+    virtual double get_health_percentage() const;
+    virtual double get_token_drops() const;
+    virtual void register_defeat(bool get_rewards = true);
+    virtual void drop_coins(double multiplier = 1.0);
+    virtual void check_drop_boss_coins();
+    virtual void roll_hit_explosion(const std::shared_ptr<DamageEntity>& hit);
+    virtual void hit_explode(const std::shared_ptr<DamageEntity>& hit);
+    virtual void explode();
+    virtual void destroy();
+    virtual bool is_about_to_die() const;
+    virtual StatsBlock get_stats(int stats_level = 0) const;
+    virtual void stats_appeared() { stats_active = true; }
+    virtual void stats_disappeared() { stats_active = false; }
+    virtual engine::Task<bool> boss_death_sequence();
+    virtual engine::Vec2 get_direction_for_turn_point(engine::Vec2 turn_point_direction) const {
+        return turn_point_direction;
+    }
+    bool is_boss() const { return is_boss_; }
+    /// The enemy's collision body on the "Enemy" layer.
+    CollisionCheck::BodyId get_area() const { return area_; }
+    /// Progress of the health bar, 0 full to 1 empty.
+    double get_health_bar_progress() const { return health_bar_progress_; }
+
+    /// The explosive chance kept for a kind this level (0 when none yet).
+    static double get_kept_explosive_chance(Enemies::Types type);
+
+protected:
+    void _enter_tree() override;
+    void _exit_tree() override;
+    void _process(double delta) override;
+    void _physics_process(double delta) override;
+
+    /// Runs on every hit before it is applied; may scale it.
+    virtual bool before_damage_hook(DamageEntity& hit);
+    virtual void on_hit(const std::shared_ptr<DamageEntity>& hit);
+    virtual engine::Task<> on_health_depleted();
+    virtual void on_status_applied(const std::shared_ptr<StatusEntity>& status);
+    virtual void on_status_removed(const std::shared_ptr<StatusEntity>& status);
+    void set_direction(engine::Vec2 new_direction);
+    void register_state();
+    LevelInterface::SpawnPointInterface* get_spawn_point_interface() const;
+
+private:
+    engine::Task<> death_aftermath();
+    engine::Task<> update_stats_next_physics_frame(bool removal);
+    void explode_after(double seconds);
+
+    bool is_boss_ = false;
+    bool configured_ = false;
+    CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;
+    HealthComponent::CallbackId damage_hook_ = 0;
+    double health_bar_progress_ = 0.0;
+    double flash_ = 0.0;
+    // Read when the enemy enters the level.
+    double partial_drop_ratio_ = 0.1;
+    double partial_drop_bonus_ = 0.0;
+    double per_status_damage_bonus_ = 0.0;
+    bool core_bonus_bought_ = false;
+    double economy_damage_value_ = 0.0;
+    double economy_damage_max_ = 0.0;
+};

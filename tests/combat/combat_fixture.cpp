@@ -1,0 +1,29 @@
+#include "combat_fixture.h"
+
+#include "entities/enemy/enemy.h"
+#include "utilities/collision_check.h"
+
+void TestLevel::register_defeated_enemy(Enemy& enemy, bool) { defeats.push_back(enemy.get_instance_id()); }
+
+void TestLevel::core_enter_with_enemy(Enemy& enemy) {
+    core_entries.push_back(enemy.get_instance_id());
+    enemy.is_dead = true;
+    enemy.destroy();
+}
+
+bool TestLevel::is_marked_enemy(const Enemy& enemy) const { return enemy.get_instance_id() == marked; }
+
+void CombatTest::SetUp() {
+    UpgradeValues::install(upgrades);
+    tree = std::make_unique<engine::SceneTree>();
+    level = static_cast<TestLevel*>(tree->get_root()->add_child(std::make_unique<TestLevel>()));
+    LevelInterface::set_active_level(level);
+}
+
+void CombatTest::TearDown() {
+    LevelInterface::set_active_level(nullptr);
+    tree.reset();
+    engine::detail::TaskRegistry::destroy_all();
+    UpgradeValues::install(nullptr);
+    CollisionCheck::instance().clear();
+}

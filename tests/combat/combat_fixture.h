@@ -1,0 +1,109 @@
+#pragma once
+// A small level for combat tests: a seeded generator, a straight path with a
+// spawn point, a core that records who entered it, a gem wallet and a meter.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/task.h"
+#include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
+#include "gameplay/damage/damage_component.h"
+#include "gameplay/damage/damage_dealer.h"
+#include "gameplay/damage/damageable.h"
+#include "gameplay/damage/upgrade_table.h"
+#include "gameplay/health/health_component.h"
+#include "gameplay/level/level_interface.h"
+#include "gameplay/status_effects/enemy_status_manager.h"
+
+class TestSpawnPoint : public engine::Node2D, public LevelInterface::SpawnPointInterface {
+public:
+    std::vector<std::vector<engine::Vec2>> paths;
+    std::vector<engine::Vec2> jump_coords;
+    int next_index = 0;
+
+    int get_spawn_index() override { return next_index++; }
+    LevelInterface::EnemyPath get_path_for_enemy(const Enemy&, int index_override) override {
+        if (paths.empty()) return {};
+        int i = index_override >= 0 ? index_override % int(paths.size()) : (next_index - 1) % int(paths.size());
+        if (i < 0) i = 0;
+        return {paths[i], i};
+    }
+    const std::vector<engine::Vec2>& get_jump_world_coords() const override { return jump_coords; }
+};
+
+class TestLevel : public engine::Node2D, public LevelInterface {
+public:
+    engine::Rng random{12345};
+    DamageComponent* global_meter = nullptr;
+    std::vector<engine::ObjectId> core_entries;
+    std::vector<engine::ObjectId> defeats;
+    std::vector<std::pair<int, engine::Vec2>> gem_drops;
+    double gems = 0.0;
+    double health_multiplier = 1.0;
+    double boss_multiplier = 1.0;
+    double core_bonus = 1.0;
+    bool hard = false, artifact = false, endless = false, game_over = false;
+    engine::ObjectId marked = engine::INVALID_OBJECT_ID;
+    int camera_shakes = 0;
+    int boss_bar_calls = 0;
+
+    TestLevel() {
+        global_meter = make_child<DamageComponent>();
+        global_meter->set_name("GlobalDamage");
+        make_child<EnemyStatusManager>();
+    }
+
+    engine::Node2D* get_level_node() override { return this; }
+    engine::Rng& get_rng() override { return random; }
+    bool is_game_over() const override { return game_over; }
+    bool is_hard_mode() const override { return hard; }
+    bool is_artifact_level() const override { return artifact; }
+    bool is_any_endless_mode() const override { return endless; }
+    double get_base_health_multiplier(int) const override { return health_multiplier; }
+    double get_boss_health_multiplier(int) const override { return boss_multiplier; }
+    DamageComponent* get_global_damage_component() override { return global_meter; }
+    void register_defeated_enemy(Enemy& enemy, bool) override;
+    void core_enter_with_enemy(Enemy& enemy) override;
+    bool is_marked_enemy(const Enemy& enemy) const override;
+    double get_core_bonus_damage_multiplier() const override { return core_bonus; }
+    void boss_health_bar_appear(Enemy&) override { ++boss_bar_calls; }
+    void shake_camera(engine::Vec2, float) override { ++camera_shakes; }
+    double get_gem_stash_value() const override { return gems; }
+    void drop_gems(int count, engine::Vec2 position) override { gem_drops.push_back({count, position}); }
+};
+
+/// A bare damageable object with a health component and a damage meter of its own.
+class Dummy : public engine::Node2D, public Damageable, public DamageDealer {
+public:
+    HealthComponent* health = nullptr;
+    DamageComponent* meter = nullptr;
+    explicit Dummy(double max_health = 100.0) {
+        health = make_child<HealthComponent>();
+        health->max_health = max_health;
+        meter = make_child<DamageComponent>();
+    }
+    HealthComponent* get_health_component() const override { return health; }
+    DamageComponent* get_damage_component() const override { return meter; }
+};
+
+/// A tree with an active test level; upgrades reset to none bought.
+class CombatTest : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::SceneTree> tree;
+    TestLevel* level = nullptr;
+    std::shared_ptr<UpgradeTable> upgrades = std::make_shared<UpgradeTable>();
+
+    void SetUp() override;
+    void TearDown() override;
+    /// Installs the (edited) upgrade table.
+    void apply_upgrades() { UpgradeValues::install(upgrades); }
+    template <class T, class... A>
+    T* add(A&&... args) {
+        return level->make_child<T>(std::forward<A>(args)...);
+    }
+    void ticks(int n) { tree->run_ticks(n); }
+};
