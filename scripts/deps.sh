@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libfreetype-dev libharfbuzz-dev libpolyclipping-dev nlohmann-json3-dev
+  libfreetype-dev libharfbuzz-dev libpng-dev libpolyclipping-dev nlohmann-json3-dev
   libssl-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter fonts-dejavu-core
 )

@@ -1,0 +1,91 @@
+#pragma once
+// The game window and its OpenGL 3.3 core context (SDL2). Under
+// SDL_VIDEODRIVER=offscreen it runs headless on EGL.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include "engine/math/rect2.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+enum class WindowMode { WINDOWED, FULLSCREEN, EXCLUSIVE_FULLSCREEN, MAXIMIZED };
+
+struct WindowOptions {
+    std::string title = "Corehold";
+    Vec2i size{960, 540};
+    WindowMode mode = WindowMode::WINDOWED;
+    bool vsync = true;
+    int max_fps = 0;             ///< 0: no cap
+    Vec2 design_size{2560, 1440};
+    bool hidden = false;
+    bool resizable = true;
+};
+
+struct WindowEvents {
+    bool quit = false;
+    bool resized = false;
+};
+
+class Window {
+public:
+    /// Opens the window and its GL context; null (with `error` set) when either fails,
+    /// so the caller can fall back to the recording back end.
+    static std::unique_ptr<Window> create(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Windowed, borderless full screen, exclusive full screen or maximized.
+    void set_mode(WindowMode mode);
+    /// The mode the window is in now (the system may have changed it).
+    WindowMode mode() const;
+    /// Client size in screen units (windowed mode).
+    void set_size(Vec2i size);
+    Vec2i size() const;
+    /// Size of the GL drawable in pixels (differs from size() on high-density screens).
+    Vec2i drawable_size() const;
+    /// Moves the window to the centre of its display.
+    void center();
+    /// Vertical sync: adaptive when the driver has it, else plain; false when refused.
+    bool set_vsync(bool enabled);
+    /// Caps the frame rate in present(); 0 removes the cap.
+    void set_max_fps(int fps);
+    /// The frame cap, 0 for none.
+    int max_fps() const { return max_fps_; }
+    /// The display's refresh rate in Hz, or 0 when it does not say.
+    float refresh_rate() const;
+
+    /// The fixed layout resolution that is scaled to the window.
+    Vec2 design_size() const { return design_size_; }
+    void set_design_size(Vec2 size) { design_size_ = size; }
+    /// The letterboxed area of the drawable that shows the design picture, in pixels.
+    Rect2 content_viewport() const;
+    /// A window position (mouse) in design coordinates.
+    Vec2 to_design(Vec2 window_point) const;
+    /// The same mapping as scale and offset: design = (window_point - offset) / scale
+    /// (what platform::translate_sdl_event takes).
+    void design_mapping(float& scale, Vec2& offset) const;
+
+    /// Receives every SDL event that pump_events() reads (input lives elsewhere).
+    void set_event_hook(std::function<void(const SDL_Event&)> hook) { hook_ = std::move(hook); }
+    /// Reads pending events; reports a quit request and size changes.
+    WindowEvents pump_events();
+    /// Shows the frame, then waits out the frame cap.
+    void present();
+    SDL_Window* sdl_window() const { return window_; }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    Vec2 design_size_{2560, 1440};
+    int max_fps_ = 0;
+    unsigned long long next_frame_ = 0;
+    std::function<void(const SDL_Event&)> hook_;
+};
+
+} // namespace engine
