@@ -20,25 +20,21 @@
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
 
-#if __has_include("entities/enemy/enemy.h")
-#define PATH_WALK_HAS_COMBAT 1
 #include "entities/enemy/enemy.h"
+#include "entities/enemy/grunt.h"
 #include "gameplay/damage/damage.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level_interface.h"
 #include "utilities/collision_check.h"
-#else
-#define PATH_WALK_HAS_COMBAT 0
-#endif
 
 namespace path_walk {
 
 constexpr int PATH_POINTS = 21;
 constexpr float PATH_STEP_X = 128.0f;
 constexpr float PATH_LOW_Y = 576.0f, PATH_HIGH_Y = 960.0f;
-constexpr double ENEMY_SPEED = 100.0;
+// Grunts, the plain walkers: 100 units/s.
 constexpr float ENEMY_RADIUS = 24.0f;
 constexpr int ENEMY_HEALTH = 100;
 /// Enemies start spread over this share of the path.
@@ -46,6 +42,10 @@ constexpr double START_SPREAD = 0.9;
 constexpr float FIELD_WIDTH = 2560.0f;
 constexpr float TOWER_LOW_Y = 512.0f, TOWER_HIGH_Y = 1024.0f;
 constexpr float TOWER_RANGE = 300.0f;
+// Enemies carry the game's own hit circle. Two circles overlap when their
+// centres are closer than the sum of the radii, so widening the query by the
+// difference finds exactly the enemies a circle of ENEMY_RADIUS would.
+constexpr float TOWER_QUERY_RADIUS = TOWER_RANGE + (ENEMY_RADIUS - Enemy::AREA_RADIUS);
 constexpr int TOWER_MAX_TARGETS = 32;
 constexpr double TOWER_COOLDOWN = 1.0;
 /// Tower i's first cooldown runs out at i × this.
@@ -71,7 +71,6 @@ struct Result {
     Counts counts;
     /// Wall time of the steps alone, not of the set-up.
     double step_seconds = 0.0;
-    bool ran = false;
 };
 
 /// Point i at (128 i, 576 for even i, else 960): 20 equal diagonal segments.
@@ -93,8 +92,6 @@ inline double path_length(const std::vector<engine::Vec2>& points) {
 inline engine::Vec2 tower_position(int index, int tower_count) {
     return {(float(index) + 0.5f) * FIELD_WIDTH / float(tower_count), index % 2 == 0 ? TOWER_LOW_Y : TOWER_HIGH_Y};
 }
-
-#if PATH_WALK_HAS_COMBAT
 
 /// Puts an enemy back at the path start with full health, as a fresh spawn:
 /// a death under way is called off so this same body walks on.
@@ -155,8 +152,8 @@ protected:
         Enemy* target = nullptr;
         double best = -Enemy::INF;
         for (const CollisionCheck::Hit& hit :
-             CollisionCheck::instance().circle(at, TOWER_RANGE, {"Enemy"}, {}, TOWER_MAX_TARGETS)) {
-            Enemy* enemy = engine::Handle<Enemy>(hit.owner).get();
+             CollisionCheck::instance().circle(at, TOWER_QUERY_RADIUS, {"Enemy"}, {}, TOWER_MAX_TARGETS)) {
+            auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(hit.owner));
             if (!enemy || enemy->is_dead) continue;
             if (!target || enemy->cached_targetting_priority > best) {
                 target = enemy;
@@ -178,6 +175,16 @@ private:
     double cooldown_left_;
 };
 
+/// The timed part: `steps` physics steps (each with a frame when asked).
+/// Kept out of line so a profiler can single it out.
+[[gnu::noinline]] inline void run_steps(engine::SceneTree& tree, const Config& config) {
+    if (config.with_frames) {
+        tree.run_ticks(config.steps);
+        return;
+    }
+    for (int s = 0; s < config.steps; ++s) tree.step_physics();
+}
+
 /// Builds the level, runs the steps and tears it all down again.
 inline Result run(const Config& config) {
     Result result;
@@ -192,10 +199,10 @@ inline Result run(const Config& config) {
     const double length = path_length(path);
     std::vector<Enemy*> enemies;
     enemies.reserve(size_t(std::max(config.enemies, 0)));
+    // The enemies go in first, so every step walks them before the towers look.
     for (int k = 0; k < config.enemies; ++k) {
-        auto enemy = Enemy::Scene::instantiate();
+        std::unique_ptr<Enemy> enemy = Grunt::make(Enemies::Types::GRUNT);
         enemy->path = path;
-        enemy->movement_velocity = ENEMY_SPEED;
         enemy->wave_prop_overrides = engine::VariantMap{{"max_health", ENEMY_HEALTH}};
         enemy->traversed_path_length = double(k) * START_SPREAD * length / double(config.enemies);
         enemies.push_back(static_cast<Enemy*>(level->add_child(std::move(enemy))));
@@ -208,27 +215,16 @@ inline Result run(const Config& config) {
     }
 
     const auto start = std::chrono::steady_clock::now();
-    if (config.with_frames) {
-        tree->run_ticks(config.steps);
-    } else {
-        for (int s = 0; s < config.steps; ++s) tree->step_physics();
-    }
+    run_steps(*tree, config);
     const auto end = std::chrono::steady_clock::now();
 
     result.step_seconds = std::chrono::duration<double>(end - start).count();
     result.counts = level->counts;
-    result.ran = true;
     LevelInterface::set_active_level(nullptr);
     tree.reset();
     engine::detail::TaskRegistry::destroy_all();
     CollisionCheck::instance().clear();
     return result;
 }
-
-#else
-
-inline Result run(const Config&) { return {}; }
-
-#endif
 
 } // namespace path_walk

@@ -106,10 +106,6 @@ int main(int argc, char** argv) {
     bool counts_agree = true;
     for (int r = 0; r < options.repeat; ++r) {
         path_walk::Result result = path_walk::run(config);
-        if (!result.ran) {
-            std::printf("path_walk: the enemy and combat classes are not in this build yet; nothing measured\n");
-            return 0;
-        }
         const double us = result.step_seconds * 1e6 / config.steps;
         per_step.push_back(us);
         std::printf("run %d: %.2f us/step  hits=%lld kills=%lld laps=%lld\n", r + 1, us,

@@ -16,14 +16,11 @@ TEST(PathWalkWorkload, PathIsTwentyEqualSegments) {
     EXPECT_NEAR(path_walk::path_length(path), 8095.43, 0.01);
 }
 
-#if PATH_WALK_HAS_COMBAT
-
 TEST(PathWalkWorkload, TowersHitAndKillAndTheCountsRepeat) {
     // 10 s of game time: towers get about 10 shots each, 7 hits kill an enemy.
     path_walk::Config config{.enemies = 50, .towers = 8, .steps = 600};
     path_walk::Result first = path_walk::run(config);
     path_walk::Result second = path_walk::run(config);
-    ASSERT_TRUE(first.ran);
     EXPECT_GT(first.counts.hits, 0);
     EXPECT_LE(first.counts.hits, int64_t{config.towers} * 11);
     EXPECT_GT(first.counts.kills, 0);
@@ -35,7 +32,6 @@ TEST(PathWalkWorkload, WithoutTowersEnemiesOnlyWalk) {
     // 90 s at 100 units/s: every enemy reaches the end at least once.
     path_walk::Config config{.enemies = 20, .towers = 0, .steps = 5400};
     path_walk::Result result = path_walk::run(config);
-    ASSERT_TRUE(result.ran);
     EXPECT_EQ(result.counts.hits, 0);
     EXPECT_EQ(result.counts.kills, 0);
     EXPECT_GE(result.counts.laps, 20);
@@ -45,10 +41,7 @@ TEST(PathWalkWorkload, WithoutTowersEnemiesOnlyWalk) {
 TEST(PathWalkWorkload, RunsWithTheFrameLoopToo) {
     path_walk::Config config{.enemies = 30, .towers = 4, .steps = 300, .with_frames = true};
     path_walk::Result result = path_walk::run(config);
-    ASSERT_TRUE(result.ran);
     EXPECT_GT(result.counts.hits, 0);
 }
-
-#endif
 
 } // namespace
