@@ -71,6 +71,8 @@ struct Result {
     Counts counts;
     /// Wall time of the steps alone, not of the set-up.
     double step_seconds = 0.0;
+    /// Enemies still walking when the steps are over (all of them, unless a restart failed).
+    int enemies_walking = 0;
 };
 
 /// Point i at (128 i, 576 for even i, else 960): 20 equal diagonal segments.
@@ -220,6 +222,10 @@ inline Result run(const Config& config) {
 
     result.step_seconds = std::chrono::duration<double>(end - start).count();
     result.counts = level->counts;
+    for (engine::Node* node : tree->get_nodes_in_group("enemies")) {
+        auto* enemy = dynamic_cast<Enemy*>(node);
+        if (enemy && !enemy->is_dead && enemy->health_component->get_health() > 0.0) ++result.enemies_walking;
+    }
     LevelInterface::set_active_level(nullptr);
     tree.reset();
     engine::detail::TaskRegistry::destroy_all();

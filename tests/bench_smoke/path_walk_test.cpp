@@ -25,16 +25,19 @@ TEST(PathWalkWorkload, TowersHitAndKillAndTheCountsRepeat) {
     EXPECT_LE(first.counts.hits, int64_t{config.towers} * 11);
     EXPECT_GT(first.counts.kills, 0);
     EXPECT_LE(first.counts.kills * 7, first.counts.hits);
+    EXPECT_EQ(first.enemies_walking, config.enemies);
     EXPECT_EQ(first.counts, second.counts);
 }
 
 TEST(PathWalkWorkload, WithoutTowersEnemiesOnlyWalk) {
-    // 90 s at 100 units/s: every enemy reaches the end at least once.
+    // 90 s at 100 units/s: every enemy reaches the end once, and a lap from
+    // the start takes longer than what is left.
     path_walk::Config config{.enemies = 20, .towers = 0, .steps = 5400};
     path_walk::Result result = path_walk::run(config);
     EXPECT_EQ(result.counts.hits, 0);
     EXPECT_EQ(result.counts.kills, 0);
-    EXPECT_GE(result.counts.laps, 20);
+    EXPECT_EQ(result.counts.laps, 20);
+    EXPECT_EQ(result.enemies_walking, config.enemies);
     EXPECT_EQ(path_walk::run(config).counts, result.counts);
 }
 
