@@ -27,3 +27,26 @@ void CombatTest::TearDown() {
     UpgradeValues::install(nullptr);
     CollisionCheck::instance().clear();
 }
+
+TestSpawnPoint* CombatTest::spawn_point(std::vector<engine::Vec2> path) {
+    if (!spawn_point_) {
+        spawn_point_ = add<TestSpawnPoint>();
+        spawn_point_->paths.push_back(std::move(path));
+    }
+    return spawn_point_;
+}
+
+Enemy* CombatTest::spawn(Enemies::Types type, std::function<void(Enemy&)> before) {
+    auto enemy = Enemies::instantiate(type);
+    enemy->spawn_point = spawn_point();
+    if (before) before(*enemy);
+    return static_cast<Enemy*>(level->add_child(std::move(enemy)));
+}
+
+Enemy* CombatTest::standing_grunt(double health) {
+    Enemy* e = spawn(Enemies::Types::GRUNT, [&](Enemy& e) {
+        e.active = false;
+        e.wave_prop_overrides.set("max_health", int(health));
+    });
+    return e;
+}

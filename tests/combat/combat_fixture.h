@@ -14,7 +14,11 @@
 #include "gameplay/damage/damage_component.h"
 #include "gameplay/damage/damage_dealer.h"
 #include "gameplay/damage/damageable.h"
+#include "gameplay/damage/tower_interface.h"
 #include "gameplay/damage/upgrade_table.h"
+#include "entities/enemy/enemy.h"
+#include "utilities/collision_check.h"
+#include <functional>
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
@@ -90,6 +94,27 @@ public:
     DamageComponent* get_damage_component() const override { return meter; }
 };
 
+/// A tower that records its charges and defeats.
+class TestTower : public engine::Node2D, public TowerInterface, public DamageDealer {
+public:
+    bool arrow = true;
+    std::vector<double> charges;
+    std::vector<engine::ObjectId> defeated;
+    DamageComponent* meter = nullptr;
+    CollisionCheck::BodyId body = CollisionCheck::NULL_BODY;
+    TestTower() { meter = make_child<DamageComponent>(); }
+    ~TestTower() override { CollisionCheck::instance().remove_body(body); }
+    /// Puts a collider on the "Tower" layer at `at`.
+    void place(engine::Vec2 at) {
+        set_position(at);
+        body = CollisionCheck::instance().add_circle(get_instance_id(), at, 20.0f, "Tower");
+    }
+    bool is_arrow_tower() const override { return arrow; }
+    void charge(double seconds, bool) override { charges.push_back(seconds); }
+    void register_defeated_enemy(Enemy& enemy) override { defeated.push_back(enemy.get_instance_id()); }
+    DamageComponent* get_damage_component() const override { return meter; }
+};
+
 /// A tree with an active test level; upgrades reset to none bought.
 class CombatTest : public ::testing::Test {
 protected:
@@ -106,4 +131,11 @@ protected:
         return level->make_child<T>(std::forward<A>(args)...);
     }
     void ticks(int n) { tree->run_ticks(n); }
+    /// A spawn point with one path; the first call makes it.
+    TestSpawnPoint* spawn_point(std::vector<engine::Vec2> path = {{0, 0}, {1000, 0}});
+    /// An enemy of `type` released from the spawn point; `before` may set fields first.
+    Enemy* spawn(Enemies::Types type, std::function<void(Enemy&)> before = {});
+    /// A grunt that stands still (for status and damage tests).
+    Enemy* standing_grunt(double health = 100);
+    TestSpawnPoint* spawn_point_ = nullptr;
 };
