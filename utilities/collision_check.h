@@ -2,10 +2,12 @@
 // Shape queries by named layer: circles, boxes and rays against the bodies
 // game objects register (an enemy's hit area, a tower's collider, a wall).
 // Every body names its owner object; hits report owners by id, so a freed
-// owner simply looks up as null.
+// owner simply looks up as null. Backed by the engine's physics world; hits
+// come nearest first.
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -13,6 +15,7 @@
 
 #include "engine/core/object.h"
 #include "engine/math/vec2.h"
+#include "engine/physics/physics_world.h"
 
 class Enemy;
 
@@ -57,24 +60,9 @@ public:
     Enemy* find_closest_enemy(engine::Vec2 pos, float radius, std::span<const engine::ObjectId> excluded_enemies = {}) const;
 
 private:
-    struct Body {
-        BodyId id = NULL_BODY;
-        engine::ObjectId owner = engine::INVALID_OBJECT_ID;
-        engine::Vec2 position;
-        float radius = 0.0f;
-        engine::Vec2 half_extents;
-        bool is_box = false;
-        bool is_area = true;
-        uint32_t layers = 0;
-        bool alive = false;
-    };
-    Body* find(BodyId id);
-    std::vector<Hit> overlap(engine::Vec2 pos, float radius, engine::Vec2 half_extents, bool is_box, uint32_t mask,
-                             std::span<const BodyId> excluded, int max_results) const;
+    CollisionCheck();
+    std::vector<Hit> to_hits(const std::vector<engine::OverlapHit>& found) const;
 
-    std::vector<Body> bodies_;
-    std::vector<uint32_t> free_slots_;
-    uint32_t generation_ = 0;
-    int live_ = 0;
-    mutable std::vector<std::pair<float, uint32_t>> scratch_;
+    std::unique_ptr<engine::PhysicsWorld> world_;
+    mutable std::vector<engine::BodyId> exclude_scratch_;
 };

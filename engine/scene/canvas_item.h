@@ -4,7 +4,11 @@
 // is recorded through a Canvas in _draw, which runs again only after
 // queue_redraw.
 
+#include <optional>
+
 #include "engine/math/color.h"
+#include "engine/math/rect2.h"
+#include "engine/render/draw_recording.h"
 #include "engine/math/transform2d.h"
 #include "engine/scene/node.h"
 
@@ -61,6 +65,13 @@ public:
     /// Records this item's drawing, in its local coordinates.
     virtual void _draw(Canvas& canvas) {}
 
+    /// A rectangle in this item's coordinates that clips its descendants
+    /// (scroll areas); none by default. The item itself is not clipped.
+    virtual std::optional<Rect2> get_child_clip_rect() const { return std::nullopt; }
+
+    /// What _draw recorded last; replayed each frame until queue_redraw.
+    DrawRecording& recording() { return recording_; }
+
     Signal<> visibility_changed;
 
 private:
@@ -70,6 +81,7 @@ private:
     int z_index_ = 0;
     Color modulate_{1, 1, 1, 1};
     Color self_modulate_{1, 1, 1, 1};
+    DrawRecording recording_;
 };
 
 /// A separate drawing layer with its own transform (the HUD, menus).

@@ -1,0 +1,30 @@
+#include "engine/scene/camera.h"
+
+namespace engine {
+
+ENGINE_REGISTER_CLASS_WITH_PROPERTIES(Camera)
+
+void Camera::bind_properties(ClassBuilder<Camera>& b) {
+    b.property("offset", &Camera::offset).property("zoom", &Camera::zoom);
+    b.property("shake_offset", &Camera::shake_offset).property("current", &Camera::current);
+}
+
+Camera* Camera::find_current(const Node* root) {
+    if (!root) return nullptr;
+    for (const auto& c : root->children()) {
+        if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->current && cam->is_inside_tree()) return cam;
+        if (Camera* found = find_current(c.get())) return found;
+    }
+    return nullptr;
+}
+
+ENGINE_REGISTER_CLASS_WITH_PROPERTIES(PointLight)
+
+void PointLight::bind_properties(ClassBuilder<PointLight>& b) {
+    b.property("radius", &PointLight::radius).property("color", &PointLight::color);
+    b.property("energy", &PointLight::energy).property("shadows", &PointLight::shadows);
+}
+
+ENGINE_REGISTER_CLASS(LightOccluder)
+
+} // namespace engine
