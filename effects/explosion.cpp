@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/enemy/enemy.h"
 #include "gameplay/damage/combat_sound.h"
@@ -166,4 +167,13 @@ void Explosion::_process(double delta) {
     time = std::clamp(time + delta / duration, 0.0, 1.0);
     queue_redraw();
     if (time >= 1.0) queue_free();
+}
+
+void Explosion::_draw(engine::Canvas& canvas) {
+    // A ring that opens to the blast radius and fades.
+    const float t = float(time);
+    engine::Color c = ColorUtils::lightened(ProjectColors::EXPLOSIVE_STATUS, 0.3);
+    c.a = 1.0f - t;
+    canvas.draw_circle({0, 0}, float(radius) * (0.4f + 0.6f * t), c.with_alpha(0.35f * (1.0f - t)));
+    canvas.draw_circle_outline({0, 0}, float(radius) * (0.4f + 0.6f * t), c, 4.0f);
 }

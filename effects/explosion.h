@@ -62,4 +62,5 @@ public:
 protected:
     void _enter_tree() override;
     void _process(double delta) override;
+    void _draw(engine::Canvas& canvas) override;
 };

@@ -8,7 +8,9 @@
 #include "effects/explosion.h"
 #include "effects/explosion_entity.h"
 #include "engine/core/log.h"
+#include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
+#include "entities/enemy/enemy_sprite.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/tower_interface.h"
@@ -72,7 +74,8 @@ void Enemy::build_scene() {
     health_component = make_child<HealthComponent>();
     status_component = make_child<StatusComponent>();
     sprite_container = make_child<engine::Node2D>("SpriteContainer");
-    sprite = sprite_container->make_child<engine::Node2D>("Sprite");
+    body_sprite_ = sprite_container->make_child<EnemySprite>();
+    sprite = body_sprite_;
 }
 
 LevelInterface::SpawnPointInterface* Enemy::get_spawn_point_interface() const {
@@ -441,7 +444,10 @@ void Enemy::check_drop_boss_coins() {
     fractional_coins_remainder = std::max(0.0, total - whole);
 }
 
-void Enemy::update_health_bar(bool) { health_bar_progress_ = 1.0 - get_health_percentage(); }
+void Enemy::update_health_bar(bool) {
+    health_bar_progress_ = 1.0 - get_health_percentage();
+    queue_redraw();
+}
 
 double Enemy::get_health_percentage() const {
     return health_component ? health_component->get_health_percentage() : 0.0;
@@ -564,6 +570,20 @@ void Enemy::_process(double delta) {
     if (flash_ > 0.0) flash_ = std::max(0.0, flash_ - delta / 0.15);
     engine::Color base = ColorUtils::mix_colors(tint_target, ColorUtils::lightened(tint_target, 0.65), flash_);
     tint_color = ColorUtils::lightened(base, lightening);
+    if (body_sprite_) body_sprite_->set_tint(tint_color);
+    if (sprite) {
+        float s = float(scale_target);
+        sprite->set_scale(sprite->get_scale().lerp({s, s}, float(std::min(1.0, delta * 12.0))));
+    }
+    if (sprite_container) sprite_container->set_position(sprite_container->get_position().lerp(knockback_target, float(std::min(1.0, delta * 10.0))));
+}
+
+void Enemy::_draw(engine::Canvas& canvas) {
+    // The health bar, once the enemy has been hurt.
+    if (health_bar_progress_ <= 0.0 || is_dead) return;
+    const engine::Rect2 back({-16, -28}, {32, 4});
+    canvas.draw_rect(back, ProjectColors::DARK_BACKGROUND);
+    canvas.draw_rect(engine::Rect2({-16, -28}, {32.0f * float(1.0 - health_bar_progress_), 4}), tint_target);
 }
 
 StatsBlock Enemy::get_stats(int) const {

@@ -191,6 +191,7 @@ protected:
     void _exit_tree() override;
     void _process(double delta) override;
     void _physics_process(double delta) override;
+    void _draw(engine::Canvas& canvas) override;
 
     /// Runs on every hit before it is applied; may scale it.
     virtual bool before_damage_hook(DamageEntity& hit);
@@ -207,6 +208,7 @@ private:
     engine::Task<> update_stats_next_physics_frame(bool removal);
     void explode_after(double seconds);
 
+    class EnemySprite* body_sprite_ = nullptr;
     bool is_boss_ = false;
     bool configured_ = false;
     CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "entities/enemy/shield_sprite.h"
 #include "engine/scene/scene_tree.h"
+#include "ui/project_colors.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/status/status_entity.h"
 #include "gameplay/status/status_options.h"
@@ -15,7 +17,8 @@ using ST = Status::Type;
 void Shielder::build_scene() {
     if (shield_sprite) return;
     Enemy::build_scene();
-    shield_sprite = make_child<engine::Node2D>("ShieldSprite");
+    shield_sprite = make_child<ShieldSprite>();
+    static_cast<ShieldSprite*>(shield_sprite)->radius = SHIELD_RADIUS;
 }
 
 void Shielder::configure() {
@@ -155,4 +158,18 @@ void Shielder::register_defeat(bool get_rewards) {
 void Shielder::destroy() {
     remove_all_shields();
     Enemy::destroy();
+}
+
+void Shielder::_process(double delta) {
+    Enemy::_process(delta);
+    // Shield spring (stiffness 200, damping 13) toward up or down; opacity v × 0.5, scale v.
+    const double target = shield_active ? 1.0 : 0.0;
+    const double dt = std::min(delta, 1.0 / 30.0);
+    shield_velocity_ += (200.0 * (target - shield_value_) - 13.0 * shield_velocity_) * dt;
+    shield_value_ += shield_velocity_ * dt;
+    if (shield_sprite) {
+        float v = float(std::max(0.0, shield_value_));
+        shield_sprite->set_scale({v, v});
+        shield_sprite->set_modulate(engine::Color(1, 1, 1, v * 0.5f));
+    }
 }

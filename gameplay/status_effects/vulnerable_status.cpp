@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <numbers>
 
+#include "engine/render/canvas.h"
 #include "gameplay/damage/damage_entity.h"
+#include "ui/project_colors.h"
 #include "gameplay/damage/upgrade_values.h"
 #include "gameplay/status/status_entity.h"
 
@@ -112,4 +114,12 @@ void VulnerableStatus::_process(double delta) {
     opacity_ = opacity_target_ > opacity_ ? std::min(opacity_target_, opacity_ + step)
                                           : std::max(opacity_target_, opacity_ - step);
     set_modulate(engine::Color(1, 1, 1, opacity_));
+}
+
+void VulnerableStatus::_draw(engine::Canvas& canvas) {
+    // The mark: a broken ring that turns with the object.
+    for (int i = 0; i < 4; ++i) {
+        float a = float(i) * std::numbers::pi_v<float> / 2.0f;
+        canvas.draw_arc({0, 0}, 20.0f, a, a + 0.9f, ProjectColors::KEYWORD_VULNERABLE, engine::LineStyle{.width = 3.0f});
+    }
 }

@@ -29,6 +29,7 @@ protected:
     void setup() override;
     void _physics_process(double delta) override;
     void _process(double delta) override;
+    void _draw(engine::Canvas& canvas) override;
 
 private:
     bool on_status_hook(const std::shared_ptr<StatusEntity>& status);
