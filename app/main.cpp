@@ -1,4 +1,5 @@
-// Program entry. Until the game's screens exist it shows the renderer's
+// Program entry: starts the game in the edition it was built for through
+// its main loop. Until the game's screens exist it also shows the renderer's
 // development scene. Options: --frames N (draw N frames, then exit),
 // --screenshot PATH (write the last frame as PNG).
 #include <SDL2/SDL.h>
@@ -8,15 +9,23 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include "app/window_display.h"
+#include "effects/engine_audio_output.h"
 #include "engine/core/log.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
 #include "engine/platform/png_file.h"
+#include "engine/platform/sdl_audio_backend.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/scene/scene_drawer.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/platform/window.h"
 #include "engine/render/canvas.h"
 #include "engine/render/recording_backend.h"
 #include "engine/text/text_system.h"
 #include "sandbox/render_demo.h"
+#include "utilities/display.h"
+#include "utilities/game_main_loop.h"
 
 int main(int argc, char** argv) {
     long frames = -1;
@@ -57,17 +66,48 @@ int main(int argc, char** argv) {
         backend = std::make_unique<engine::RecordingBackend>();
     }
 
+    ServicesConfig config;
+    config.audio_output = EngineAudioOutput::from_content(std::make_unique<engine::SdlAudioBackend>());
+    std::shared_ptr<Display> display;
+    if (window) {
+        display = std::make_shared<WindowDisplay>(*window);
+        config.display = display;
+    }
+    // Made after the window and gone before it: the services hold the display.
+    auto game = std::make_unique<GameMainLoop>(BuildFlags::compiled(), std::move(config));
+    game->start();
+    if (window) {
+        engine::Window* w = window.get();
+        GameMainLoop* g = game.get();
+        window->set_event_hook([display, w, g](const SDL_Event& e) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) display->focus_entered.emit();
+            float scale = 1.0f;
+            engine::Vec2 offset;
+            w->design_mapping(scale, offset);
+            if (auto event = engine::platform::translate_sdl_event(e, scale, offset)) g->tree().push_input(*event);
+        });
+    }
+
     engine::FreeTypeShaper shaper;
     engine::TextureStore textures;
     engine::TextSystem text(shaper, textures);
     engine::ShaderRegistry shaders;
     engine::Canvas canvas(textures, &text);
     RenderDemo demo(textures, shaders);
+    engine::SceneDrawer drawer;
     backend->warm_up(shaders);
 
     const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 last = start;
     for (long frame = 0; frames < 0 || frame < frames; ++frame) {
-        if (window && window->pump_events().quit) break;
+        if (window) {
+            engine::WindowEvents events = window->pump_events();
+            if (events.quit) break;
+            if (events.resized) display->size_changed.emit();
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        game->iterate(double(now - last) / double(SDL_GetPerformanceFrequency()));
+        last = now;
         if (gl) {
             engine::Vec2i fb = window->drawable_size();
             gl->set_output(fb, window->content_viewport());
@@ -75,12 +115,14 @@ int main(int argc, char** argv) {
         const float t = float(SDL_GetPerformanceCounter() - start) / float(SDL_GetPerformanceFrequency());
         canvas.begin_frame(RenderDemo::DESIGN_SIZE);
         demo.draw(canvas, frames >= 0 ? 0.0f : t * 0.5f);
+        drawer.draw(game->tree(), canvas, RenderDemo::DESIGN_SIZE);
         backend->render(canvas.finish(), textures);
         text.end_frame();
         if (window) window->present();
     }
     int rc = 0;
     if (!screenshot.empty() && !engine::PngFile::write(screenshot, backend->read_screen())) rc = 1;
+    game.reset();
     backend.reset();
     window.reset();
     SDL_Quit();

@@ -1,5 +1,6 @@
 #include "utilities/upgrade_catalogue_loader.h"
 
+
 #include "engine/core/log.h"
 
 #include <array>

@@ -9,46 +9,9 @@ namespace engine {
 
 namespace detail {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::slots() {
-    static std::vector<Slot> s(1);  // slot 0 stays empty so id 0 is never valid
-    return s;
-}
-
-std::vector<uint32_t>& ObjectRegistry::free_list() {
-    static std::vector<uint32_t> f;
-    return f;
-}
-
-ObjectId ObjectRegistry::add(Object* object) {
-    auto& s = slots();
-    auto& f = free_list();
-    uint32_t index;
-    if (!f.empty()) {
-        index = f.back();
-        f.pop_back();
-    } else {
-        index = static_cast<uint32_t>(s.size());
-        s.push_back({});
-    }
-    s[index].object = object;
-    return (static_cast<ObjectId>(s[index].generation) << 32) | index;
-}
-
-void ObjectRegistry::remove(ObjectId id) {
-    auto& s = slots();
-    uint32_t index = static_cast<uint32_t>(id);
-    if (index == 0 || index >= s.size()) return;
-    Slot& slot = s[index];
-    slot.object = nullptr;
-    // Retire a slot whose generation would wrap, so no id is ever reused.
-    if (++slot.generation != 0) free_list().push_back(index);
-}
-
-size_t ObjectRegistry::live_count() {
-    size_t n = 0;
-    for (const auto& slot : slots())
-        if (slot.object) ++n;
-    return n;
+SlotTable<Object*>& ObjectRegistry::table() {
+    static SlotTable<Object*> t;
+    return t;
 }
 
 } // namespace detail

@@ -10,34 +10,23 @@
 
 #include "engine/core/class_info.h"
 #include "engine/core/object_id.h"
+#include "engine/core/slot_table.h"
 
 namespace engine {
 
 class Object;
 
 namespace detail {
-/// Slot table behind object ids: index in the low 32 bits, generation high.
+/// The table behind object ids.
 class ObjectRegistry {
 public:
-    static ObjectId add(Object* object);
-    static void remove(ObjectId id);
-    static Object* get(ObjectId id) {
-        uint32_t index = static_cast<uint32_t>(id);
-        uint32_t gen = static_cast<uint32_t>(id >> 32);
-        auto& s = slots();
-        if (index >= s.size()) return nullptr;
-        const Slot& slot = s[index];
-        return slot.generation == gen ? slot.object : nullptr;
-    }
-    static size_t live_count();
+    static ObjectId add(Object* object) { return table().add(object); }
+    static void remove(ObjectId id) { table().remove(id); }
+    static Object* get(ObjectId id) { return table().get(id); }
+    static size_t live_count() { return table().live_count(); }
 
 private:
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-    };
-    static std::vector<Slot>& slots();
-    static std::vector<uint32_t>& free_list();
+    static SlotTable<Object*>& table();
 };
 } // namespace detail
 

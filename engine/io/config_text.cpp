@@ -1,5 +1,7 @@
 #include "engine/io/config_text.h"
 
+#include "engine/core/text_util.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,14 +13,9 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view SPACES = " \t\r";
+using engine::text::SPACES;
 
-std::string_view trim(std::string_view s) {
-    size_t b = s.find_first_not_of(SPACES);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(SPACES);
-    return s.substr(b, e - b + 1);
-}
+using engine::text::trim;
 
 bool has_control(std::string_view s) {
     for (unsigned char c : s)

@@ -1,5 +1,7 @@
 #include "engine/text/translation.h"
 
+#include "engine/core/text_util.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -9,14 +11,9 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view SPACES = " \t\r";
+using engine::text::SPACES;
 
-std::string_view trim(std::string_view s) {
-    size_t b = s.find_first_not_of(SPACES);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(SPACES);
-    return s.substr(b, e - b + 1);
-}
+using engine::text::trim;
 
 bool is_valid_key(std::string_view key) {
     if (key.empty()) return false;

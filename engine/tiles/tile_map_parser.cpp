@@ -1,5 +1,7 @@
 #include "engine/tiles/tile_map_parser.h"
 
+#include "engine/core/text_util.h"
+
 #include <charconv>
 #include <string>
 #include <vector>
@@ -11,15 +13,10 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view SPACES = " \t\r";
+using engine::text::SPACES;
 constexpr int MAX_REPORTED_PROBLEMS = 20;
 
-std::string_view trim(std::string_view s) {
-    size_t b = s.find_first_not_of(SPACES);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(SPACES);
-    return s.substr(b, e - b + 1);
-}
+using engine::text::trim;
 
 std::string_view trim_end(std::string_view s) {
     size_t e = s.find_last_not_of(SPACES);

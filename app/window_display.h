@@ -1,0 +1,59 @@
+#pragma once
+// The game's Display over the platform window (only the program entry sees
+// SDL). Settings and the window manager reach the window through it.
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "engine/platform/window.h"
+#include "utilities/display.h"
+
+class WindowDisplay : public Display {
+public:
+    explicit WindowDisplay(engine::Window& window) : window_(window) {}
+
+    bool is_fullscreen() const override {
+        engine::WindowMode m = window_.mode();
+        return m == engine::WindowMode::FULLSCREEN || m == engine::WindowMode::EXCLUSIVE_FULLSCREEN;
+    }
+    bool is_maximized() const override { return window_.mode() == engine::WindowMode::MAXIMIZED; }
+    void set_fullscreen() override { window_.set_mode(engine::WindowMode::FULLSCREEN); }
+    void set_windowed() override { window_.set_mode(engine::WindowMode::WINDOWED); }
+    engine::Vec2 get_size() const override {
+        engine::Vec2i s = window_.size();
+        return {static_cast<float>(s.x), static_cast<float>(s.y)};
+    }
+    void set_size(engine::Vec2 s) override { window_.set_size({static_cast<int>(s.x), static_cast<int>(s.y)}); }
+    void center_on_screen() override { window_.center(); }
+    void set_vsync(bool adaptive) override { window_.set_vsync(adaptive); }
+    std::optional<double> get_refresh_rate() const override {
+        float r = window_.refresh_rate();
+        if (r > 0.0f) return r;
+        return std::nullopt;
+    }
+    void set_max_fps(int fps) override { window_.set_max_fps(fps); }
+    // The renderer draws at physics positions and has no multisampling or glow
+    // switch yet; the wishes are kept for when it does.
+    void set_physics_interpolation(bool enabled) override { physics_interpolation = enabled; }
+    void set_msaa_2d(int samples) override { msaa_2d = samples; }
+    void set_glow(bool enabled) override { glow = enabled; }
+    std::string get_locale() const override {
+        std::string out = "en";
+        if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+            if (locales[0].language) {
+                out = locales[0].language;
+                if (locales[0].country) out += std::string("_") + locales[0].country;
+            }
+            SDL_free(locales);
+        }
+        return out;
+    }
+
+    bool physics_interpolation = false;
+    int msaa_2d = 0;
+    bool glow = false;
+
+private:
+    engine::Window& window_;
+};

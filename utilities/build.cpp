@@ -1,0 +1,31 @@
+#include "utilities/build.h"
+
+#include "utilities/build_flags.h"
+#include "utilities/game_main_loop.h"
+#include "utilities/services.h"
+
+BuildFlags BuildFlags::compiled() {
+    BuildFlags f;
+    f.demo_build = build_flags::demo_build();
+    f.playtest_build = build_flags::playtest_build();
+    f.release = build_flags::release();
+    f.web = build_flags::web();
+    f.mobile = build_flags::mobile();
+    f.version = build_flags::version_text();
+    return f;
+}
+
+Build::Build(Services& services) : services_(services) {}
+
+void Build::ready_step() {
+    // The context's flags are the entry object's answers for this world.
+    const BuildFlags& f = services_.flags();
+    is_demo = f.demo_build;
+    is_playtest = f.playtest_build;
+    version = f.version;
+    is_build = f.release;
+    is_web = f.web;
+    readable_version = GameMainLoop::readable_version_for(f);
+    has_released = true;
+    is_mobile = f.mobile;
+}
