@@ -19,6 +19,8 @@
 #include "engine/platform/sdl_input.h"
 #include "engine/scene/scene_drawer.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/widgets/gui_root.h"
+#include "engine/widgets/text_system_measurer.h"
 #include "engine/platform/window.h"
 #include "engine/render/canvas.h"
 #include "engine/render/recording_backend.h"
@@ -95,6 +97,10 @@ int main(int argc, char** argv) {
     engine::Canvas canvas(textures, &text);
     RenderDemo demo(textures, shaders);
     engine::SceneDrawer drawer;
+    // One widget root takes pointer and key events before the game world.
+    auto* gui = game->tree().get_root()->make_child<engine::GuiRoot>();
+    gui->set_viewport_size(RenderDemo::DESIGN_SIZE);
+    gui->set_text_measurer(std::make_shared<engine::TextSystemMeasurer>(text));
     backend->warm_up(shaders);
 
     const Uint64 start = SDL_GetPerformanceCounter();

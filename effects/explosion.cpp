@@ -159,7 +159,7 @@ void Explosion::spawn_fireball(double explosion_damage, engine::Vec2 pos, engine
 
 void Explosion::_enter_tree() {
     ZIndex::set_layer(*this, ZIndex::BULLET, 1);
-    CombatSound::play("EXPLOSION", get_global_position(), 0.95f, 1.05f, 5.0f);
+    CombatSound::play(Audio::sfx::EXPLOSION, get_global_position(), 0.95f, 1.05f, 5.0f);
     set_process(true);
 }
 

@@ -51,7 +51,7 @@ public:
     std::optional<UpgradeId> unlocks_upgrade;
     std::map<std::string, CellSettings> tile_config;  ///< key "x,y"
     /// Member name of the LevelChallenge::ChallengeType.
-    /// TODO(challenges): becomes the enum once the challenge framework lands.
+    /// LevelChallenge::create_from_record turns it into the challenge.
     std::optional<std::string> challenge;
     std::vector<std::pair<std::string, PropValue>> challenge_props;
     std::optional<double> time_challenge_duration;

@@ -1,5 +1,7 @@
 #include "levels/level_file_reader.h"
 
+#include "gameplay/challenges/level_challenge.h"
+
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -20,17 +22,8 @@ std::vector<std::string_view> split_words(std::string_view line) {
     return words;
 }
 
-// Challenge kinds a level may name.
-// TODO(challenges): use LevelChallenge::ChallengeType once the framework lands.
-constexpr std::string_view CHALLENGE_TYPES[] = {
-    "NO_CHALLENGE", "BIG_CRIT", "COIN_CANNON", "GOLD_HOARDER", "BURN", "LIGHTNING_JUMPS",
-    "POISON", "TOKEN_LIMIT", "CORE_DAMAGE", "CHARGE", "EXPLOSION",
-};
-
 bool is_challenge_type(std::string_view name) {
-    for (auto type : CHALLENGE_TYPES)
-        if (type == name) return true;
-    return false;
+    return LevelChallenge::challenge_type_from_name(name).has_value();
 }
 
 std::optional<bool> parse_flag(std::string_view text) {

@@ -3,9 +3,8 @@
 // campaign order, the edition's limits and the queries every level-related
 // subsystem asks. Campaign progress lives beside it (progress()).
 //
-// Edition flags come in as an Edition value so tests can build either edition.
-// TODO(build): construct with Levels::Edition{Build::is_demo(), Build::is_mobile(),
-// Build::is_build()} once Build lands.
+// Edition flags come in as an Edition value so tests can build either edition;
+// the start-up passes the build's flags.
 
 #include <array>
 #include <functional>

@@ -69,6 +69,9 @@ public:
     /// (scroll areas); none by default. The item itself is not clipped.
     virtual std::optional<Rect2> get_child_clip_rect() const { return std::nullopt; }
 
+    /// Top-level items (pop-ups) escape their ancestors' clip rectangles.
+    virtual bool is_top_level_item() const { return false; }
+
     /// What _draw recorded last; replayed each frame until queue_redraw.
     DrawRecording& recording() { return recording_; }
 

@@ -62,6 +62,8 @@ void SceneDrawer::walk(Node* node, Canvas& canvas, int layer, const ClipState& c
         child_clip = {};
     } else if (auto* item = dynamic_cast<CanvasItem*>(node)) {
         if (!item->is_visible()) return;
+        if (item->is_top_level_item()) child_clip = {};
+        const ClipState& own_clip = child_clip;
         Transform2D global = item->get_global_transform();
         if (item->is_redraw_needed()) {
             item->recording().clear();
@@ -83,12 +85,13 @@ void SceneDrawer::walk(Node* node, Canvas& canvas, int layer, const ClipState& c
             state.tree_order = order_;
             state.transform = global;
             state.modulate = item->get_inherited_modulate() * item->get_self_modulate();
-            state.clip = clip.rect;
+            state.clip = own_clip.rect;
             canvas.set_item(state);
             canvas.draw_recording(item->recording());
         }
         ++order_;
-        if (auto r = item->get_child_clip_rect()) child_clip.rect = intersect(clip.rect, transformed_bounds(global, *r));
+        if (auto r = item->get_child_clip_rect())
+            child_clip.rect = intersect(child_clip.rect, transformed_bounds(global, *r));
     }
     for (const auto& c : node->children()) walk(c.get(), canvas, layer, child_clip);
 }

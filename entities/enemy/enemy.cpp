@@ -45,7 +45,42 @@ KeptChances& kept_chances() {
     }
     return k;
 }
+
+// Whole health from a product; a broken factor (not finite, negative, huge) gives a bounded whole number.
+int whole_health(double value) {
+    if (!(value > 0.0)) return 0;
+    if (value > 1e9) return 1000000000;
+    return static_cast<int>(std::trunc(value));
+}
+
+// Enemies walk in world coordinates under one parent (the level). Its
+// transform is looked up once per physics step and shared, not once per enemy.
+struct ParentFrame {
+    engine::ObjectId parent = engine::INVALID_OBJECT_ID;
+    uint64_t frame = ~uint64_t(0);
+    engine::Transform2D to_parent;
+};
 } // namespace
+
+engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const {
+    static ParentFrame cache;
+    const engine::Node* parent = get_parent();
+    engine::SceneTree* tree = get_tree();
+    if (!parent || !tree) return world;
+    const uint64_t frame = tree->get_physics_frames();
+    if (cache.parent != parent->get_instance_id() || cache.frame != frame || !tree->is_in_physics_step()) {
+        engine::Transform2D global;
+        for (const engine::Node* n = parent; n; n = n->get_parent()) {
+            if (dynamic_cast<const engine::CanvasLayer*>(n)) break;
+            if (auto* c = dynamic_cast<const engine::CanvasItem*>(n)) {
+                global = c->get_global_transform();
+                break;
+            }
+        }
+        cache = {parent->get_instance_id(), frame, global.affine_inverse()};
+    }
+    return cache.to_parent.xform(world);
+}
 
 void Enemy::bind_properties(engine::ClassBuilder<Enemy>& b) {
     // Only what wave entries may set; any other key is logged and ignored.
@@ -153,12 +188,12 @@ void Enemy::configure() {
         double multiplier = wave_prop_overrides.has("health_multiplier")
                                 ? health_multiplier
                                 : (level ? level->get_base_health_multiplier(spawned_wave_index) : 1.0);
-        max_health = static_cast<int>(std::trunc(max_health * multiplier));
+        max_health = whole_health(max_health * multiplier);
         if (wave_prop_overrides.has("endless_hp_adjustment"))
-            max_health = static_cast<int>(std::trunc(max_health * endless_hp_adjustment));
+            max_health = whole_health(max_health * endless_hp_adjustment);
     }
     if (is_boss_ && level && level->is_any_endless_mode()) {
-        max_health = static_cast<int>(std::trunc(max_health * level->get_boss_health_multiplier(spawned_wave_index)));
+        max_health = whole_health(max_health * level->get_boss_health_multiplier(spawned_wave_index));
         core_damage = ENDLESS_BOSS_CORE_DAMAGE;
     }
     // Whole multiples of 5, rounded down; never below 5, so no enemy starts dead.
@@ -257,7 +292,7 @@ void Enemy::move(double delta) {
         if (length > 1e-6 && walked <= length) {
             float t = float(walked / length);
             Vec2 at = a + (b - a) * t;
-            set_global_position(at);
+            set_position(world_to_parent(at));
             if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, at);
             distance_from_core = path_length - traversed_path_length;
             cached_targetting_priority = get_targetting_priority();
@@ -302,6 +337,8 @@ void Enemy::update_velocity_multiplier() {
 void Enemy::rewind(bool silent) {
     if (previous_states.size() < size_t(MAX_PREVIOUS_STATES)) return;
     State oldest = previous_states.front();
+    // The body slides back visibly while the enemy jumps to the snapshot.
+    if (sprite_container) sprite_container->set_position(get_global_position() - oldest.global_position);
     knockback_target = {};
     set_global_position(oldest.global_position);
     if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, oldest.global_position);
@@ -474,6 +511,8 @@ void Enemy::drop_coins(double multiplier) {
     if (count > 0) level->drop_gems(count, sprite_container->get_global_position());
 }
 
+// Gameplay waits count physics steps, not frames, so a seed replays the same
+// fight at any frame rate.
 engine::Task<> Enemy::on_health_depleted() {
     if (is_dead) co_return;
     is_dead = true;
@@ -487,7 +526,7 @@ engine::Task<> Enemy::on_health_depleted() {
         bool go_on = co_await boss_death_sequence();
         if (!go_on) co_return;
     }
-    co_await engine::wait_seconds(0.3);
+    co_await engine::wait_seconds(0.3, false, true);
     scale_target = 0.0;
     sprite_container->set_modulate(engine::Color(1, 1, 1, 0));
     died.emit();
@@ -506,10 +545,10 @@ engine::Task<> Enemy::death_aftermath() {
     if (zone_chance > 0.0 && static_cast<double>(LevelInterface::rng().randf()) < zone_chance)
         Explosion::create_slow_zone(get_global_position());
     // Gems 0.1 s after the body vanished; the blast then too; gone 0.3 s after it vanished.
-    co_await engine::wait_seconds(0.1);
+    co_await engine::wait_seconds(0.1, false, true);
     drop_coins();
     if (is_explosive) explode();
-    co_await engine::wait_seconds(0.2);
+    co_await engine::wait_seconds(0.2, false, true);
     destroy();
 }
 
@@ -526,7 +565,7 @@ engine::Task<bool> Enemy::boss_death_sequence() {
     if (level && level->is_marked_enemy(*this)) level->untarget_marked_enemy();
     engine::Rng& rng = LevelInterface::rng();
     for (int i = 0; i < 4; ++i) {
-        if (i > 0) co_await engine::wait_seconds(0.35);
+        if (i > 0) co_await engine::wait_seconds(0.35, false, true);
         Vec2 offset = Vec2(0, -1).rotated(float(i) / 3.0f * 2.0f * std::numbers::pi_v<float>) * rng.randf_range(25.0f, 50.0f);
         if (LevelInterface* l = LevelInterface::active_level()) l->shake_camera(offset.normalized(), 10.0f);
         scale_target = base_scale * (1.0 - 0.25 * (i + 1));
@@ -540,7 +579,7 @@ engine::Task<bool> Enemy::boss_death_sequence() {
         options.fireball_direction = -direction;
         Explosion::explode_at(get_global_position() + offset, ExplosionEntity(options));
     }
-    co_await engine::wait_seconds(1.5 - 3 * 0.35);
+    co_await engine::wait_seconds(1.5 - 3 * 0.35, false, true);
     co_return true;
 }
 

@@ -202,6 +202,8 @@ protected:
     void set_direction(engine::Vec2 new_direction);
     void register_state();
     LevelInterface::SpawnPointInterface* get_spawn_point_interface() const;
+    /// A world point in the parent's coordinates.
+    engine::Vec2 world_to_parent(engine::Vec2 world) const;
 
 private:
     engine::Task<> death_aftermath();

@@ -4,6 +4,9 @@
 
 #include "engine/scene/scene_tree.h"
 #include "gameplay/damage/upgrade_values.h"
+#include "utilities/services.h"
+#include "utilities/settings.h"
+#include "utilities/user_preferences.h"
 
 ENGINE_REGISTER_CLASS(Leaper)
 
@@ -23,7 +26,11 @@ void Leaper::configure() {
     movement_velocity = kind_velocity_;
     Enemy::configure();
     default_base_movement_velocity_multiplier = base_movement_velocity_multiplier;
-    if (shadows_enabled && !jump_shadow) {
+    bool shadows = shadows_enabled;
+    if (Services* services = Services::current())
+        if (Settings* settings = services->find<Settings>(); settings && settings->user_prefs)
+            shadows = settings->user_prefs->shadows;
+    if (shadows && !jump_shadow) {
         auto shadow = std::make_unique<engine::Node2D>("JumpShadow");
         jump_shadow = shadow.get();
         jump_transform_container->add_child(std::move(shadow));

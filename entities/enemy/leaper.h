@@ -12,7 +12,7 @@ public:
     /// One map cell.
     static constexpr double JUMP_DISTANCE = 128.0;
     static constexpr double REWIND_LOCK_MS = 1250.0;
-    /// The shadows preference; leaps have no shadow while it is off.
+    /// Without the settings service (tests), whether leaps cast a shadow; with it, its shadows preference decides.
     static inline bool shadows_enabled = true;
 
     void build_scene() override;

@@ -39,12 +39,12 @@ void Shielder::restart_shield_timer(double seconds) {
 void Shielder::raise_shield() {
     shield_active = true;
     engine::detach(shield_after_delay());
-    CombatSound::play("SPEEDUP", get_global_position(), 1.9f, 2.1f, -3.0f);
+    CombatSound::play(Audio::sfx::SPEEDUP, get_global_position(), 1.9f, 2.1f, -3.0f);
     restart_shield_timer(shield_duration);
 }
 
 engine::Task<> Shielder::shield_after_delay() {
-    co_await engine::wait_seconds(SHIELD_DELAY);
+    co_await engine::wait_seconds(SHIELD_DELAY, false, true);
     if (!shield_active || is_dead) co_return;
     std::vector<engine::Handle<Enemy>> targets;
     for (const auto& [id, handle] : close_enemies) targets.push_back(handle);
@@ -53,7 +53,7 @@ engine::Task<> Shielder::shield_after_delay() {
 }
 
 void Shielder::lower_shield() {
-    if (shield_active) CombatSound::play("SLOW", get_global_position(), 1.9f, 2.1f, -5.0f);
+    if (shield_active) CombatSound::play(Audio::sfx::SLOW, get_global_position(), 1.9f, 2.1f, -5.0f);
     shield_active = false;
     remove_all_shields();
     restart_shield_timer(shield_cooldown);

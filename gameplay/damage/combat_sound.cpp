@@ -1,5 +1,7 @@
 #include "gameplay/damage/combat_sound.h"
 
+#include "utilities/services.h"
+
 namespace {
 CombatSound::Player& player() {
     static CombatSound::Player p;
@@ -13,10 +15,16 @@ CombatSound::Player CombatSound::set_player(Player p) {
     return previous;
 }
 
-void CombatSound::play(std::string_view sfx, engine::Vec2 position, float pitch_low, float pitch_high, float volume_db) {
+void CombatSound::play(Audio::sfx sound, engine::Vec2 position, float pitch_low, float pitch_high, float volume_db) {
     ++played_;
-    float pitch = cosmetic_rng().randf_range(pitch_low, pitch_high);
-    if (player()) player()(sfx, position, pitch, volume_db);
+    const float pitch = cosmetic_rng().randf_range(pitch_low, pitch_high);
+    if (player()) {
+        player()(sound, position, pitch, volume_db);
+        return;
+    }
+    Services* services = Services::current();
+    if (Audio* audio = services ? services->find<Audio>() : nullptr)
+        audio->play_fx(sound, {.volume_db = volume_db, .pitch_scale = pitch, .global_position = position});
 }
 
 engine::Rng& CombatSound::cosmetic_rng() {

@@ -57,7 +57,7 @@ void StatusComponent::apply_status(const Ref& entity) {
     if (keep->duration > 0.0 && keep->auto_remove) {
         if (engine::SceneTree* tree = get_tree()) {
             engine::Handle<StatusComponent> handle(this);
-            tree->create_timer(keep->duration).timeout.connect(
+            tree->create_timer(keep->duration, false, true).timeout.connect(
                 [handle, keep] {
                     if (StatusComponent* component = handle.get()) component->remove_status(keep);
                 },

@@ -34,6 +34,6 @@ bool StatusEffect::begin_remove() {
 engine::Node* StatusEffect::target_node() const { return status_entity ? status_entity->target.get() : nullptr; }
 
 engine::Task<> StatusEffect::free_after(double seconds) {
-    co_await engine::wait_seconds(seconds);
+    co_await engine::wait_seconds(seconds, false, true);
     queue_free();
 }

@@ -14,6 +14,8 @@ void TestLevel::core_enter_with_enemy(Enemy& enemy) {
 bool TestLevel::is_marked_enemy(const Enemy& enemy) const { return enemy.get_instance_id() == marked; }
 
 void CombatTest::SetUp() {
+    spawn_point_ = nullptr;
+    watcher_ = std::make_unique<engine::Node>();
     UpgradeValues::install(upgrades);
     tree = std::make_unique<engine::SceneTree>();
     level = static_cast<TestLevel*>(tree->get_root()->add_child(std::make_unique<TestLevel>()));
@@ -21,6 +23,7 @@ void CombatTest::SetUp() {
 }
 
 void CombatTest::TearDown() {
+    watcher_.reset();
     LevelInterface::set_active_level(nullptr);
     tree.reset();
     engine::detail::TaskRegistry::destroy_all();

@@ -131,6 +131,10 @@ protected:
         return level->make_child<T>(std::forward<A>(args)...);
     }
     void ticks(int n) { tree->run_ticks(n); }
+    /// Target for test listeners that capture locals: freed before the level
+    /// goes, so the removals of the teardown never reach them.
+    engine::Node* watch() { return watcher_.get(); }
+    std::unique_ptr<engine::Node> watcher_ = std::make_unique<engine::Node>();
     /// A spawn point with one path; the first call makes it.
     TestSpawnPoint* spawn_point(std::vector<engine::Vec2> path = {{0, 0}, {1000, 0}});
     /// An enemy of `type` released from the spawn point; `before` may set fields first.

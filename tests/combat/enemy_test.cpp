@@ -78,7 +78,7 @@ TEST_F(CombatTest, WalkingEdgeCases) {
     // Behind the first point on its extension, a zero-length segment, two points passed in one step.
     std::vector<int> passed;
     Enemy* e = spawn(T::GRUNT, [](Enemy& e) { e.traversed_path_length = -65; });
-    e->passed_world_coords.connect([&](Vec2, int k) { passed.push_back(k); });
+    e->passed_world_coords.connect([&](Vec2, int k) { passed.push_back(k); }, watch());
     ticks(1);
     EXPECT_NEAR(e->get_global_position().x, -65.0f + 100.0f / 60.0f, 1e-3f);
     e->velocity = 50 * 60;  // 50 units a step
@@ -125,7 +125,7 @@ TEST_F(CombatTest, CoreDamageByMode) {
 TEST_F(CombatTest, RewindThrowsBackToTheOldestSnapshot) {
     Enemy* e = spawn(T::GRUNT);
     int rewinds = 0;
-    e->rewound.connect([&] { ++rewinds; });
+    e->rewound.connect([&] { ++rewinds; }, watch());
     ticks(30);
     e->rewind();
     EXPECT_EQ(rewinds, 0);
@@ -161,6 +161,8 @@ TEST_F(CombatTest, HealthFromWaveMultipliers) {
         {T::GRUNT_BOSS, {{"max_health", 1000}}, 1.0, true, 2.5, 2500},
         {T::GRUNT, {}, 0.01, false, 1, 5},  // never 0: the enemy would start dead
         {T::GRUNT, {{"max_health", 0}}, 1.0, false, 1, 5},
+        {T::GRUNT, {{"health_multiplier", std::nan("")}}, 1.0, false, 1, 5},
+        {T::GRUNT, {{"health_multiplier", 1e300}}, 1.0, false, 1, 1000000000},
     };
     for (const Case& c : cases) {
         level->health_multiplier = c.level_multiplier;
@@ -198,9 +200,9 @@ TEST_F(CombatTest, DeathAndItsDelayedSignals) {
     Enemy* e = standing_grunt(50);
     engine::Handle<Enemy> handle(e);
     std::vector<std::string> events;
-    e->before_died.connect([&] { events.push_back("before_died"); });
-    e->died.connect([&] { events.push_back("died"); });
-    e->destroyed.connect([&] { events.push_back("destroyed"); });
+    e->before_died.connect([&] { events.push_back("before_died"); }, watch());
+    e->died.connect([&] { events.push_back("died"); }, watch());
+    e->destroyed.connect([&] { events.push_back("destroyed"); }, watch());
     hit(e, 80, tower);
     EXPECT_TRUE(e->is_dead);
     EXPECT_EQ(events, (std::vector<std::string>{"before_died"}));
@@ -218,9 +220,8 @@ TEST_F(CombatTest, DeathAndItsDelayedSignals) {
     EXPECT_EQ(events.back(), "died");
     ticks(1);
     EXPECT_EQ(events.back(), "destroyed");
-    EXPECT_FALSE(e->is_in_group("enemies"));
-    ticks(1);
-    EXPECT_FALSE(handle);
+    EXPECT_FALSE(handle);  // freed at the end of that step
+    EXPECT_EQ(tree->get_group_size("enemies"), 0);
     EXPECT_EQ(level->defeats.size(), 1u);  // the death ran once
 }
 
@@ -448,4 +449,19 @@ TEST_F(CombatTest, ShielderLowersItsShieldWhenItDies) {
     hit(shielder, 10000);
     EXPECT_FALSE(shielder->shield_active);
     EXPECT_FALSE(grunt->status_component->has_status(ST::ENEMY_SHIELDED));
+}
+
+TEST_F(CombatTest, LeapsWithoutShadowsWhenShadowsAreOff) {
+    TestSpawnPoint* sp = spawn_point({{0, 0}, {128, 0}, {384, 0}, {384, 400}});
+    sp->jump_coords = {{128, 0}};
+    Leaper::shadows_enabled = false;
+    auto* leaper = static_cast<Leaper*>(spawn(T::LEAPER));
+    Leaper::shadows_enabled = true;
+    EXPECT_EQ(leaper->jump_shadow, nullptr);
+    ticks(steps_to_cover(128, 90));
+    EXPECT_TRUE(leaper->jumping);
+    EXPECT_DOUBLE_EQ(leaper->velocity, 270);
+    auto* shadowed = static_cast<Leaper*>(spawn(T::LEAPER));
+    ASSERT_NE(shadowed->jump_shadow, nullptr);
+    EXPECT_FALSE(shadowed->jump_shadow->is_visible());
 }

@@ -7,6 +7,8 @@
 #include "effects/explosion.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
+#include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_options.h"
 
 using engine::Vec2;
 using T = Enemies::Types;
@@ -145,9 +147,9 @@ TEST_F(ExplosionTest, BossDeathSequenceBlastsFourTimes) {
             if (e.type == ExplosionType::BOSS_DEFEAT && target.get() == neighbour) ++blasts;
             EXPECT_NE(target.get(), boss);
         },
-        level);
+        watch());
     std::vector<std::string> events;
-    boss->died.connect([&] { events.push_back("died"); });
+    boss->died.connect([&] { events.push_back("died"); }, watch());
     Damage::apply_damage(DamageEntity::create({.damage = 5000, .target = boss}));
     EXPECT_EQ(blasts, 1);
     ticks(int(1.06 * 60));
@@ -156,4 +158,38 @@ TEST_F(ExplosionTest, BossDeathSequenceBlastsFourTimes) {
     ticks(int(0.45 * 60) + 18);
     EXPECT_EQ(events, (std::vector<std::string>{"died"}));
     EXPECT_TRUE(level->gem_drops.empty());  // bosses drop only slices
+}
+
+TEST_F(ExplosionTest, ASeedReplaysTheSameFight) {
+    auto fight = [&](uint64_t seed) {
+        TearDown();
+        SetUp();
+        upgrades->set("EXPLOSIVE_ELITES", 0.5).set("EXPLOSIVE_GRUNTS", 1.0).set("SLOW_TOWER_DAMAGE_LINK", 0.5);
+        apply_upgrades();
+        level->random.seed(seed);
+        std::vector<engine::Handle<Enemy>> enemies;
+        for (int i = 0; i < 12; ++i) {
+            T type = i % 3 == 0 ? T::GRUNT_ELITE : T::GRUNT;
+            enemies.push_back(spawn(type, [&](Enemy& e) {
+                e.path_offset = Enemies::get_path_offset(type);
+                e.wave_prop_overrides.set("max_health", 1000);
+            }));
+            Status::apply_status(StatusEntity::create({.status_type = Status::Type::ENEMY_SLOW, .target = enemies.back().get(), .effect_value = 0.2}));
+        }
+        std::vector<double> trace;
+        for (int step = 0; step < 120; ++step) {
+            ticks(1);
+            Enemy* e = enemies[step % enemies.size()].get();
+            if (!e) continue;
+            double damage = Damage::calculate_crit_damage(Damage::varianced_damage(30, 0.3), Damage::roll_crit_level(0.3));
+            Damage::apply_damage(DamageEntity::create({.damage = damage, .target = e}));
+        }
+        for (const auto& e : enemies) trace.push_back(e ? e->health_component->get_health() : -1.0);
+        for (const auto& e : enemies) trace.push_back(e ? e->get_global_position().y : -1.0);
+        trace.push_back(double(level->gem_drops.size()));
+        return trace;
+    };
+    auto first = fight(99);
+    EXPECT_EQ(first, fight(99));
+    EXPECT_NE(first, fight(100));
 }

@@ -15,14 +15,14 @@ using RT = DamageComponent::DamageReportType;
 namespace {
 struct Journal {
     std::vector<std::string> events;
-    void watch(HealthComponent& h, engine::Object* owner) {
+    void watch(HealthComponent& h, engine::Object* owner, engine::Node* guard) {
         h.register_callback(CE::BEFORE_APPLY_DAMAGE, owner, [this](DamageEntity&) { events.push_back("before"); return true; });
         h.register_callback(CE::AFTER_APPLY_DAMAGE, owner, [this](DamageEntity&) { events.push_back("after"); return true; });
-        h.before_apply_damage.connect([this](const DamageEntityRef&) { events.push_back("before_signal"); });
-        h.receive_damage.connect([this](const DamageEntityRef&) { events.push_back("receive"); });
-        h.health_changed.connect([this](double, double) { events.push_back("health"); });
-        h.health_depleted.connect([this] { events.push_back("depleted"); });
-        HealthComponent::static_signals.receive_damage.connect([this](const DamageEntityRef&) { events.push_back("static"); }, &h);
+        h.before_apply_damage.connect([this](const DamageEntityRef&) { events.push_back("before_signal"); }, guard);
+        h.receive_damage.connect([this](const DamageEntityRef&) { events.push_back("receive"); }, guard);
+        h.health_changed.connect([this](double, double) { events.push_back("health"); }, guard);
+        h.health_depleted.connect([this] { events.push_back("depleted"); }, guard);
+        HealthComponent::static_signals.receive_damage.connect([this](const DamageEntityRef&) { events.push_back("static"); }, guard);
     }
 };
 using Events = std::vector<std::string>;
@@ -32,7 +32,7 @@ TEST_F(CombatTest, HitOrderOnAKillWithOverkill) {
     auto* target = add<Dummy>(10.0);
     auto* tower = add<Dummy>();
     Journal j;
-    j.watch(*target->health, target);
+    j.watch(*target->health, target, watch());
     auto hit = DamageEntity::create({.damage = 30.0, .source = tower, .target = target, .report_as = RT::ARROW_TOWER});
     Damage::apply_damage(hit);
     EXPECT_EQ(j.events, (Events{"before", "before_signal", "health", "receive", "static", "after", "depleted"}));
@@ -53,7 +53,7 @@ TEST_F(CombatTest, InfiniteHealthReckonsOverkillButNeverFalls) {
     auto* target = add<Dummy>(10.0);
     target->health->infinite_health = true;
     Journal j;
-    j.watch(*target->health, target);
+    j.watch(*target->health, target, watch());
     auto hit = DamageEntity::create({.damage = 30.0, .target = target});
     Damage::apply_damage(hit);
     EXPECT_EQ(j.events, (Events{"before", "before_signal", "receive", "static", "after"}));
@@ -65,7 +65,7 @@ TEST_F(CombatTest, InfiniteHealthReckonsOverkillButNeverFalls) {
 TEST_F(CombatTest, CancelledPreviewAndDisabledHits) {
     auto* target = add<Dummy>(100.0);
     Journal j;
-    j.watch(*target->health, target);
+    j.watch(*target->health, target, watch());
 
     // Preview: hooks and before signal only.
     auto preview = DamageEntity::create({.damage = 10.0, .preview = true, .target = target});
@@ -89,7 +89,7 @@ TEST_F(CombatTest, CancelledPreviewAndDisabledHits) {
     // Disabled: no hook runs, the record is untouched.
     j.events.clear();
     bool flag = false;
-    target->health->health_disabled_changed.connect([&](bool f) { flag = f; });
+    target->health->health_disabled_changed.connect([&](bool f) { flag = f; }, watch());
     target->health->set_disabled(true);
     EXPECT_TRUE(flag);
     auto ignored = DamageEntity::create({.damage = 10.0, .target = target});
@@ -127,7 +127,7 @@ TEST_F(CombatTest, ZeroedHitStillRunsToTheEnd) {
         return true;
     });
     int statics = 0;
-    HealthComponent::static_signals.receive_damage.connect([&](const DamageEntityRef&) { ++statics; }, target);
+    HealthComponent::static_signals.receive_damage.connect([&](const DamageEntityRef&) { ++statics; }, watch());
     Damage::apply_damage(DamageEntity::create({.damage = 40.0, .source = tower, .target = target, .report_as = RT::ARROW_TOWER}));
     EXPECT_EQ(statics, 1);
     EXPECT_TRUE(tower->meter->has_report_entry(RT::ARROW_TOWER));
@@ -174,7 +174,7 @@ TEST_F(CombatTest, SettingAndHealingHealth) {
     target->health->health_changed.connect([&](double now, double old) {
         changes.push_back({now, old});
         seen = target->health->get_health();
-    });
+    }, watch());
     target->health->set_health(150);
     EXPECT_DOUBLE_EQ(target->health->get_health(), 150);
     EXPECT_DOUBLE_EQ(seen, 150);

@@ -41,7 +41,7 @@ TEST_F(CombatTest, RecordsLiveUntilRemovedOrTimedOut) {
     Enemy* e = standing_grunt();
     StatusComponent* sc = e->status_component;
     int removals = 0;
-    sc->status_removed.connect([&](const Ref&) { ++removals; });
+    sc->status_removed.connect([&](const Ref&) { ++removals; }, watch());
 
     Ref forever = record(e, ST::ENEMY_FAST, 0.0, 0.2);
     Ref kept = record(e, ST::ENEMY_FAST, 0.5, 0.1, false);
@@ -74,7 +74,7 @@ TEST_F(CombatTest, HighestValueAndVetoes) {
     EXPECT_EQ(sc->get_status_with_highest_effect_value(ST::ENEMY_BURNING), nullptr);
 
     int applied = 0;
-    StatusComponent::static_signals.status_applied.connect([&](const Ref&) { ++applied; }, e);
+    StatusComponent::static_signals.status_applied.connect([&](const Ref&) { ++applied; }, watch());
     sc->register_callback(StatusComponent::CallbackEvents::BEFORE_APPLY_STATUS, e,
                           [](const Ref& r) { return r->status_type != ST::ENEMY_FAST; });
     Ref vetoed = record(e, ST::ENEMY_FAST, 0.1, 0.5);
@@ -95,7 +95,7 @@ TEST_F(CombatTest, FreeingAnEnemyRemovesEveryRecordAndEffect) {
     engine::Handle<StatusEffect> slow(e->status_component->get_status_effect(ST::ENEMY_SLOW));
     ASSERT_TRUE(slow);
     int removals = 0;
-    StatusComponent::static_signals.status_removed.connect([&](const Ref&) { ++removals; }, level);
+    StatusComponent::static_signals.status_removed.connect([&](const Ref&) { ++removals; }, watch());
     e->queue_free();
     ticks(1);
     EXPECT_EQ(removals, 3);
@@ -251,8 +251,8 @@ TEST_F(CombatTest, ShieldRingsOnPreviewsAndOnTheDead) {
     Enemy* e = standing_grunt(10);
     Status::apply_status(record(e, ST::ENEMY_SHIELDED));
     int sounds = 0;
-    auto previous = CombatSound::set_player([&](std::string_view sfx, engine::Vec2, float pitch, float volume) {
-        if (sfx == "SHIELD_HIT") ++sounds;
+    auto previous = CombatSound::set_player([&](Audio::sfx sfx, engine::Vec2, float pitch, float volume) {
+        if (sfx == Audio::sfx::SHIELD_HIT) ++sounds;
         EXPECT_GE(pitch, 0.85f);
         EXPECT_LE(pitch, 1.15f);
         EXPECT_EQ(volume, -5.0f);

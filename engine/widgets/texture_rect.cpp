@@ -1,0 +1,68 @@
+#include "engine/widgets/texture_rect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/canvas.h"
+
+namespace engine {
+
+ENGINE_REGISTER_CLASS(TextureRect)
+
+TextureRect::TextureRect() { set_mouse_filter(MouseFilter::PASS); }
+
+void TextureRect::set_texture(const TextureRegion& texture) {
+    texture_ = texture;
+    update_minimum_size();
+}
+
+void TextureRect::set_ignore_texture_size(bool ignore) {
+    ignore_size_ = ignore;
+    update_minimum_size();
+}
+
+Vec2 TextureRect::get_minimum_size() const { return ignore_size_ || !texture_.valid() ? Vec2{} : texture_.size; }
+
+void TextureRect::get_draw_rect(Rect2& rect, Rect2& uv) const {
+    Vec2 size = get_size();
+    Vec2 tex = texture_.size;
+    uv = texture_.uv;
+    rect = {{}, size};
+    switch (stretch_) {
+        case StretchMode::SCALE: break;
+        case StretchMode::KEEP: rect = {{}, tex}; break;
+        case StretchMode::KEEP_CENTERED: rect = {{std::floor((size.x - tex.x) * 0.5f), std::floor((size.y - tex.y) * 0.5f)}, tex}; break;
+        case StretchMode::KEEP_ASPECT:
+        case StretchMode::KEEP_ASPECT_CENTERED: {
+            if (tex.x <= 0 || tex.y <= 0) break;
+            float s = std::min(size.x / tex.x, size.y / tex.y);
+            Vec2 fit = tex * s;
+            Vec2 pos = stretch_ == StretchMode::KEEP_ASPECT_CENTERED ? (size - fit) * 0.5f : Vec2{};
+            rect = {pos, fit};
+            break;
+        }
+        case StretchMode::KEEP_ASPECT_COVERED: {
+            if (tex.x <= 0 || tex.y <= 0 || size.x <= 0 || size.y <= 0) break;
+            // Fill the rect and crop the picture's overflow through the uv.
+            float s = std::max(size.x / tex.x, size.y / tex.y);
+            Vec2 shown{size.x / (tex.x * s), size.y / (tex.y * s)};
+            uv = {{texture_.uv.position.x + texture_.uv.size.x * (1 - shown.x) * 0.5f,
+                   texture_.uv.position.y + texture_.uv.size.y * (1 - shown.y) * 0.5f},
+                  {texture_.uv.size.x * shown.x, texture_.uv.size.y * shown.y}};
+            break;
+        }
+    }
+    if (flip_h_) uv = {{uv.position.x + uv.size.x, uv.position.y}, {-uv.size.x, uv.size.y}};
+    if (flip_v_) uv = {{uv.position.x, uv.position.y + uv.size.y}, {uv.size.x, -uv.size.y}};
+}
+
+void TextureRect::_draw(Canvas& canvas) {
+    if (!texture_.valid()) return;
+    Rect2 rect, uv;
+    get_draw_rect(rect, uv);
+    TextureRegion region = texture_;
+    region.uv = uv;
+    canvas.draw_texture_rect(region, rect);
+}
+
+} // namespace engine
