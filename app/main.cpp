@@ -27,6 +27,8 @@
 #include "engine/text/text_system.h"
 #include "sandbox/render_demo.h"
 #include "utilities/display.h"
+#include "effects/shader_cache.h"
+#include "ui/external_page.h"
 #include "utilities/game_main_loop.h"
 
 int main(int argc, char** argv) {
@@ -101,7 +103,12 @@ int main(int argc, char** argv) {
     auto* gui = game->tree().get_root()->make_child<engine::GuiRoot>();
     gui->set_viewport_size(RenderDemo::DESIGN_SIZE);
     gui->set_text_measurer(std::make_shared<engine::TextSystemMeasurer>(text));
+    // Every shader material compiles once at start, so no frame stalls later.
+    game->tree().get_root()->add_child(std::make_unique<ShaderCache>(ShaderCache::register_shaders(shaders)));
     backend->warm_up(shaders);
+    ExternalPage::set_opener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) engine::log_warning(std::string("Could not open a page: ") + SDL_GetError());
+    });
 
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 last = start;

@@ -16,6 +16,7 @@
 #include "utilities/headless_display.h"
 #include "utilities/timeout.h"
 #include "utilities/tokens.h"
+#include "utilities/input_actions.h"
 #include "utilities/upgrades.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
@@ -47,7 +48,11 @@ std::unique_ptr<Upgrades> make_upgrades(Services& s) {
         Levels* levels = s.find<Levels>();
         return levels && levels->progress().has_completed_level(level);
     };
-    auto rows = UpgradeCatalogueLoader::load_default().rows;
+    // The arrow tower's disable text names the keys of the alternative click.
+    UpgradeCatalogueLoader::Inputs inputs = UpgradeCatalogueLoader::Inputs::defaults();
+    inputs.computed["select_alternative_keys"].text =
+        InputActions::binding_texts(engine::InputMap::global(), InputActions::SELECT_ALTERNATIVE);
+    auto rows = UpgradeCatalogueLoader::load_file(UpgradeCatalogueLoader::default_path(), inputs).rows;
     return std::make_unique<Upgrades>(s.get<Tokens>(), std::move(rows),
                                       UpgradeEdition{s.flags().demo_build, s.flags().mobile}, std::move(hooks));
 }
@@ -107,6 +112,7 @@ Services::Services(engine::SceneTree& tree, BuildFlags flags, ServicesConfig con
     previous_translator_ = StringUtils::set_translator(
         [t = translation_](std::string_view key) { return t->tr(key); });
 
+    InputActions::register_defaults(engine::InputMap::global());
     std::vector<ServiceStep> order = config_.startup_order ? *config_.startup_order : default_startup_order();
     for (const ServiceStep& step : order) {
         startup_log_.push_back("construct:" + step.name);

@@ -117,87 +117,94 @@ struct FinalAwaiter {
 
 } // namespace detail
 
-template <class T = void>
-class [[nodiscard("a dropped task still runs; keep it only to await it")]] Task {
+namespace detail {
+
+/// What every task promise shares: owner binding, eager start, self-destroying end.
+template <class State>
+struct PromiseCommon : PromiseBase {
+    std::shared_ptr<State> state = std::make_shared<State>();
+
+    template <class... A>
+    explicit PromiseCommon(A&... args) {
+        bind_from_args(args...);
+    }
+    PromiseCommon() = default;
+
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    FinalAwaiter<State> final_suspend() noexcept { return {}; }
+};
+
+/// What every task handle shares: completion and being awaited.
+template <class State>
+class TaskHandleBase {
 public:
-    using State = detail::TaskState<T>;
-
-    struct promise_type : detail::PromiseBase {
-        std::shared_ptr<State> state = std::make_shared<State>();
-
-        template <class... A>
-        explicit promise_type(A&... args) {
-            bind_from_args(args...);
-        }
-        promise_type() = default;
-
-        Task get_return_object() {
-            register_frame(std::coroutine_handle<promise_type>::from_promise(*this));
-            return Task(state);
-        }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        detail::FinalAwaiter<State> final_suspend() noexcept { return {}; }
-        template <class V>
-        void return_value(V&& v) {
-            state->result.emplace(std::forward<V>(v));
-        }
-    };
-
-    Task() = default;
     bool is_done() const { return state_ && state_->done; }
-    /// The returned value; only meaningful once is_done().
-    const T& result() const { return *state_->result; }
-
     bool await_ready() const { return !state_ || state_->done; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
         state_->waiter = h.promise().task_id;
         state_->waiter_handle = h;
     }
-    T await_resume() { return state_ && state_->result ? *state_->result : T{}; }
 
-private:
-    explicit Task(std::shared_ptr<State> s) : state_(std::move(s)) {}
+protected:
+    TaskHandleBase() = default;
+    explicit TaskHandleBase(std::shared_ptr<State> s) : state_(std::move(s)) {}
     std::shared_ptr<State> state_;
 };
 
+} // namespace detail
+
+template <class T = void>
+class [[nodiscard("a dropped task still runs; keep it only to await it")]] Task
+    : public detail::TaskHandleBase<detail::TaskState<T>> {
+    using Base = detail::TaskHandleBase<detail::TaskState<T>>;
+
+public:
+    using State = detail::TaskState<T>;
+
+    struct promise_type : detail::PromiseCommon<State> {
+        using detail::PromiseCommon<State>::PromiseCommon;
+        Task get_return_object() {
+            this->register_frame(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Task(this->state);
+        }
+        template <class V>
+        void return_value(V&& v) {
+            this->state->result.emplace(std::forward<V>(v));
+        }
+    };
+
+    Task() = default;
+    /// The returned value; only meaningful once is_done().
+    const T& result() const { return *this->state_->result; }
+    T await_resume() { return this->state_ && this->state_->result ? *this->state_->result : T{}; }
+
+private:
+    explicit Task(std::shared_ptr<State> s) : Base(std::move(s)) {}
+};
+
 template <>
-class [[nodiscard("a dropped task still runs; keep it only to await it")]] Task<void> {
+class [[nodiscard("a dropped task still runs; keep it only to await it")]] Task<void>
+    : public detail::TaskHandleBase<detail::TaskState<void>> {
+    using Base = detail::TaskHandleBase<detail::TaskState<void>>;
+
 public:
     using State = detail::TaskState<void>;
 
-    struct promise_type : detail::PromiseBase {
-        std::shared_ptr<State> state = std::make_shared<State>();
-
-        template <class... A>
-        explicit promise_type(A&... args) {
-            bind_from_args(args...);
-        }
-        promise_type() = default;
-
+    struct promise_type : detail::PromiseCommon<State> {
+        using detail::PromiseCommon<State>::PromiseCommon;
         Task get_return_object() {
-            register_frame(std::coroutine_handle<promise_type>::from_promise(*this));
-            return Task(state);
+            this->register_frame(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Task(this->state);
         }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        detail::FinalAwaiter<State> final_suspend() noexcept { return {}; }
         void return_void() {}
     };
 
     Task() = default;
-    bool is_done() const { return state_ && state_->done; }
-
-    bool await_ready() const { return !state_ || state_->done; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        state_->waiter = h.promise().task_id;
-        state_->waiter_handle = h;
-    }
     void await_resume() {}
 
 private:
-    explicit Task(std::shared_ptr<State> s) : state_(std::move(s)) {}
-    std::shared_ptr<State> state_;
+    explicit Task(std::shared_ptr<State> s) : Base(std::move(s)) {}
 };
 
 /// Runs a task and forgets it; for call sites that never await the result.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 using progression_test::game_catalogue;
@@ -334,6 +335,80 @@ TEST(UpgradeCatalogue, KeywordsSitOnTheirRows) {
     for (const UpgradeDefinition& r : game_catalogue())
         for (UpgradeKeyword k : r.keywords) found[k].insert(r.id);
     EXPECT_EQ(found, expected);
+}
+
+struct RowFieldsCase {
+    U upgrade;
+    U parent;
+    T token;
+    int levels;
+    ValueFormat format;
+    std::vector<UpgradeTag> tags;
+    // One data entry of the row, if any: its key, its format (none for a plain
+    // value) and whether only the description reads it.
+    const char* data_key = nullptr;
+    std::optional<ValueFormat> data_format = std::nullopt;
+    bool description_only = false;
+};
+
+// Fields the counts above cannot catch when they are swapped between rows.
+TEST(UpgradeCatalogue, RowsCarryTheirParentTokenFormatTagsAndDataKinds) {
+    using F = ValueFormat;
+    using G = UpgradeTag;
+    const std::vector<RowFieldsCase> cases = {
+        {U::STARTING_GEMS_2, U::GEM_CONVERT, T::ADVANCED, 5, F::NUMBER, {G::ECONOMY}},
+        {U::CORE_LOST_HEALTH_INCREASE_DAMAGE, U::CORE_HEALTH, T::BASIC, 3, F::PERCENTAGE_DECIMALS, {G::CORE}},
+        {U::CORE_HEAL, U::CORE_LOST_HEALTH_INCREASE_DAMAGE, T::CHALLENGE, 1, F::NUMBER, {}, "increase", F::PERCENTAGE, true},
+        {U::CORE_BURN_COMBUST, U::CORE_BURN_PULSE_DAMAGE, T::CHALLENGE, 1, F::NUMBER, {G::CORE, G::BURN, G::COMBUST},
+         "combust_ticks"},
+        {U::FIRE_TOWER_UNLOCK, U::CORE_HEALTH, T::STAR, 1, F::NUMBER, {G::BURN}, "tick_count", std::nullopt, true},
+        {U::BURN_STACKING_DAMAGE, U::BURN_DAMAGE, T::ADVANCED, 3, F::PERCENTAGE, {}},
+        {U::BANK_TOWER_DAMAGE, U::BANK_TOWER_TOKENS, T::STAR, 1, F::PERCENTAGE_DECIMALS, {G::ECONOMY}, "min_damage"},
+        {U::GEM_DROPS, U::BOSS_DAMAGE_TAKEN_BASIC_TOKEN_INCREASE, T::STAR, 1, F::PERCENTAGE, {G::ECONOMY}},
+        {U::GEM_CANNON, U::STARTING_GEMS, T::STAR, 1, F::NUMBER, {G::COIN_CANNON}, "damage_range", std::nullopt, true},
+        {U::GEM_CANNON_DAMAGE_EXPENSIVE, U::GEM_CANNON_DAMAGE, T::BASIC, 2, F::PERCENTAGE, {G::COIN_CANNON},
+         "cost_increase", F::NUMBER},
+        {U::ARROW_TOWER_FIRE_RATE_3, U::ARROW_TOWER_RANGE, T::TIME, 2, F::PERCENTAGE, {G::ARROW}},
+        {U::ARROW_TOWER_MULTISHOT_TRIPLE_WHEN_LEVELED, U::ARROW_TOWER_POISON_VULNERABLE, T::CHALLENGE, 1, F::NUMBER,
+         {G::ARROW, G::POISON}, "level_required", F::NUMBER},
+        {U::INCREASED_VULNERABLE_DAMAGE_UNDAMAGED_ENEMIES, U::VULNERABLE_DAMAGE_MULTIPLIER, T::CHALLENGE, 2, F::PERCENTAGE,
+         {G::CORE, G::VULNERABLE}},
+        {U::EXPLOSIVE_GRUNTS, U::ARROW_TOWER_DAMAGE, T::STAR, 1, F::NUMBER, {G::EXPLOSIVE}, "chance", F::PERCENTAGE, true},
+        {U::LIGHTNING_TOWER_DISCHARGE_COMBUST, U::LIGHTNING_TOWER_APPLY_SHOCK, T::CHALLENGE, 1, F::NUMBER,
+         {G::LIGHTNING, G::EXPLOSIVE}, "combust_ticks"},
+        {U::LIGHTNING_TOWER_CRIT_CHARGE, U::LIGHTNING_TOWER_CRIT_CHANCE, T::ADVANCED, 3, F::NUMBER, {G::CHARGE, G::LIGHTNING}},
+        {U::STATUS_EFFECT_COUNT_INCREASE_DAMAGE, U::LIGHTNING_TOWER_SPREAD_STATUS, T::ADVANCED, 3, F::PERCENTAGE, {}},
+        {U::SLOW_TOWER_DAMAGE_LINK, U::SLOW_TOWER_FIRE_RATE, T::STAR, 1, F::PERCENTAGE, {G::SLOW}, "damage", F::PERCENTAGE},
+        {U::TOWER_DEMOLISH_UNLOCK, U::TOWER_UPGRADE_UNLOCK, T::BASIC, 1, F::NUMBER, {G::MISC}, "partial_refund",
+         F::PERCENTAGE, true},
+        {U::ICE_ARTIFACT_UNLOCK, U::ARTIFACTS_UNLOCK, T::ADVANCED, 1, F::NUMBER, {}, "enchant"},
+    };
+    for (const RowFieldsCase& c : cases) {
+        SCOPED_TRACE(std::string(upgrade_name(c.upgrade)));
+        const UpgradeDefinition& r = row(c.upgrade);
+        EXPECT_EQ(r.dependency, c.parent);
+        EXPECT_EQ(r.cost_token, c.token);
+        EXPECT_EQ(r.max_level, c.levels);
+        EXPECT_EQ(r.value_format, c.format);
+        EXPECT_EQ(r.tags, c.tags);
+        if (!c.data_key) continue;
+        const UpgradeDataEntry* d = r.find_data(c.data_key);
+        ASSERT_NE(d, nullptr) << c.data_key;
+        EXPECT_EQ(d->kind == UpgradeDataEntry::Kind::VALUE_ENTRY, c.data_format.has_value());
+        if (c.data_format) {
+            EXPECT_EQ(d->format, *c.data_format);
+        }
+        EXPECT_EQ(d->description_only, c.description_only);
+    }
+
+    // Only the core health rows and the starting gems rows share an icon.
+    std::map<std::string, std::set<U>> by_icon;
+    for (const UpgradeDefinition& r : game_catalogue()) by_icon[r.icon].insert(r.id);
+    std::set<std::set<U>> shared;
+    for (const auto& [icon, ids] : by_icon)
+        if (ids.size() > 1) shared.insert(ids);
+    EXPECT_EQ(shared, (std::set<std::set<U>>{{U::CORE_HEALTH, U::CORE_HEALTH_2, U::CORE_HEALTH_3},
+                                             {U::STARTING_GEMS, U::STARTING_GEMS_2}}));
 }
 
 TEST(UpgradeCatalogueLoader, LeavesOutBadRowsAndWhatHangsBelowThem) {

@@ -9,7 +9,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/canvas.h"
 #include "engine/text/text_system.h"
-#include "golden_image.h"
+#include "support/golden_image.h"
 #include "sandbox/render_demo.h"
 
 using namespace engine;

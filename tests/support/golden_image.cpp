@@ -1,4 +1,4 @@
-#include "golden_image.h"
+#include "support/golden_image.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,3 @@
+#include "effects/offscreen_view.h"
+
+ENGINE_REGISTER_CLASS(OffscreenView)
