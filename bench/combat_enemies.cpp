@@ -87,7 +87,8 @@ struct Arena {
                 Status::apply_status(StatusEntity::create({.status_type = ST::ENEMY_FAST, .target = e, .effect_value = 0.5}));
             if (i % 10 == 2) Status::apply_status(StatusEntity::create({.status_type = ST::ENEMY_VULNERABLE, .target = e}));
         }
-        tree->step_physics();
+        // Two seconds: the bodies have grown in and their springs rest.
+        for (int i = 0; i < 120; ++i) tree->step_physics();
     }
     ~Arena() {
         LevelInterface::set_active_level(nullptr);
@@ -129,3 +130,18 @@ static void BM_ExplosionInACrowd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExplosionInACrowd)->Unit(benchmark::kMicrosecond);
+
+// The worst case for the body springs: every enemy was just hit, so its
+// position and scale springs move during the step.
+static void BM_PhysicsStepRightAfterEveryEnemyWasHit(benchmark::State& state) {
+    Arena arena(1000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Enemy* e : arena.enemies)
+            Damage::apply_damage(DamageEntity::create({.damage = 5.0, .target = e, .direction = engine::Vec2(1, 0)}));
+        state.ResumeTiming();
+        arena.tree->step_physics();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_PhysicsStepRightAfterEveryEnemyWasHit)->Unit(benchmark::kMicrosecond);

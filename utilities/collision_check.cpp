@@ -1,6 +1,10 @@
 #include "utilities/collision_check.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/scene/scene_tree.h"
 
 #include "entities/enemy/enemy.h"
 #include "utilities/collision_layers.h"
@@ -50,7 +54,11 @@ void CollisionCheck::remove_body(BodyId body) {
 
 int CollisionCheck::body_count() const { return world_->body_count(); }
 
-void CollisionCheck::clear() { world_ = std::make_unique<engine::PhysicsWorld>(); }
+void CollisionCheck::clear() {
+    world_ = std::make_unique<engine::PhysicsWorld>();
+    cache_.clear();
+    cache_order_.clear();
+}
 
 std::vector<CollisionCheck::Hit> CollisionCheck::to_hits(const std::vector<engine::OverlapHit>& found) const {
     std::vector<Hit> hits;
@@ -117,4 +125,91 @@ Enemy* CollisionCheck::find_closest_enemy(engine::Vec2 pos, float radius,
         }
     }
     return best;
+}
+
+std::string CollisionCheck::circle_cache_key(engine::Vec2 pos, float radius, uint32_t mask,
+                                             std::span<const BodyId> excluded) {
+    uint64_t hash = 0;
+    for (BodyId id : excluded) hash = hash * 31u + id;  // wraps
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%lld,%lld,%.3f,%u,%llu", static_cast<long long>(std::llround(pos.x)),
+                  static_cast<long long>(std::llround(pos.y)), double(radius), mask,
+                  static_cast<unsigned long long>(hash));
+    return buf;
+}
+
+const std::vector<CollisionCheck::Hit>& CollisionCheck::cached_circle(engine::Vec2 pos, float radius,
+                                                                      std::initializer_list<std::string_view> collision_layers,
+                                                                      std::span<const BodyId> excluded, int max_results) {
+    engine::SceneTree* tree = engine::SceneTree::current();
+    const uint64_t frame = tree ? tree->get_physics_frames() : 0;
+    std::string key = circle_cache_key(pos, radius, mask_of(collision_layers), excluded);
+    auto it = cache_.find(key);
+    if (it != cache_.end() && frame - it->second.frame <= uint64_t(CIRCLE_CACHE_MAX_FRAME_AGE)) return it->second.result;
+    std::vector<Hit> result = circle(pos, radius, collision_layers, excluded, max_results);
+    if (it == cache_.end()) {
+        cache_order_.push_back(key);
+        it = cache_.emplace(key, CacheEntry{}).first;
+    }
+    it->second.frame = frame;
+    it->second.result = std::move(result);
+    const std::vector<Hit>* answer = &it->second.result;
+    while (cache_order_.size() > size_t(CIRCLE_CACHE_MAX_ENTRIES)) {
+        if (cache_order_.front() == key) break;  // never drop the answer being returned
+        cache_.erase(cache_order_.front());
+        cache_order_.pop_front();
+    }
+    return *answer;
+}
+
+std::optional<CollisionCheck::Hit> CollisionCheck::wide_ray(engine::Vec2 from, engine::Vec2 to, float width, int rays,
+                                                            std::initializer_list<std::string_view> collision_layers,
+                                                            std::span<const BodyId> excluded) const {
+    engine::RayFilter filter;
+    filter.mask = mask_of(collision_layers);
+    filter.exclude = to_exclusions(excluded, exclude_scratch_);
+    if (filter.mask == 0) return std::nullopt;
+    auto hit = world_->wide_ray(from, to, width, rays, filter);
+    if (!hit) return std::nullopt;
+    return Hit{hit->body.to_u64(), hit->owner, hit->point};
+}
+
+std::optional<CollisionCheck::Hit> CollisionCheck::cone(engine::Vec2 from, engine::Vec2 to, float angle, int rays,
+                                                        std::initializer_list<std::string_view> collision_layers,
+                                                        std::span<const BodyId> excluded) const {
+    engine::RayFilter filter;
+    filter.mask = mask_of(collision_layers);
+    filter.exclude = to_exclusions(excluded, exclude_scratch_);
+    if (filter.mask == 0) return std::nullopt;
+    auto hit = world_->cone(from, to, angle, rays, filter);
+    if (!hit) return std::nullopt;
+    return Hit{hit->body.to_u64(), hit->owner, hit->point};
+}
+
+bool CollisionCheck::has_layer(BodyId body, std::string_view layer) const {
+    uint32_t bit = CollisionLayers::get_layer_bit_value(layer);
+    return bit && world_->is_valid(engine::BodyId::from_u64(body)) &&
+           (world_->get_layers(engine::BodyId::from_u64(body)) & bit);
+}
+
+bool CollisionCheck::has_mask(BodyId body, std::string_view layer) const {
+    uint32_t bit = CollisionLayers::get_layer_bit_value(layer);
+    return bit && world_->is_valid(engine::BodyId::from_u64(body)) &&
+           (world_->get_mask(engine::BodyId::from_u64(body)) & bit);
+}
+
+void CollisionCheck::set_layer_value(BodyId body, std::string_view layer, bool on) {
+    engine::BodyId id = engine::BodyId::from_u64(body);
+    if (!world_->is_valid(id)) return;
+    uint32_t bit = CollisionLayers::get_layer_bit_value(layer);
+    uint32_t layers = world_->get_layers(id);
+    world_->set_layers(id, on ? (layers | bit) : (layers & ~bit));
+}
+
+void CollisionCheck::set_mask_value(BodyId body, std::string_view layer, bool on) {
+    engine::BodyId id = engine::BodyId::from_u64(body);
+    if (!world_->is_valid(id)) return;
+    uint32_t bit = CollisionLayers::get_layer_bit_value(layer);
+    uint32_t mask = world_->get_mask(id);
+    world_->set_mask(id, on ? (mask | bit) : (mask & ~bit));
 }

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <deque>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -56,6 +59,31 @@ public:
     /// The first solid body along the segment.
     std::optional<Hit> ray(engine::Vec2 from, engine::Vec2 to, std::initializer_list<std::string_view> collision_layers,
                            std::span<const BodyId> excluded = {}) const;
+    /// `circle`, answered from a cache of the last 64 distinct queries while the answer is at
+    /// most 3 physics frames old. The list is the cache's own: read it, never keep it.
+    const std::vector<Hit>& cached_circle(engine::Vec2 pos, float radius,
+                                          std::initializer_list<std::string_view> collision_layers,
+                                          std::span<const BodyId> excluded = {}, int max_results = DEFAULT_MAX_RESULTS);
+    /// Parallel rays across `width`, left edge first; the first ray that hits gives the result.
+    std::optional<Hit> wide_ray(engine::Vec2 from, engine::Vec2 to, float width, int rays,
+                                std::initializer_list<std::string_view> collision_layers,
+                                std::span<const BodyId> excluded = {}) const;
+    /// Rays fanned over `angle`, left edge first; the first ray that hits gives the result.
+    std::optional<Hit> cone(engine::Vec2 from, engine::Vec2 to, float angle, int rays,
+                            std::initializer_list<std::string_view> collision_layers,
+                            std::span<const BodyId> excluded = {}) const;
+    /// The cache key of a circle query (exposed for tests).
+    static std::string circle_cache_key(engine::Vec2 pos, float radius, uint32_t mask, std::span<const BodyId> excluded);
+    static constexpr int CIRCLE_CACHE_MAX_FRAME_AGE = 3;
+    static constexpr int CIRCLE_CACHE_MAX_ENTRIES = 64;
+    int cached_entry_count() const { return static_cast<int>(cache_order_.size()); }
+
+    /// The layers a body is on, and the layers an area detects.
+    bool has_layer(BodyId body, std::string_view layer) const;
+    bool has_mask(BodyId body, std::string_view layer) const;
+    void set_layer_value(BodyId body, std::string_view layer, bool on);
+    void set_mask_value(BodyId body, std::string_view layer, bool on);
+
     /// The nearest living enemy within `radius`, or null.
     Enemy* find_closest_enemy(engine::Vec2 pos, float radius, std::span<const engine::ObjectId> excluded_enemies = {}) const;
 
@@ -63,6 +91,13 @@ private:
     CollisionCheck();
     std::vector<Hit> to_hits(const std::vector<engine::OverlapHit>& found) const;
 
+    struct CacheEntry {
+        uint64_t frame = 0;
+        std::vector<Hit> result;
+    };
+
     std::unique_ptr<engine::PhysicsWorld> world_;
+    std::unordered_map<std::string, CacheEntry> cache_;
+    std::deque<std::string> cache_order_;
     mutable std::vector<engine::BodyId> exclude_scratch_;
 };

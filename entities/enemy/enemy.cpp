@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "effects/explosion.h"
+#include "effects/spring.h"
 #include "effects/explosion_entity.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
@@ -151,8 +152,21 @@ void Enemy::_enter_tree() {
     damage_hook_ = health_component->register_callback(HealthComponent::CallbackEvents::BEFORE_APPLY_DAMAGE, this,
                                                        [this](DamageEntity& hit) { return before_damage_hook(hit); });
 
-    if (sprite) sprite->set_scale({0, 0});
-    scale_target = base_scale;
+    // The body slides on a position spring and grows in on a scale spring.
+    // Callbacks rather than properties by name: springs are children, so `this` outlives them.
+    position_spring_ = Spring::create({.add_to = this,
+                                       .animated_callback = [this](const AnimatedValue& v) { sprite_container->set_position(v.as_vec2()); },
+                                       .start = Vec2{},
+                                       .target = Vec2{},
+                                       .stiffness = 100.0,
+                                       .damping = 10.0});
+    scale_spring_ = Spring::create({.add_to = this,
+                                    .animated_callback = [this](const AnimatedValue& v) { sprite->set_scale(v.as_vec2()); },
+                                    .start = Vec2{0, 0},
+                                    .target = Vec2{0, 0},
+                                    .stiffness = 250.0,
+                                    .damping = 17.0});
+    aim_scale(base_scale);
 
     area_ = CollisionCheck::instance().add_circle(get_instance_id(), get_global_position(), AREA_RADIUS, "Enemy");
     set_physics_process(true);
@@ -338,8 +352,11 @@ void Enemy::rewind(bool silent) {
     if (previous_states.size() < size_t(MAX_PREVIOUS_STATES)) return;
     State oldest = previous_states.front();
     // The body slides back visibly while the enemy jumps to the snapshot.
-    if (sprite_container) sprite_container->set_position(get_global_position() - oldest.global_position);
     knockback_target = {};
+    if (position_spring_) {
+        position_spring_->skip_to(get_global_position() - oldest.global_position);
+        position_spring_->set_target(Vec2{});
+    }
     set_global_position(oldest.global_position);
     if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, oldest.global_position);
     velocity = oldest.velocity;
@@ -380,21 +397,32 @@ bool Enemy::before_damage_hook(DamageEntity& hit) {
 
 void Enemy::on_hit(const std::shared_ptr<DamageEntity>& hit) {
     double ratio = get_health_percentage();
-    scale_target = base_scale * (0.7 + 0.3 * ratio);
+    aim_scale(base_scale * (0.7 + 0.3 * ratio));
+    push_scale(-0.1);
     hit_flash();
     if (health_component->get_health() <= 0.0) {
         Vec2 from = get_global_position();
         Vec2 dir = hit->direction;
         auto wall = CollisionCheck::instance().ray(from, from + dir * 50.0f, {"Wall"});
         knockback_target = wall ? (wall->position - from - dir * 10.0f) : dir * 40.0f;
-    } else {
-        knockback_target += hit->direction * 5.0f;
+        if (position_spring_) position_spring_->set_target(knockback_target);
+    } else if (position_spring_) {
+        position_spring_->add_velocity(hit->direction * 5.0f);
     }
     engine::Handle<Enemy> self(this);
     roll_hit_explosion(hit);
     if (!self) return;
     check_drop_boss_coins();
     if (LevelInterface* level = LevelInterface::active_level()) level->update_stats(*this, true);
+}
+
+void Enemy::aim_scale(double scale) {
+    scale_target = scale;
+    if (scale_spring_) scale_spring_->set_target(Vec2{float(scale), float(scale)});
+}
+
+void Enemy::push_scale(double by) {
+    if (scale_spring_) scale_spring_->add_velocity(Vec2{float(by), float(by)});
 }
 
 void Enemy::hit_flash() {
@@ -527,7 +555,8 @@ engine::Task<> Enemy::on_health_depleted() {
         if (!go_on) co_return;
     }
     co_await engine::wait_seconds(0.3, false, true);
-    scale_target = 0.0;
+    push_scale(-0.1);
+    aim_scale(0.0);
     sprite_container->set_modulate(engine::Color(1, 1, 1, 0));
     died.emit();
     if (!self) co_return;
@@ -568,7 +597,8 @@ engine::Task<bool> Enemy::boss_death_sequence() {
         if (i > 0) co_await engine::wait_seconds(0.35, false, true);
         Vec2 offset = Vec2(0, -1).rotated(float(i) / 3.0f * 2.0f * std::numbers::pi_v<float>) * rng.randf_range(25.0f, 50.0f);
         if (LevelInterface* l = LevelInterface::active_level()) l->shake_camera(offset.normalized(), 10.0f);
-        scale_target = base_scale * (1.0 - 0.25 * (i + 1));
+        push_scale(-0.1);
+        aim_scale(base_scale * (1.0 - 0.25 * (i + 1)));
         ExplosionOptions options;
         options.base_damage = 500.0;
         options.damage_multipliable = false;
@@ -610,11 +640,6 @@ void Enemy::_process(double delta) {
     engine::Color base = ColorUtils::mix_colors(tint_target, ColorUtils::lightened(tint_target, 0.65), flash_);
     tint_color = ColorUtils::lightened(base, lightening);
     if (body_sprite_) body_sprite_->set_tint(tint_color);
-    if (sprite) {
-        float s = float(scale_target);
-        sprite->set_scale(sprite->get_scale().lerp({s, s}, float(std::min(1.0, delta * 12.0))));
-    }
-    if (sprite_container) sprite_container->set_position(sprite_container->get_position().lerp(knockback_target, float(std::min(1.0, delta * 10.0))));
 }
 
 void Enemy::_draw(engine::Canvas& canvas) {

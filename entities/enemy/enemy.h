@@ -129,9 +129,9 @@ public:
     double fractional_coins_remainder = 0.0;
     /// Multi-part bosses: the id of the main part.
     std::optional<engine::ObjectId> main_boss_id;
-    /// Scale the body grows or shrinks to (visual).
+    /// Scale the body's spring aims at.
     double scale_target = 0.0;
-    /// Where the body is knocked to, relative to the enemy (visual).
+    /// Where a killing hit knocks the body to, relative to the enemy.
     engine::Vec2 knockback_target;
     /// The shared pool a multi-part boss reads its partial drops from; null for one body.
     virtual HealthComponent* get_boss_coin_health_component_override() { return nullptr; }
@@ -210,7 +210,12 @@ private:
     engine::Task<> update_stats_next_physics_frame(bool removal);
     void explode_after(double seconds);
 
+    void aim_scale(double scale);
+    void push_scale(double by);
+
     class EnemySprite* body_sprite_ = nullptr;
+    class Spring* position_spring_ = nullptr;
+    class Spring* scale_spring_ = nullptr;
     bool is_boss_ = false;
     bool configured_ = false;
     CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;

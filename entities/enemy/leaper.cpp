@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/spring.h"
 #include "engine/scene/scene_tree.h"
 #include "gameplay/damage/upgrade_values.h"
 #include "utilities/services.h"
@@ -37,6 +38,13 @@ void Leaper::configure() {
         jump_transform_container->move_child(jump_shadow, 0);
         jump_shadow->hide();
     }
+    squash_spring_ = Spring::create({.add_to = this,
+                                     .animated_callback =
+                                         [this](const AnimatedValue& v) { jump_squash_container->set_scale(v.as_vec2()); },
+                                     .start = engine::Vec2{1, 1},
+                                     .target = engine::Vec2{1, 1},
+                                     .stiffness = engine::Vec2{400, 580},
+                                     .damping = engine::Vec2{12, 15}});
     passed_world_coords.connect([this](engine::Vec2 p, int k) { on_passed_world_coords(p, k); }, this);
 }
 
@@ -67,7 +75,7 @@ void Leaper::take_off(int segment_index, engine::Vec2 point) {
         double dx = point.x - path[segment_index - 1].x;
         jump_x_direction = dx > 1e-6 ? 1.0 : (dx < -1e-6 ? -1.0 : 0.0);
     }
-    squash_ = {-0.1f, 0.2f};
+    if (squash_spring_) squash_spring_->add_velocity(engine::Vec2{-0.1f, 0.2f});
     if (jump_shadow) jump_shadow->show();
 }
 
@@ -75,7 +83,7 @@ void Leaper::land() {
     base_movement_velocity_multiplier = default_base_movement_velocity_multiplier;
     update_velocity_multiplier();
     jumping = false;
-    squash_ = {0.1f, -0.2f};
+    if (squash_spring_) squash_spring_->add_velocity(engine::Vec2{0.1f, -0.2f});
     sway_wave_amplitude = 5;
     jump_transform_container->set_scale({1, 1});
     jump_transform_container->set_position({0, -16});

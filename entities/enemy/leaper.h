@@ -44,5 +44,5 @@ private:
     void land();
     double game_ms() const;
 
-    engine::Vec2 squash_;
+    class Spring* squash_spring_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "entities/enemy/runner.h"
 
+#include "effects/spring.h"
 #include "gameplay/damage/upgrade_values.h"
 
 ENGINE_REGISTER_CLASS(Runner)
@@ -13,6 +14,13 @@ void Runner::configure() {
     }
     Enemy::configure();
     picture_ = picture_for(direction);
+    rotation_spring_ = Spring::create({.add_to = this,
+                                       .animated_callback =
+                                           [this](const AnimatedValue& v) { sprite->set_rotation(float(v.as_number())); },
+                                       .start = 0.0,
+                                       .target = 0.0,
+                                       .stiffness = 400.0,
+                                       .damping = 20.0});
     direction_changed.connect([this](engine::Vec2 o, engine::Vec2 n) { on_direction_changed(o, n); }, this);
 }
 
@@ -29,17 +37,11 @@ void Runner::on_direction_changed(engine::Vec2 old_direction, engine::Vec2 new_d
     float angle = old_direction.angle() - new_direction.angle();
     while (angle > 3.14159265f) angle -= 6.2831853f;
     while (angle < -3.14159265f) angle += 6.2831853f;
-    swing_ = angle;
-    swing_velocity_ = 0.0f;
     picture_ = picture_for(new_direction);
-    if (sprite) sprite->set_rotation(swing_);
+    if (rotation_spring_) {
+        rotation_spring_->skip_to(double(angle));
+        rotation_spring_->set_target(0.0);
+    }
 }
 
-void Runner::_physics_process(double delta) {
-    Enemy::_physics_process(delta);
-    // Rotation spring: stiffness 400, damping 20.
-    float dt = float(delta);
-    swing_velocity_ += (-400.0f * swing_ - 20.0f * swing_velocity_) * dt;
-    swing_ += swing_velocity_ * dt;
-    if (sprite) sprite->set_rotation(swing_);
-}
+float Runner::get_swing() const { return rotation_spring_ ? float(rotation_spring_->get_value().as_number()) : 0.0f; }

@@ -18,15 +18,11 @@ public:
     static std::string_view picture_for(engine::Vec2 direction);
     std::string_view get_picture() const { return picture_; }
     /// The body's swing into the last turn, radians; settles back to 0.
-    float get_swing() const { return swing_; }
-
-protected:
-    void _physics_process(double delta) override;
+    float get_swing() const;
 
 private:
     void on_direction_changed(engine::Vec2 old_direction, engine::Vec2 new_direction);
 
     std::string_view picture_ = "right";
-    float swing_ = 0.0f;
-    float swing_velocity_ = 0.0f;
+    class Spring* rotation_spring_ = nullptr;
 };

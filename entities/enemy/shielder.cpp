@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entities/enemy/shield_sprite.h"
+#include "effects/spring.h"
 #include "engine/scene/scene_tree.h"
 #include "ui/project_colors.h"
 #include "gameplay/damage/combat_sound.h"
@@ -28,6 +29,17 @@ void Shielder::configure() {
     ZIndex::set_layer(*this, ZIndex::ENEMY, 1);
     if (shield_sprite) ZIndex::set_layer(*shield_sprite, ZIndex::ENEMY, 2);
     Enemy::configure();
+    shield_spring_ = Spring::create({.add_to = this,
+                                     .animated_callback =
+                                         [this](const AnimatedValue& v) {
+                                             float x = float(std::max(0.0, v.as_number()));
+                                             shield_sprite->set_scale({x, x});
+                                             shield_sprite->set_modulate(engine::Color(1, 1, 1, x * 0.5f));
+                                         },
+                                     .start = 0.0,
+                                     .target = 0.0,
+                                     .stiffness = 200.0,
+                                     .damping = 13.0});
     restart_shield_timer(shield_cooldown);
 }
 
@@ -38,6 +50,7 @@ void Shielder::restart_shield_timer(double seconds) {
 
 void Shielder::raise_shield() {
     shield_active = true;
+    if (shield_spring_) shield_spring_->set_target(1.0);
     engine::detach(shield_after_delay());
     CombatSound::play(Audio::sfx::SPEEDUP, get_global_position(), 1.9f, 2.1f, -3.0f);
     restart_shield_timer(shield_duration);
@@ -54,6 +67,7 @@ engine::Task<> Shielder::shield_after_delay() {
 
 void Shielder::lower_shield() {
     if (shield_active) CombatSound::play(Audio::sfx::SLOW, get_global_position(), 1.9f, 2.1f, -5.0f);
+    if (shield_spring_) shield_spring_->set_target(0.0);
     shield_active = false;
     remove_all_shields();
     restart_shield_timer(shield_cooldown);
@@ -158,18 +172,4 @@ void Shielder::register_defeat(bool get_rewards) {
 void Shielder::destroy() {
     remove_all_shields();
     Enemy::destroy();
-}
-
-void Shielder::_process(double delta) {
-    Enemy::_process(delta);
-    // Shield spring (stiffness 200, damping 13) toward up or down; opacity v × 0.5, scale v.
-    const double target = shield_active ? 1.0 : 0.0;
-    const double dt = std::min(delta, 1.0 / 30.0);
-    shield_velocity_ += (200.0 * (target - shield_value_) - 13.0 * shield_velocity_) * dt;
-    shield_value_ += shield_velocity_ * dt;
-    if (shield_sprite) {
-        float v = float(std::max(0.0, shield_value_));
-        shield_sprite->set_scale({v, v});
-        shield_sprite->set_modulate(engine::Color(1, 1, 1, v * 0.5f));
-    }
 }

@@ -39,7 +39,6 @@ public:
 
 protected:
     void _physics_process(double delta) override;
-    void _process(double delta) override;
     void on_status_applied(const std::shared_ptr<StatusEntity>& status) override;
 
 private:
@@ -54,8 +53,7 @@ private:
     engine::Task<> shield_after_delay();
 
     double shield_timer_left_ = 0.0;
-    double shield_value_ = 0.0;
-    double shield_velocity_ = 0.0;
+    class Spring* shield_spring_ = nullptr;
     double shield_timer_wait_ = 0.0;
     std::vector<engine::ObjectId> seen_scratch_;
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "endless_fixture.h"
 #include "engine/core/log.h"
@@ -43,6 +47,165 @@ TEST(WaveTemplates, TableHas32RowsWithValidRanges) {
     engine::LogCapture capture;
     EXPECT_EQ(&templates.get_wave_template(32), &templates.get_wave_template(0));
     EXPECT_TRUE(capture.contains("does not exist"));
+}
+
+// Every row as designed, in the table's own notation: gates, id, then the
+// entries as "TYPE low-high cd first->second ov".
+TEST(WaveTemplates, EveryRowAsDesigned) {
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += (i ? "; " : "") + text;
+        return out;
+    };
+    struct Row {
+        std::string gates, id, entries;
+    };
+    const Row design[] = {
+        {"L>=3, L<=10, W>=1", "-",
+         "GRUNT 10-30 cd 0.5; "
+         "SHIELDER 1 cd 3.0 ov; "
+         "GRUNT_ELITE 2-8 cd 0.5"},
+        {"-", "-", "function"},
+        {"W>=1", "-", "GRUNT 5-100 cd 0.75->0.3"},
+        {"W>=1", "-", "GRUNT 20-40 cd 0.5->0.3"},
+        {"W>=0", "-", "GRUNT_ELITE 2-20 cd 0.75"},
+        {"L>=3, W>=5", "-",
+         "GRUNT 10-50 cd 0.5; "
+         "GRUNT_ELITE 2-40 cd 0.75; "
+         "RUNNER_ELITE 2-20 cd 0.5"},
+        {"-", "-", "GRUNT 24 cd 0.75; GRUNT_ELITE 2 cd 1.5"},
+        {"L>=2, W>=5", "-", "function"},
+        {"L>=3", "-", "RUNNER 5-40 cd 0.35->0.1"},
+        {"L>=3", "-",
+         "RUNNER 20 cd 0.15; "
+         "RUNNER_ELITE 5 cd 0.15; "
+         "RUNNER 20 cd 0.15"},
+        {"L>=2", "-",
+         "GRUNT 5-15 cd 0.4->0.3; "
+         "RUNNER 3-10 cd 0.25->0.1; "
+         "GRUNT 5-15 cd 0.4->0.3"},
+        {"L>=2, W>=3", "-",
+         "GRUNT 8-20 cd 0.35->0.25; "
+         "GRUNT_ELITE 2-8 cd 0.4->0.35; "
+         "GRUNT 8-20 cd 0.35->0.25"},
+        {"L>=3", "-",
+         "RUNNER 5-20 cd 0.1->0.05; "
+         "GRUNT 8-25 cd 0.35->0.25; "
+         "GRUNT_ELITE 1-5 cd 0.4->0.35; "
+         "GRUNT 8-25 cd 0.35->0.25; "
+         "RUNNER 5-20 cd 0.1->0.05"},
+        {"L>=3, W>=3", "-",
+         "GRUNT 8-15 cd 0.3->0.25; "
+         "RUNNER_ELITE 1-5 cd 0.25->0.15; "
+         "GRUNT 8-15 cd 0.3->0.25; "
+         "RUNNER_ELITE 2-6 cd 0.25->0.15; "
+         "GRUNT 8-15 cd 0.3->0.25"},
+        {"L>=3, W>=4", "GRUNT_ELITE_RUNNER_ELITE_GRUNT_ELITE",
+         "GRUNT_ELITE 6-20 cd 0.4->0.35; "
+         "RUNNER_ELITE 4-15 cd 0.25->0.15; "
+         "GRUNT_ELITE 6-20 cd 0.4->0.35"},
+        {"L>=3, W>=2", "-",
+         "RUNNER 5-10 cd 0.15->0.05; "
+         "RUNNER_ELITE 3-10 cd 0.25->0.15; "
+         "RUNNER 5-10 cd 0.15->0.05"},
+        {"L>=4, W>=3", "-",
+         "GRUNT 5-20 cd 0.5->0.35; "
+         "RUNNER_ELITE 5-25 cd 0.5->0.25; "
+         "RUNNER 5-15 cd 0.1->0.05; "
+         "GRUNT 5-20 cd 0.5->0.35; "
+         "GRUNT_ELITE 3-10 cd 0.5->0.4"},
+        {"L>=5", "-",
+         "LEAPER 4-15 cd 0.75->0.5; "
+         "LEAPER_ELITE 1-5 cd 0.75->0.5; "
+         "GRUNT 10-30 cd 0.5->0.35; "
+         "GRUNT_ELITE 1-5 cd 1.0->0.75"},
+        {"L>=5, W>=4", "-", "GRUNT_ELITE 10-30 cd 0.75->0.5; LEAPER_ELITE 3-12 cd 0.75->0.5"},
+        {"L>=4, W>=3", "-",
+         "SHIELDER 1-3 cd 4.0->2.0; "
+         "GRUNT_ELITE 10-25 cd 1.0->0.75 ov; "
+         "RUNNER 8-20 cd 0.1->0.05; "
+         "LEAPER 5-15 cd 0.1->0.05"},
+        {"L>=3, W>=5", "-",
+         "LEAPER 5-10 cd 0.5->0.35; "
+         "LEAPER_ELITE 2-5 cd 0.5->0.35; "
+         "LEAPER 5-10 cd 0.5->0.35; "
+         "LEAPER_ELITE 2-5 cd 0.5->0.35; "
+         "LEAPER 5-10 cd 0.5->0.35"},
+        {"L>=4, W>=5", "-",
+         "LEAPER 5-20 cd 0.5->0.35; "
+         "LEAPER_ELITE 2-10 cd 0.5->0.35; "
+         "LEAPER 5-20 cd 0.5->0.35; "
+         "LEAPER_ELITE 2-10 cd 0.5->0.35; "
+         "LEAPER 5-20 cd 0.5->0.35"},
+        {"L>=6, W>=4", "-", "GRUNT_ELITE 10-25 cd 0.5->0.35; RUNNER_ELITE 8-20 cd 0.35->0.25"},
+        {"L>=7, W>=5", "-",
+         "RUNNER_ELITE 10-30 cd 0.5->0.25; "
+         "LEAPER_ELITE 5-15 cd 0.5->0.35; "
+         "RUNNER 8-20 cd 0.1->0.05; "
+         "GRUNT_ELITE 10-25 cd 0.5->0.35"},
+        {"L>=8, W>=5", "RUNNER_ELITE_RUNNER_WAVE",
+         "RUNNER 15-40 cd 0.1->0.05; "
+         "RUNNER_ELITE 8-20 cd 0.15->0.05; "
+         "RUNNER 20-50 cd 0.05->0.02"},
+        {"L>=8, W>=6", "GRUNT_RUNNER_ELITE_GRUNT_ELITE_WAVE",
+         "GRUNT 25-60 cd 0.15->0.1; "
+         "RUNNER_ELITE 10-25 cd 0.1->0.05; "
+         "RUNNER 15-40 cd 0.05->0.02; "
+         "GRUNT 30-70 cd 0.1->0.05; "
+         "GRUNT_ELITE 15-35 cd 0.15->0.1"},
+        {"L>=9, W>=5", "-",
+         "SHIELDER 1-2 cd 0.25->0.15; "
+         "LEAPER 8-25 cd 0.5->0.35; "
+         "SHIELDER 1-2 cd 0.25->0.15; "
+         "LEAPER_ELITE 5-20 cd 0.5->0.35; "
+         "SHIELDER 1-2 cd 0.25->0.15; "
+         "GRUNT_ELITE 10-30 cd 0.75->0.5; "
+         "RUNNER_ELITE 8-25 cd 0.5->0.35"},
+        {"L>=9, W>=6", "-",
+         "GRUNT_ELITE 15-40 cd 0.75->0.5; "
+         "RUNNER_ELITE 20-50 cd 0.5->0.35; "
+         "LEAPER_ELITE 10-30 cd 0.5->0.35; "
+         "GRUNT_ELITE 15-40 cd 0.75->0.5"},
+        {"L>=5, W>=20", "-", repeat("SHIELDER 1 cd 0.25; GRUNT_ELITE 5 cd 0.5", 6)},
+        {"L>=2, W>=1", "-", "GRUNT 15-70 cd 0.35->0.2"},
+        {"L>=4, W>=4", "-", "GRUNT_ELITE 8-25 cd 0.75->0.5"},
+        {"L>=3, W>=2", "-",
+         "GRUNT 10-30 cd 0.35->0.25; "
+         "GRUNT_ELITE 4-12 cd 0.4->0.35; "
+         "RUNNER 5-15 cd 0.15->0.1; "
+         "RUNNER_ELITE 2-8 cd 0.25->0.15; "
+         "GRUNT 10-30 cd 0.35->0.25; "
+         "GRUNT_ELITE 4-12 cd 0.4->0.35"},
+    };
+    auto seconds = [](double s) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, s == static_cast<int>(s) ? "%.1f" : "%g", s);
+        return std::string(buf);
+    };
+    WaveTemplates templates;
+    ASSERT_EQ(std::size(design), templates.templates().size());
+    for (size_t r = 0; r < std::size(design); ++r) {
+        const auto& row = templates.templates()[r];
+        std::vector<std::string> gates;
+        if (row.min_level_index) gates.push_back("L>=" + std::to_string(*row.min_level_index));
+        if (row.max_level_index) gates.push_back("L<=" + std::to_string(*row.max_level_index));
+        if (row.min_wave_index) gates.push_back("W>=" + std::to_string(*row.min_wave_index));
+        if (row.max_wave_index) gates.push_back("W<=" + std::to_string(*row.max_wave_index));
+        std::string gate_text, entries;
+        for (const auto& g : gates) gate_text += (gate_text.empty() ? "" : ", ") + g;
+        for (const auto& e : row.waves) {
+            if (!entries.empty()) entries += "; ";
+            entries += std::string(Enemies::type_name(e.type)) + " " + std::to_string(e.count.low);
+            if (e.count.ranged()) entries += "-" + std::to_string(e.count.high);
+            entries += " cd " + seconds(e.cooldown.first);
+            if (e.cooldown.pair) entries += "->" + seconds(e.cooldown.second);
+            if (e.overlaps_with_previous) entries += " ov";
+        }
+        SCOPED_TRACE("row " + std::to_string(r));
+        EXPECT_EQ(gate_text.empty() ? "-" : gate_text, design[r].gates);
+        EXPECT_EQ(row.id.empty() ? "-" : row.id, design[r].id);
+        EXPECT_EQ(row.is_function() ? "function" : entries, design[r].entries);
+    }
 }
 
 TEST(WaveTemplates, GatesByLevelPlaceAndWave) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "levels/level_file_reader.h"
 #include "levels/levels.h"
 
 namespace {
@@ -151,7 +153,9 @@ TEST(CampaignTable, PerWaveMultipliersCoverEveryWaveThatReadsThem) {
                 bool reads = false;
                 for (const auto& e : b.waves[w].entries)
                     reads |= !e.props.max_health() && !e.props.health_multiplier();
-                if (reads) EXPECT_LT(w, b.base_health_multiplier->values.size()) << level_type_name(type);
+                if (reads) {
+                    EXPECT_LT(w, b.base_health_multiplier->values.size()) << level_type_name(type);
+                }
             }
         }
     }
@@ -269,24 +273,35 @@ TEST(CampaignTable, LevelRows) {
 }
 
 TEST(CampaignTable, EndlessAndTokenLimitBlocks) {
+    const char* const LOOP = ModeConfig::DEFAULT_HEALTH_CURVE;
     struct Endless {
         bool unrestricted;
         std::int64_t wave_to_reach;
         double boss_multiplier;
         std::optional<double> unrestricted_health;
+        std::string seed_suffix;
+        std::string health_curve;
+        double health_curve_multiplier;
+        std::optional<std::vector<E>> allowed_bosses;
+        bool hide_requirements_panel;
         std::vector<std::int64_t> max_tokens;
         std::vector<std::int64_t> limit_tokens;
     };
     const Endless blocks[] = {
-        {true, 10, 1.0, 400, {1100, 0, 1, 1, 1, 1}, {100, 0, 0, 0, 0, 0}},
-        {true, 20, 0.25, 480, {2500, 0, 2, 1, 1, 1}, {2500, 0, 1, 1, 0, 0}},
-        {true, 20, 0.25, 650, {8000, 200, 3, 3, 3, 2}, {3500, 0, 2, 1, 1, 1}},
-        {true, 20, 0.25, 850, {12500, 400, 4, 3, 3, 2}, {7500, 100, 3, 2, 2, 1}},
-        {true, 20, 0.25, 800, {17500, 1250, 5, 4, 4, 3}, {12500, 400, 4, 3, 3, 1}},
-        {true, 20, 0.25, 800, {20000, 1500, 7, 5, 5, 3}, {17500, 650, 5, 4, 4, 2}},
-        {true, 20, 0.25, 700, {25000, 5500, 10, 6, 6, 4}, {20000, 1500, 6, 5, 5, 2}},
-        {true, 20, 0.25, 950, {30000, 8000, 15, 8, 8, 5}, {25000, 2500, 7, 6, 6, 3}},
-        {false, 20, 1.0, std::nullopt, {100000, 100000, 100, 100, 100, 100}, {30000, 6500, 8, 7, 7, 4}},
+        {true, 10, 1.0, 400, "", LOOP, 1.0, std::nullopt, false, {1100, 0, 1, 1, 1, 1}, {100, 0, 0, 0, 0, 0}},
+        {true, 20, 0.25, 480, "", LOOP, 1.0, std::nullopt, false, {2500, 0, 2, 1, 1, 1}, {2500, 0, 1, 1, 0, 0}},
+        {true, 20, 0.25, 650, "1", LOOP, 1.0, std::nullopt, false, {8000, 200, 3, 3, 3, 2}, {3500, 0, 2, 1, 1, 1}},
+        {true, 20, 0.25, 850, "", LOOP, 1.0, std::nullopt, false, {12500, 400, 4, 3, 3, 2}, {7500, 100, 3, 2, 2, 1}},
+        {true, 20, 0.25, 800, "", LOOP, 1.0, std::vector<E>{E::GRUNT_BOSS, E::GRUNT_BOSS, E::TWIN_BOSS}, false,
+         {17500, 1250, 5, 4, 4, 3}, {12500, 400, 4, 3, 3, 1}},
+        {true, 20, 0.25, 800, "", LOOP, 1.0, std::nullopt, false, {20000, 1500, 7, 5, 5, 3}, {17500, 650, 5, 4, 4, 2}},
+        {true, 20, 0.25, 700, "", "gameplay/level/level_7_endless_health_multiplier", 1.0, std::nullopt, false,
+         {25000, 5500, 10, 6, 6, 4}, {20000, 1500, 6, 5, 5, 2}},
+        {true, 20, 0.25, 950, "", "gameplay/level/level_8_endless_health_multiplier", 1.0, std::nullopt, false,
+         {30000, 8000, 15, 8, 8, 5}, {25000, 2500, 7, 6, 6, 3}},
+        {false, 20, 1.0, std::nullopt, "", "gameplay/level/level_9_endless_health_multiplier", 4.0,
+         std::vector<E>{E::GRUNT_BOSS, E::RUNNER_BOSS, E::LEAPER_BOSS, E::SLIME_BOSS, E::CENTIPEDE_BOSS}, true,
+         {100000, 100000, 100, 100, 100, 100}, {30000, 6500, 8, 7, 7, 4}},
     };
     auto amounts = [](const std::vector<std::int64_t>& values) {
         TokenAmountList result;
@@ -302,25 +317,19 @@ TEST(CampaignTable, EndlessAndTokenLimitBlocks) {
         EXPECT_EQ(endless.wave_to_reach, want.wave_to_reach);
         EXPECT_EQ(endless.boss_multiplier, want.boss_multiplier);
         EXPECT_EQ(endless.unrestricted_base_health_multiplier, want.unrestricted_health);
+        EXPECT_EQ(endless.seed_suffix, want.seed_suffix);
+        EXPECT_EQ(endless.health_curve, want.health_curve);
+        EXPECT_EQ(endless.health_curve_multiplier, want.health_curve_multiplier);
+        EXPECT_EQ(endless.allowed_bosses, want.allowed_bosses);
+        EXPECT_EQ(endless.hide_requirements_panel, want.hide_requirements_panel);
         EXPECT_EQ(endless.max_tokens, amounts(want.max_tokens));
         EXPECT_EQ(endless.reward_tokens, (TokenAmountList{{TK::CHALLENGE, 1}, {TK::TIME, 2}}));
-        EXPECT_EQ(endless.seed_suffix, n == 3 ? "1" : "");
-        EXPECT_EQ(endless.hide_requirements_panel, n == 9);
+        EXPECT_TRUE(endless.waves.empty());
         const ModeConfig& limit = block(level, Mode::TOKEN_LIMIT);
         EXPECT_EQ(limit.max_tokens, amounts(want.limit_tokens));
         EXPECT_EQ(limit.reward_tokens, (TokenAmountList{{TK::CHALLENGE, 2}, {TK::TIME, 1}}));
         EXPECT_TRUE(limit.waves.empty());
     }
-    EXPECT_EQ(block(LT::LEVEL_5, Mode::ENDLESS).allowed_bosses,
-              (std::vector<E>{E::GRUNT_BOSS, E::GRUNT_BOSS, E::TWIN_BOSS}));
-    EXPECT_EQ(block(LT::LEVEL_9, Mode::ENDLESS).allowed_bosses,
-              (std::vector<E>{E::GRUNT_BOSS, E::RUNNER_BOSS, E::LEAPER_BOSS, E::SLIME_BOSS, E::CENTIPEDE_BOSS}));
-    EXPECT_EQ(block(LT::LEVEL_1, Mode::ENDLESS).health_curve, "gameplay/level/loop_health_multiplier");
-    EXPECT_EQ(block(LT::LEVEL_7, Mode::ENDLESS).health_curve, "gameplay/level/level_7_endless_health_multiplier");
-    EXPECT_EQ(block(LT::LEVEL_8, Mode::ENDLESS).health_curve, "gameplay/level/level_8_endless_health_multiplier");
-    EXPECT_EQ(block(LT::LEVEL_9, Mode::ENDLESS).health_curve, "gameplay/level/level_9_endless_health_multiplier");
-    EXPECT_EQ(block(LT::LEVEL_9, Mode::ENDLESS).health_curve_multiplier, 4.0);
-    EXPECT_EQ(block(LT::LEVEL_1, Mode::ENDLESS).health_curve_multiplier, 1.0);
 }
 
 bool is_leaper(E kind) { return kind == E::LEAPER || kind == E::LEAPER_ELITE || kind == E::LEAPER_BOSS; }
@@ -368,6 +377,22 @@ TEST(CampaignTable, SpawnPointLayout) {
                     EXPECT_FALSE(e.spawn_point_index) << "wave " << w + 1;
                 }
             }
+        // Equal entries at 0 then 1 overlap, and nothing else does; single elite
+        // leapers take 0 and 1 in turn.
+        for (size_t w = first_named; w < waves.size(); ++w) {
+            const auto& entries = waves[w].entries;
+            int next_single = 0;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const SpawnEntry& e = entries[i];
+                bool second_of_pair = i > 0 && entries[i - 1].spawn_point_index == 0 && e.spawn_point_index == 1 &&
+                                      entries[i - 1].type == e.type && entries[i - 1].count == e.count;
+                EXPECT_EQ(e.overlaps_with_previous, second_of_pair) << "wave " << w + 1 << " entry " << i + 1;
+                if (e.type == E::LEAPER_ELITE && e.count == 1) {
+                    EXPECT_EQ(e.spawn_point_index, next_single) << "wave " << w + 1 << " entry " << i + 1;
+                    next_single = 1 - next_single;
+                }
+            }
+        }
     }
     // Level 6: non-leaper entries of waves 1, 2, 4 and 7 alternate points 1 and 0.
     for (Mode mode : {N, H}) {
@@ -395,8 +420,11 @@ TEST(CampaignTable, SpawnPointLayout) {
         for (size_t w = 0; w < waves.size(); ++w)
             for (size_t i = 0; i < waves[w].entries.size(); ++i) {
                 const auto& e = waves[w].entries[i];
-                if (is_leaper(e.type) || e.type == E::SLIME_BOSS) EXPECT_EQ(e.spawn_point_index, 1);
-                else if (w != 1 || i >= 2) EXPECT_FALSE(e.spawn_point_index);
+                if (is_leaper(e.type) || e.type == E::SLIME_BOSS) {
+                    EXPECT_EQ(e.spawn_point_index, 1);
+                } else if (w != 1 || i >= 2) {
+                    EXPECT_FALSE(e.spawn_point_index);
+                }
             }
     }
     const auto& opening = block(LT::LEVEL_8, N).waves[1].entries;
@@ -463,6 +491,187 @@ TEST(CampaignTable, LevelTenTiming) {
     EXPECT_NEAR(first_of_21 - last_of_20, 0.05, 1e-9);
     EXPECT_GT(spawns.back().due_time, 405.0);
     EXPECT_LT(spawns.back().due_time, 406.0);
+}
+
+// The entries designed down to every field, in the level file syntax: from
+// entry `first` (counted from 1) of wave `wave` on, the level's entries must
+// be these, field for field (from entry 1: the whole wave). A field not
+// written is the default.
+struct FullEntries {
+    LT level;
+    Mode mode;
+    int wave;
+    int first;
+    std::string entries;
+};
+
+std::vector<SpawnEntry> parse_entries(const std::string& text) {
+    engine::LogCapture capture;
+    auto config = LevelFileReader::parse("level LEVEL_1\nscene_path s\ntiles_path t\nspawn_points 4\n"
+                                         "mode NORMAL\nbase_health_multiplier 1\nwave\n" + text, "expected");
+    EXPECT_EQ(capture.count(engine::LogLevel::WARNING), 0) << text;
+    if (!config || config->mode.at(Mode::NORMAL).waves.empty()) return {};
+    return config->mode.at(Mode::NORMAL).waves[0].entries;
+}
+
+bool same_props(const EnemyWaveProps& a, const EnemyWaveProps& b) {
+    if (a.entries().size() != b.entries().size()) return false;
+    for (const auto& [name, value] : a.entries()) {
+        const PropValue* other = b.get(name);
+        if (!other || !(prop_value_real(*other) == prop_value_real(value))) return false;
+    }
+    return true;
+}
+
+TEST(LevelTables, EntriesGivenInFull) {
+    const char* const HIDE = " hide_boss_health_bar=true";
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    auto together = [](const std::string& entry) {
+        return entry + " point 0\n" + entry + " point 1 overlaps\n" + entry + " point 2 overlaps\n";
+    };
+    auto boss = [&](const std::string& entry) { return entry + HIDE + "\n"; };
+    const FullEntries table[] = {
+        {LT::LEVEL_1, N, 1, 1, "GRUNT x1"},
+        {LT::LEVEL_1, N, 2, 1, "GRUNT x2 cooldown 2.0"},
+        {LT::LEVEL_1, N, 3, 1, "GRUNT x10 cooldown 1.5"},
+        {LT::LEVEL_1, N, 4, 1, "GRUNT x25 cooldown 0.75"},
+        {LT::LEVEL_1, N, 5, 1, "GRUNT_BOSS x1 max_health=1500"},
+        {LT::LEVEL_1, H, 1, 1, "GRUNT x1"},
+        {LT::LEVEL_1, H, 2, 1, "GRUNT x2 cooldown 2.0"},
+        {LT::LEVEL_1, H, 3, 1, "GRUNT x10 cooldown 1.5"},
+        {LT::LEVEL_1, H, 4, 1, "GRUNT x25 cooldown 0.75"},
+        {LT::LEVEL_1, H, 5, 1, "GRUNT_BOSS x1 max_health=250000"},
+        {LT::LEVEL_5, N, 3, 1,
+         "LEAPER_ELITE x1 cooldown 1.0 point 0\n"
+         "GRUNT_ELITE x1 cooldown 1.0\n"
+         "LEAPER_ELITE x1 cooldown 1.0 point 1\n"
+         "GRUNT_ELITE x1 cooldown 1.0\n"
+         "LEAPER x5 cooldown 0.5 point 0\n"
+         "LEAPER x5 cooldown 0.5 point 1 overlaps\n"
+         "GRUNT x10 cooldown 0.5\n"
+         "GRUNT_ELITE x1 cooldown 1.0\n"
+         "LEAPER_ELITE x1 cooldown 1.0 point 0\n"
+         "GRUNT_ELITE x1 cooldown 1.0\n"
+         "LEAPER_ELITE x1 cooldown 1.0 point 1\n"
+         "LEAPER x5 cooldown 0.5 point 0\n"
+         "LEAPER x5 cooldown 0.5 point 1 overlaps\n"
+         "GRUNT x10 cooldown 0.5\n"},
+        {LT::LEVEL_10, N, 1, 1,
+         "GRUNT x20 cooldown 0.25\n"
+         "GRUNT_ELITE x4 cooldown 0.2 delay 2.0\n"
+         "GRUNT x40 cooldown 0.15 delay 3.0\n"
+         "GRUNT_ELITE x8 cooldown 0.2 delay 2.0\n"
+         "GRUNT_BOSS x4 cooldown 0.05 delay 5.0 max_health=10000 token_drops=75\n"
+         "RUNNER x20 cooldown 0.05 delay 35.0 health_multiplier=15\n"
+         "RUNNER_ELITE x12 cooldown 0.05 delay 5.0 health_multiplier=15\n"
+         "GRUNT x40 cooldown 0.25 delay 2.0 health_multiplier=15\n"
+         "RUNNER_ELITE x25 cooldown 0.05 delay 5.0 health_multiplier=15\n"
+         "RUNNER x60 cooldown 0.05 delay 5.0 health_multiplier=15\n"
+         "GRUNT_ELITE x30 cooldown 0.2 delay 2.0 health_multiplier=15\n"
+         "RUNNER_BOSS x4 cooldown 0.05 delay 5.0 max_health=15000 token_drops=75\n"
+         "LEAPER x30 cooldown 0.15 delay 25.0 health_multiplier=30\n"
+         "GRUNT_ELITE x20 cooldown 0.15 delay 2.0 health_multiplier=25\n"
+         "LEAPER_ELITE x20 cooldown 0.15 delay 2.0 health_multiplier=25\n"
+         "GRUNT x40 cooldown 0.25 delay 2.0 health_multiplier=35\n"
+         "RUNNER x20 cooldown 0.15 delay 2.0 health_multiplier=35\n"
+         "RUNNER_ELITE x15 cooldown 0.15 delay 4.0 health_multiplier=30\n"
+         "LEAPER_BOSS x4 cooldown 0.15 delay 5.0 max_health=25000 token_drops=75\n"
+         "SHIELDER x4 cooldown 0.05 delay 25.0 health_multiplier=40\n"
+         "GRUNT x20 cooldown 0.05 delay 0.0 health_multiplier=80\n"
+         "GRUNT_ELITE x8 cooldown 0.05 delay 0.0 health_multiplier=60\n"
+         "SHIELDER x4 cooldown 0.05 delay 5.0 health_multiplier=40\n"
+         "GRUNT x20 cooldown 0.1 delay 0.0 health_multiplier=100\n"
+         "LEAPER_ELITE x8 cooldown 0.15 delay 2.0 health_multiplier=60\n"
+         "TWIN_BOSS x1 point 0 delay 10.0 max_health=30000 token_drops=50 other_half_spawn_point_index=1\n"
+         "TWIN_BOSS x1 point 2 max_health=30000 token_drops=50 other_half_spawn_point_index=3\n"
+         "GRUNT x100 cooldown 0.05 delay 25.0 health_multiplier=150\n"
+         "GRUNT_ELITE x16 cooldown 0.25 delay 3.0 health_multiplier=60\n"
+         "RUNNER_ELITE x12 cooldown 0.5 delay 3.0 health_multiplier=55\n"
+         "LEAPER_ELITE x16 cooldown 0.5 delay 3.0 health_multiplier=55\n"
+         "SLIME_BOSS x4 cooldown 0.05 delay 5.0 max_health=45000 token_drops=75\n"
+         "GRUNT_BOSS x8 cooldown 2.0 delay 20.0 max_health=50000 token_drops=25\n"
+         "RUNNER_BOSS x8 cooldown 1.0 delay 5.0 max_health=25000 token_drops=25\n"
+         "LEAPER_BOSS x8 cooldown 2.0 delay 5.0 max_health=35000 token_drops=25\n"
+         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 20.0 max_health=700000 token_drops=150\n"
+         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 10.0 max_health=850000 token_drops=150\n"
+         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 10.0 max_health=700000 token_drops=150\n"
+         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 10.0 max_health=850000 token_drops=150\n"},
+        {LT::LEVEL_ARTIFACT_ICE, N, 1, 1,
+         "GRUNT x4 cooldown 0.5 point 0\n"
+         "GRUNT x2 cooldown 0.5 point 1 overlaps\n"
+         "GRUNT x2 cooldown 0.5 point 2 overlaps\n"
+         "GRUNT_ELITE x2 cooldown 0.25 point 0 delay 2.5\n"},
+        {LT::LEVEL_ARTIFACT_ICE, N, 9, 1, boss("GRUNT_BOSS x6 cooldown 5.0 max_health=250000 token_drops=50")},
+        {LT::LEVEL_ARTIFACT_ICE, N, 10, 1,
+         boss("TWIN_BOSS x1 point 0 max_health=500000 token_drops=100") +
+             boss("TWIN_BOSS x1 point 2 delay 10.0 max_health=350000 token_drops=100 other_half_spawn_point_index=1")},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 3, 1, boss("RUNNER_BOSS x1 max_health=100000 token_drops=250")},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 6, 1, boss("GRUNT_BOSS x5 cooldown 3.0 max_health=450000 token_drops=250")},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 7, 1,
+         "LEAPER x30 cooldown 0.5\n"
+         "GRUNT_ELITE x20 cooldown 2.5 overlaps delay 5.0\n"
+         "LEAPER_ELITE x15 cooldown 0.5\n"
+         "GRUNT_ELITE x20 cooldown 2.5 overlaps delay 5.0\n" +
+             boss("LEAPER_BOSS x1 max_health=100000 token_drops=250")},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 8, 1, repeat("SHIELDER x1 cooldown 0.25\nGRUNT_ELITE x5 cooldown 0.5\n", 8)},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 9, 1, "CENTIPEDE_BOSS x1 cooldown 0.5 max_health=5000000 token_drops=250"},
+        {LT::LEVEL_ARTIFACT_LIGHT, N, 1, 1, together("GRUNT x15 cooldown 0.5")},
+        {LT::LEVEL_ARTIFACT_LIGHT, N, 2, 1, together("GRUNT x15 cooldown 0.5") + together("GRUNT_ELITE x5 cooldown 0.5")},
+        {LT::LEVEL_ARTIFACT_LIGHT, N, 3, 1, together("RUNNER x10 cooldown 0.25")},
+        {LT::LEVEL_ARTIFACT_LIGHT, N, 4, 1, together("RUNNER x10 cooldown 0.25") + together("RUNNER_ELITE x5 cooldown 0.25")},
+        {LT::LEVEL_ARTIFACT_LIGHT, N, 7, 1,
+         together("GRUNT_BOSS x1 max_health=90000 token_drops=100" + std::string(HIDE)) +
+             boss("LEAPER_BOSS x1 delay 10.0 max_health=75000 token_drops=100")},
+        {LT::LEVEL_ARTIFACT_LIGHT, N, 8, 1, together("RUNNER_BOSS x1 max_health=50000 token_drops=100" + std::string(HIDE))},
+        {LT::LEVEL_ARTIFACT_LIGHT, N, 9, 1,
+         boss("SLIME_BOSS x1 point 0 max_health=200000 token_drops=200") +
+             boss("SLIME_BOSS x1 point 1 overlaps max_health=175000 token_drops=200") +
+             boss("SLIME_BOSS x1 point 2 overlaps max_health=150000 token_drops=200")},
+        {LT::LEVEL_ARTIFACT_WIND, N, 3, 2, repeat(boss("GRUNT_BOSS x1 cooldown 0.5 max_health=500000 token_drops=100"), 2)},
+        {LT::LEVEL_ARTIFACT_WIND, N, 5, 1, boss("LEAPER_BOSS x2 cooldown 0.5 max_health=30000 token_drops=150")},
+        {LT::LEVEL_ARTIFACT_WIND, N, 6, 2, boss("RUNNER_BOSS x2 cooldown 0.5 max_health=200000 token_drops=150")},
+        {LT::LEVEL_ARTIFACT_WIND, N, 8, 1,
+         boss("TWIN_BOSS x1 cooldown 0.5 point 0 max_health=1750000 token_drops=250 other_half_spawn_point_index=1") +
+             boss("TWIN_BOSS x1 cooldown 1.5 point 0 max_health=1750000 token_drops=250 other_half_spawn_point_index=1")},
+        {LT::LEVEL_ARTIFACT_EARTH, N, 4, 1,
+         "RUNNER x10 cooldown 0.5 point 0\n"
+         "RUNNER x10 cooldown 0.5 point 1\n"
+         "RUNNER x10 cooldown 0.5 point 2\n"
+         "RUNNER x30 cooldown 0.5/3\n"},
+        {LT::LEVEL_ARTIFACT_EARTH, N, 5, 1, "RUNNER x30 cooldown 0.5/3\nLEAPER x20 cooldown 0.5 overlaps delay 5.0\n"},
+        {LT::LEVEL_ARTIFACT_EARTH, N, 6, 2, boss("GRUNT_BOSS x3 cooldown 0.0 delay 3.0 max_health=75000 token_drops=100")},
+        {LT::LEVEL_ARTIFACT_EARTH, N, 8, 1, boss("RUNNER_BOSS x3 cooldown 0.0 max_health=50000 token_drops=250")},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(level_type_name(row.level)) + " " + std::string(mode_name(row.mode)) + " wave " +
+                     std::to_string(row.wave));
+        const std::vector<SpawnEntry> want = parse_entries(row.entries);
+        ASSERT_FALSE(want.empty());
+        const auto& waves = block(row.level, row.mode).waves;
+        ASSERT_LE(static_cast<size_t>(row.wave), waves.size());
+        const auto& have = waves[static_cast<size_t>(row.wave - 1)].entries;
+        // A row from the first entry on is the whole wave.
+        if (row.first == 1) {
+            EXPECT_EQ(have.size(), want.size());
+        }
+        ASSERT_LE(row.first - 1 + want.size(), have.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            const SpawnEntry& h = have[row.first - 1 + i];
+            const SpawnEntry& w = want[i];
+            SCOPED_TRACE("entry " + std::to_string(row.first + i));
+            EXPECT_EQ(h.type, w.type);
+            EXPECT_EQ(h.count, w.count);
+            EXPECT_DOUBLE_EQ(h.spawn_cooldown, w.spawn_cooldown);
+            EXPECT_EQ(h.delay, w.delay);
+            EXPECT_EQ(h.overlaps_with_previous, w.overlaps_with_previous);
+            EXPECT_EQ(h.spawn_point_index, w.spawn_point_index);
+            EXPECT_TRUE(same_props(h.props, w.props));
+        }
+    }
 }
 
 // Artifact levels: per wave the multiplier and the entries as kind × count.
@@ -597,28 +806,6 @@ TEST(ArtifactTable, RowsAndBosses) {
                 }
             }
     EXPECT_EQ(shown, 1);
-
-    const auto& ice = block(LT::LEVEL_ARTIFACT_ICE, N).waves;
-    const auto& twin2 = ice[9].entries[1];
-    EXPECT_EQ(twin2.spawn_point_index, 2);
-    EXPECT_EQ(twin2.delay, 10.0);
-    EXPECT_EQ(twin2.props.max_health(), 350000);
-    EXPECT_EQ(twin2.props.other_half_spawn_point_index(), 1);
-    EXPECT_EQ(ice[9].entries[0].props.other_half_spawn_point_index(), -1);
-    EXPECT_EQ(ice[8].entries[0].spawn_cooldown, 5.0);
-    const auto& slimes = block(LT::LEVEL_ARTIFACT_LIGHT, N).waves[8].entries;
-    EXPECT_EQ(slimes[0].props.max_health(), 200000);
-    EXPECT_EQ(slimes[1].props.max_health(), 175000);
-    EXPECT_EQ(slimes[2].props.max_health(), 150000);
-    EXPECT_TRUE(slimes[1].overlaps_with_previous && slimes[2].overlaps_with_previous);
-    const auto& earth = block(LT::LEVEL_ARTIFACT_EARTH, N).waves;
-    EXPECT_DOUBLE_EQ(earth[3].entries[3].spawn_cooldown, 0.5 / 3);
-    EXPECT_EQ(earth[5].entries[1].spawn_cooldown, 0.0);
-    EXPECT_EQ(earth[5].entries[1].delay, 3.0);
-    const auto& wind_twins = block(LT::LEVEL_ARTIFACT_WIND, N).waves[7].entries;
-    EXPECT_EQ(wind_twins[0].spawn_cooldown, 0.5);
-    EXPECT_EQ(wind_twins[1].spawn_cooldown, 1.5);
-    EXPECT_EQ(wind_twins[1].spawn_point_index, 0);
 }
 
 TEST(ArtifactTable, IceRunnerHealthFollowsTheWaveMultiplier) {

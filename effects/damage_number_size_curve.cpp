@@ -1,0 +1,93 @@
+#include "effects/damage_number_size_curve.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace {
+
+std::vector<DamageNumberSizeCurve::Point> builtin_points() {
+    return {{0, 22}, {10, 26}, {100, 32}, {1000, 42}, {10000, 54}, {100000, 66}, {1000000, 78}};
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool parse_real(std::string_view s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+} // namespace
+
+DamageNumberSizeCurve::DamageNumberSizeCurve() : points_(builtin_points()) {}
+
+DamageNumberSizeCurve::DamageNumberSizeCurve(std::vector<Point> points) : points_(std::move(points)) {
+    if (points_.size() < 2) points_ = builtin_points();
+}
+
+DamageNumberSizeCurve DamageNumberSizeCurve::parse(std::string_view text, std::string_view origin) {
+    std::vector<Point> points;
+    int line_number = 0;
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view line = trim(text.substr(0, nl));
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++line_number;
+        if (line.empty() || line.front() == '#') continue;
+        size_t space = line.find_first_of(" \t");
+        double damage = 0.0, size = 0.0;
+        bool ok = space != std::string_view::npos && parse_real(trim(line.substr(0, space)), damage) &&
+                  parse_real(trim(line.substr(space + 1)), size) && size > 0.0;
+        if (ok && !points.empty() && damage <= points.back().first) ok = false;
+        if (!ok) {
+            engine::log_warning(std::string(origin) + ":" + std::to_string(line_number) +
+                                ": expected \"damage size\" with damage rising and size above 0; line skipped");
+            continue;
+        }
+        points.emplace_back(damage, size);
+    }
+    if (points.size() < 2) {
+        engine::log_warning(std::string(origin) + ": fewer than two points; using the built-in damage number sizes");
+        return DamageNumberSizeCurve();
+    }
+    return DamageNumberSizeCurve(std::move(points));
+}
+
+DamageNumberSizeCurve DamageNumberSizeCurve::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::log_warning("damage number sizes: cannot read " + path + "; using the built-in curve");
+        return DamageNumberSizeCurve();
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return parse(buf.str(), path);
+}
+
+std::string DamageNumberSizeCurve::default_path() {
+    return std::string(COREHOLD_CONTENT_DIR) + "/curves/damage_number_size.txt";
+}
+
+const DamageNumberSizeCurve& DamageNumberSizeCurve::shared() {
+    static const DamageNumberSizeCurve curve = load(default_path());
+    return curve;
+}
+
+double DamageNumberSizeCurve::sample(double damage) const {
+    if (!std::isfinite(damage) || damage <= points_.front().first) return points_.front().second;
+    if (damage >= points_.back().first) return points_.back().second;
+    for (size_t i = 1; i < points_.size(); ++i) {
+        const Point& a = points_[i - 1];
+        const Point& b = points_[i];
+        if (damage <= b.first) return a.second + (b.second - a.second) * (damage - a.first) / (b.first - a.first);
+    }
+    return points_.back().second;
+}

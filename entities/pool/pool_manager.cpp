@@ -1,0 +1,128 @@
+#include "entities/pool/pool_manager.h"
+
+#include <algorithm>
+
+#include "effects/explosion.h"
+#include "effects/slow_zone.h"
+#include "entities/enemy/enemy.h"
+#include "gameplay/damage/upgrade_values.h"
+#include "gameplay/status/status.h"
+#include "gameplay/status/status_component.h"
+#include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_options.h"
+
+ENGINE_REGISTER_CLASS(PoolManager)
+
+using ST = Status::Type;
+
+namespace {
+engine::Handle<PoolManager>& current_instance() {
+    static engine::Handle<PoolManager> handle;
+    return handle;
+}
+
+std::shared_ptr<StatusEntity> make_status(ST type, const engine::Handle<engine::Node>& source, Enemy& enemy,
+                                          double value) {
+    StatusOptions o;
+    o.status_type = type;
+    o.source = source;
+    o.target = engine::Handle<engine::Node>(&enemy);
+    o.effect_value = value;
+    o.duration = 0.0;
+    return StatusEntity::create(o);
+}
+
+bool holds(const Enemy& enemy, const std::shared_ptr<StatusEntity>& entry) {
+    if (!enemy.status_component) return false;
+    const auto& list = enemy.status_component->get_statuses_of_type(entry->status_type);
+    return std::find(list.begin(), list.end(), entry) != list.end();
+}
+} // namespace
+
+// --- Pool ----------------------------------------------------------------------------
+
+void PoolManager::Pool::enemy_entered(Enemy& enemy) {
+    engine::Handle<Enemy> alive(&enemy);
+    handle_slow(enemy);
+    if (alive) handle_burn(enemy);
+    if (alive) handle_poison(enemy);
+}
+
+void PoolManager::Pool::handle_slow(Enemy& enemy) {
+    const engine::ObjectId key = enemy.get_instance_id();
+    std::shared_ptr<StatusEntity> fresh = make_status(ST::ENEMY_SLOW, source, enemy, slow_amount);
+    Status::apply_status(fresh);
+    auto it = applied_statuses.find(key);
+    std::shared_ptr<StatusEntity> older = it != applied_statuses.end() ? it->second : nullptr;
+    // A refused new slow (the enemy's slow cap) must not cost the enemy the one it has.
+    if (older && !holds(enemy, fresh) && holds(enemy, older)) return;
+    if (older) Status::remove_status(older);
+    applied_statuses[key] = fresh;
+}
+
+void PoolManager::Pool::handle_burn(Enemy& enemy) {
+    const UpgradeValues& u = UpgradeValues::current();
+    if (u.get_current_level("BURN_POOL_APPLY_BURN") <= 0) return;
+    Status::apply_status(make_status(ST::ENEMY_BURNING, source, enemy, u.get_value("BURN_POOL_APPLY_BURN")));
+}
+
+void PoolManager::Pool::handle_poison(Enemy& enemy) {
+    const UpgradeValues& u = UpgradeValues::current();
+    if (u.get_current_level("ARROW_TOWER_POISON_POOL") <= 0) return;
+    Status::apply_status(make_status(ST::ENEMY_POISONED, source, enemy, u.get_value("ARROW_TOWER_POISON_POOL")));
+}
+
+void PoolManager::Pool::enemy_exited(Enemy& enemy) {
+    auto it = applied_statuses.find(enemy.get_instance_id());
+    if (it == applied_statuses.end()) return;
+    std::shared_ptr<StatusEntity> slow = it->second;
+    applied_statuses.erase(it);
+    Status::remove_status(slow);
+}
+
+void PoolManager::Pool::clear_statuses() {
+    auto taken = std::move(applied_statuses);
+    applied_statuses.clear();
+    for (auto& [id, slow] : taken) Status::remove_status(slow);
+}
+
+// --- PoolManager -------------------------------------------------------------------------
+
+PoolManager::PoolManager() : engine::Node("PoolManager") {
+    slow_amount = SlowZone::BASE_SLOW_AMOUNT + UpgradeValues::current().get_value("SLOW_AMOUNT");
+    claim_instance(true);
+}
+
+PoolManager::~PoolManager() = default;
+
+void PoolManager::claim_instance(bool only_if_free) {
+    if (only_if_free && current_instance()) return;
+    current_instance() = engine::Handle<PoolManager>(this);
+}
+
+PoolManager* PoolManager::instance() { return current_instance().get(); }
+
+void PoolManager::_enter_tree() {
+    claim_instance(false);
+    SlowZone::install_as_zone_maker();
+}
+
+void PoolManager::_ready() { claim_instance(false); }
+
+std::shared_ptr<PoolManager::Pool> PoolManager::register_pool(engine::Node& source) {
+    auto pool = std::make_shared<Pool>();
+    pool->id = source.get_instance_id();
+    pool->source = engine::Handle<engine::Node>(&source);
+    pool->slow_amount = slow_amount;
+    auto it = pools.find(pool->id);
+    if (it != pools.end()) it->second->clear_statuses();
+    pools[pool->id] = pool;
+    return pool;
+}
+
+void PoolManager::unregister_pool(const std::shared_ptr<Pool>& pool) {
+    if (!pool) return;
+    pool->clear_statuses();
+    auto it = pools.find(pool->id);
+    if (it != pools.end() && it->second == pool) pools.erase(it);
+}

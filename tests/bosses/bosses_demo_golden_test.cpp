@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+
+#include "effects/damage_number_manager.h"
+#include "engine/platform/freetype_shaper.h"
+#include "engine/platform/gl_backend.h"
+#include "engine/platform/window.h"
+#include "engine/render/canvas.h"
+#include "engine/render/shader_registry.h"
+#include "engine/scene/scene_drawer.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/text/text_system.h"
+#include "entities/enemy/centipede_boss.h"
+#include "entities/enemy/slime_boss.h"
+#include "entities/enemy/twin_boss.h"
+#include "gameplay/damage/upgrade_values.h"
+#include "support/golden_image.h"
+#include "sandbox/bosses_demo.h"
+#include "utilities/collision_check.h"
+
+namespace {
+
+using namespace engine;
+
+/// Seconds of fight before the picture is taken.
+constexpr int DEMO_TICKS = 6 * 60;
+
+struct DemoRun {
+    std::unique_ptr<SceneTree> tree = std::make_unique<SceneTree>();
+    BossesDemo* demo = nullptr;
+    DemoRun() {
+        UpgradeValues::install(nullptr);
+        demo = static_cast<BossesDemo*>(tree->get_root()->add_child(std::make_unique<BossesDemo>()));
+        tree->run_ticks(DEMO_TICKS);
+    }
+    ~DemoRun() {
+        tree.reset();
+        detail::TaskRegistry::destroy_all();
+        CollisionCheck::instance().clear();
+    }
+    /// Where every enemy stands and how hurt it is, as text.
+    std::string fingerprint() const {
+        std::string out;
+        for (const auto& child : demo->children())
+            if (auto* e = dynamic_cast<Enemy*>(child.get())) {
+                char buf[96];
+                std::snprintf(buf, sizeof buf, "%d %.2f %.2f %.2f\n", int(e->type), e->get_position().x,
+                              e->get_position().y, e->health_component->get_health());
+                out += buf;
+            }
+        return out;
+    }
+};
+
+TEST(BossesDemo, EveryBossWalksUnderFireWithDamageNumbers) {
+    DemoRun run;
+    int slimes = 0, twins = 0, centipede = 0;
+    for (const auto& child : run.demo->children()) {
+        if (auto* e = dynamic_cast<Enemy*>(child.get()); e && !e->is_queued_for_deletion()) {
+            slimes += dynamic_cast<SlimeBoss*>(e) != nullptr;
+            twins += dynamic_cast<TwinBoss*>(e) != nullptr;
+            centipede += dynamic_cast<CentipedeBoss*>(e) != nullptr;
+            EXPECT_GT(e->traversed_path_length, -600.0) << "every boss walks";
+        }
+    }
+    EXPECT_GE(slimes, 2) << "the first slime has split";
+    EXPECT_EQ(twins, 2);
+    EXPECT_EQ(centipede, 10);
+    EXPECT_GT(run.demo->volleys_fired(), 15);
+    EXPECT_GT(run.demo->get_damage_numbers()->active_count(), 5);
+}
+
+TEST(BossesDemo, TheSameSeedReplaysTheSameFight) {
+    std::string first = DemoRun().fingerprint();
+    std::string second = DemoRun().fingerprint();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+}
+
+TEST(BossesDemo, ThePictureMatchesItsGolden) {
+    SDL_Init(SDL_INIT_VIDEO);
+    WindowOptions o;
+    o.size = {640, 360};
+    o.hidden = true;
+    o.vsync = false;
+    o.design_size = BossesDemo::DESIGN_SIZE;
+    std::string error;
+    std::unique_ptr<Window> window = Window::create(o, error);
+    ASSERT_TRUE(window) << error;
+    {
+        auto gl = std::make_unique<GlBackend>();
+        ASSERT_TRUE(gl->ok()) << gl->error();
+        gl->set_output({640, 360}, Rect2(0, 0, 640, 360), false);
+        gl->set_shader_time(0.0f);
+        FreeTypeShaper shaper;
+        TextureStore textures;
+        TextSystem text{shaper, textures};
+        ShaderRegistry shaders;
+        Canvas canvas{textures, &text};
+        gl->warm_up(shaders);
+        RenderSettings settings;
+        settings.bloom = false;
+        settings.lights = false;
+        gl->set_settings(settings);
+
+        DemoRun run;
+        SceneDrawer drawer;
+        canvas.begin_frame(BossesDemo::DESIGN_SIZE);
+        drawer.draw(*run.tree, canvas, BossesDemo::DESIGN_SIZE);
+        ASSERT_TRUE(gl->render(canvas.finish(), textures));
+        Image picture = gl->read_screen();
+        test_support::GoldenResult r = test_support::compare_with_golden(picture, "bosses_demo");
+        EXPECT_TRUE(r.ok) << r.message;
+    }
+    window.reset();
+    SDL_Quit();
+}
+
+}  // namespace
