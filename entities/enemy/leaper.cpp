@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/gradient_shadow_polygon.h"
 #include "effects/spring.h"
 #include "engine/scene/scene_tree.h"
 #include "gameplay/damage/upgrade_values.h"
@@ -32,7 +33,12 @@ void Leaper::configure() {
         if (Settings* settings = services->find<Settings>(); settings && settings->user_prefs)
             shadows = settings->user_prefs->shadows;
     if (shadows && !jump_shadow) {
+        // A holder shown only while leaping; the band inside follows the shadows preference itself.
         auto shadow = std::make_unique<engine::Node2D>("JumpShadow");
+        auto* band = shadow->make_child<GradientShadowPolygon>();
+        band->base_node = engine::Handle<engine::Node2D>(this);
+        const float h = shadow_size / 2.0f;
+        band->occluder_points = {engine::Vec2{h, -h}, engine::Vec2{-h, h}};
         jump_shadow = shadow.get();
         jump_transform_container->add_child(std::move(shadow));
         jump_transform_container->move_child(jump_shadow, 0);
