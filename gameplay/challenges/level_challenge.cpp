@@ -167,6 +167,11 @@ void LevelChallenge::set_completed_if_level_completed() {
 
 void LevelChallenge::_on_level_fail(engine::ObjectId) { fail_challenge(); }
 
+void LevelChallenge::settle(bool goal_reached) {
+    if (goal_reached) complete_challenge();
+    else fail_challenge();
+}
+
 bool LevelChallenge::is_active() const {
     return challenge_state_ == State::CHALLENGE_IN_PROGRESS ||
            challenge_state_ == State::CHALLENGE_COMPLETED_IF_LEVEL_COMPLETED;
