@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -35,12 +36,10 @@ DamageNumberSizeCurve::DamageNumberSizeCurve(std::vector<Point> points) : points
 
 DamageNumberSizeCurve DamageNumberSizeCurve::parse(std::string_view text, std::string_view origin) {
     std::vector<Point> points;
-    int line_number = 0;
-    while (!text.empty()) {
-        size_t nl = text.find('\n');
-        std::string_view line = trim(text.substr(0, nl));
-        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-        ++line_number;
+    engine::text::LineReader lines(text);
+    while (auto next = lines.next()) {
+        const int line_number = lines.line_number();
+        std::string_view line = trim(*next);
         if (line.empty() || line.front() == '#') continue;
         size_t space = line.find_first_of(" \t");
         double damage = 0.0, size = 0.0;

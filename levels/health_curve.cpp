@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 #include "levels/prop_value.h"
 
@@ -62,12 +63,10 @@ HealthCurve HealthCurve::load(std::string_view resource_path, std::string_view c
 
 HealthCurve HealthCurve::parse(std::string_view text, std::string_view source) {
     std::vector<Point> points;
-    int line_number = 0;
-    while (!text.empty()) {
-        auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++line_number;
+    engine::text::LineReader lines(text);
+    while (auto next = lines.next()) {
+        const int line_number = lines.line_number();
+        std::string_view line = *next;
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         line = trim(line);
         if (line.empty()) continue;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -419,13 +420,10 @@ void Parser::check(LevelConfig& config) const {
 }
 
 std::optional<LevelConfig> Parser::run(std::string_view text) {
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_number_;
+    engine::text::LineReader lines(text);
+    while (auto next = lines.next()) {
+        std::string_view line = *next;
+        line_number_ = lines.line_number();
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         auto w = split_words(line);
         if (w.empty()) continue;

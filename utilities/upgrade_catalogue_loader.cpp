@@ -1,6 +1,7 @@
 #include "utilities/upgrade_catalogue_loader.h"
 
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 
 #include <array>
@@ -360,14 +361,11 @@ UpgradeCatalogueLoader::Result UpgradeCatalogueLoader::parse(std::string_view te
     std::array<int, UPGRADE_COUNT> index_of;
     index_of.fill(-1);
 
-    int line_number = 0, position = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
-        ++line_number;
-        line = trim(line);
+    int position = 0;
+    engine::text::LineReader lines(text);
+    while (auto next = lines.next()) {
+        const int line_number = lines.line_number();
+        std::string_view line = trim(*next);
         if (line.empty() || line.front() == '#') continue;
         ++position;
         Parsed p;
