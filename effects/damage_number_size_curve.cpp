@@ -7,6 +7,7 @@
 
 #include "engine/core/line_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/text_util.h"
 
 namespace {
 
@@ -14,11 +15,7 @@ std::vector<DamageNumberSizeCurve::Point> builtin_points() {
     return {{0, 22}, {10, 26}, {100, 32}, {1000, 42}, {10000, 54}, {100000, 66}, {1000000, 78}};
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+using engine::text::trim;
 
 bool parse_real(std::string_view s, double& out) {
     const char* end = s.data() + s.size();

@@ -8,14 +8,11 @@
 
 #include "engine/core/line_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/text_util.h"
 #include "levels/prop_value.h"
 
 namespace {
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+using engine::text::trim;
 
 void warn(std::string_view source, int line, std::string_view what) {
     char buf[512];

@@ -3,6 +3,7 @@
 
 #include "engine/core/line_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/text_util.h"
 
 #include <array>
 #include <charconv>
@@ -14,13 +15,8 @@ namespace {
 
 constexpr std::array<std::string_view, 6> ENCHANT_NAMES = {"NONE", "FIRE", "LIGHT", "ICE", "EARTH", "WIND"};
 
-std::string_view trim(std::string_view s) {
-    const char* ws = " \t\r\n";
-    size_t a = s.find_first_not_of(ws);
-    if (a == std::string_view::npos) return {};
-    size_t b = s.find_last_not_of(ws);
-    return s.substr(a, b - a + 1);
-}
+// Cells come from single lines, so no '\n' is left to trim.
+using engine::text::trim;
 
 std::vector<std::string_view> split(std::string_view s, char sep) {
     std::vector<std::string_view> out;
