@@ -2,12 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/text_util.h"
+#include "engine/io/user_files.h"
 
 namespace {
 
@@ -58,14 +57,12 @@ DamageNumberSizeCurve DamageNumberSizeCurve::parse(std::string_view text, std::s
 }
 
 DamageNumberSizeCurve DamageNumberSizeCurve::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = engine::user_files::read_file_at(path);
+    if (!text) {
         engine::log_warning("damage number sizes: cannot read " + path + "; using the built-in curve");
         return DamageNumberSizeCurve();
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return parse(buf.str(), path);
+    return parse(*text, path);
 }
 
 std::string DamageNumberSizeCurve::default_path() {

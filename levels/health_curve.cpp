@@ -3,12 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/text_util.h"
+#include "engine/io/user_files.h"
 #include "levels/prop_value.h"
 
 namespace {
@@ -46,14 +45,12 @@ HealthCurve HealthCurve::load(std::string_view resource_path, std::string_view c
         return {};
     }
     std::string file = file_for(resource_path, content_dir);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = engine::user_files::read_file_at(file);
+    if (!text) {
         engine::log_warning("Curve file " + file + " not found; health will not grow");
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    HealthCurve curve = parse(text.str(), file);
+    HealthCurve curve = parse(*text, file);
     if (curve.empty()) engine::log_warning("Curve file " + file + " has no points; health will not grow");
     return curve;
 }

@@ -2,12 +2,11 @@
 
 #include "gameplay/challenges/level_challenge.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/line_reader.h"
 #include "engine/core/log.h"
+#include "engine/io/user_files.h"
 
 namespace {
 
@@ -475,12 +474,10 @@ std::optional<LevelConfig> LevelFileReader::parse(std::string_view text, std::st
 }
 
 std::optional<LevelConfig> LevelFileReader::read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::optional<std::string> text = engine::user_files::read_file_at(path);
+    if (!text) {
         engine::log_warning("Cannot read level file " + path);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    return parse(*text, path);
 }

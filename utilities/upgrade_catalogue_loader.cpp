@@ -4,10 +4,10 @@
 #include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/text_util.h"
+#include "engine/io/user_files.h"
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -434,16 +434,14 @@ UpgradeCatalogueLoader::Result UpgradeCatalogueLoader::parse(std::string_view te
 }
 
 UpgradeCatalogueLoader::Result UpgradeCatalogueLoader::load_file(const std::string& path, const Inputs& inputs) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = engine::user_files::read_file_at(path);
+    if (!text) {
         engine::log_warning("Upgrades: cannot read the catalogue " + path);
         Result r;
         r.problems = 1;
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), inputs, path);
+    return parse(*text, inputs, path);
 }
 
 UpgradeCatalogueLoader::Result UpgradeCatalogueLoader::load_default() {

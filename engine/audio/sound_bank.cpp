@@ -3,12 +3,12 @@
 #include "engine/audio/recipe_parser.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/log.h"
+#include "engine/io/user_files.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -35,14 +35,12 @@ bool read_text(const std::filesystem::path& path, std::string& out) {
         log_warning("Audio recipe " + path.string() + " is unreadable or too large, left silent");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = user_files::read_file_at(path);
+    if (!text) {
         log_warning("Audio recipe " + path.string() + " cannot be opened, left silent");
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    out = std::move(*text);
     return true;
 }
 
