@@ -34,17 +34,10 @@ void Status::remove_status(const StatusEntityRef& status_entity) {
 }
 
 StatusComponent* Status::get_status_component(engine::Object* object) {
-    for (int depth = 0; object && depth < 16; ++depth) {
-        if (auto* holder = dynamic_cast<StatusHolder*>(object)) {
-            if (StatusComponent* component = holder->get_status_component()) return component;
-        }
-        auto* owned = dynamic_cast<NodeOwned*>(object);
-        if (!owned) return nullptr;
-        engine::Object* owner = owned->get_node_owner();
-        if (owner == object) return nullptr;
-        object = owner;
-    }
-    return nullptr;
+    return NodeOwned::find_along_owners<StatusComponent>(object, [](engine::Object* o) -> StatusComponent* {
+        auto* holder = dynamic_cast<StatusHolder*>(o);
+        return holder ? holder->get_status_component() : nullptr;
+    });
 }
 
 const Status::StatusRow& Status::get_row(Type type) {
