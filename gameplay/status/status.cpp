@@ -1,5 +1,6 @@
 #include "gameplay/status/status.h"
 
+#include "engine/core/enum_names.h"
 #include "engine/core/object.h"
 #include "gameplay/damage/node_owned.h"
 #include "gameplay/status/status_component.h"
@@ -51,7 +52,5 @@ std::string_view Status::type_name(Type type) {
 }
 
 std::optional<Status::Type> Status::type_from_name(std::string_view name) {
-    for (int i = 0; i < TYPE_COUNT; ++i)
-        if (NAMES[i] == name) return static_cast<Type>(i);
-    return std::nullopt;
+    return engine::enum_from_name<Type>(NAMES, name);
 }
