@@ -83,6 +83,16 @@ int component_index(std::string_view name) {
 }
 }  // namespace
 
+void write_animated_objects(const std::vector<engine::Handle<engine::Object>>& objects, std::string_view property,
+                            const AnimatedValue& value) {
+    if (property.empty()) return;
+    for (const auto& h : objects) {
+        engine::Object* o = h.get();
+        if (!o) break;
+        write_animated_property(*o, property, value);
+    }
+}
+
 bool write_animated_property(engine::Object& object, std::string_view property, const AnimatedValue& value) {
     // One lookup on the hot path: springs write every step.
     if (const engine::PropertyInfo* info = object.class_info().find_property(property)) {

@@ -4,6 +4,7 @@
 // property of an object by name ("scale", "position:y", "modulate:a").
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/variant.h"
@@ -53,3 +54,7 @@ struct AnimatedValue {
 /// the class does not register is written through its base property. False
 /// (with a warning from the object) when neither works.
 bool write_animated_property(engine::Object& object, std::string_view property, const AnimatedValue& value);
+/// Writes `value` into `property` of each object in turn; an empty property writes
+/// nothing, and a freed object ends the write.
+void write_animated_objects(const std::vector<engine::Handle<engine::Object>>& objects, std::string_view property,
+                            const AnimatedValue& value);

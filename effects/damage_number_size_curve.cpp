@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/text_util.h"
+#include "engine/io/user_files.h"
 
 namespace {
 
@@ -13,11 +14,7 @@ std::vector<DamageNumberSizeCurve::Point> builtin_points() {
     return {{0, 22}, {10, 26}, {100, 32}, {1000, 42}, {10000, 54}, {100000, 66}, {1000000, 78}};
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+using engine::text::trim;
 
 bool parse_real(std::string_view s, double& out) {
     const char* end = s.data() + s.size();
@@ -35,12 +32,10 @@ DamageNumberSizeCurve::DamageNumberSizeCurve(std::vector<Point> points) : points
 
 DamageNumberSizeCurve DamageNumberSizeCurve::parse(std::string_view text, std::string_view origin) {
     std::vector<Point> points;
-    int line_number = 0;
-    while (!text.empty()) {
-        size_t nl = text.find('\n');
-        std::string_view line = trim(text.substr(0, nl));
-        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-        ++line_number;
+    engine::text::LineReader lines(text);
+    while (auto next = lines.next()) {
+        const int line_number = lines.line_number();
+        std::string_view line = trim(*next);
         if (line.empty() || line.front() == '#') continue;
         size_t space = line.find_first_of(" \t");
         double damage = 0.0, size = 0.0;
@@ -62,14 +57,12 @@ DamageNumberSizeCurve DamageNumberSizeCurve::parse(std::string_view text, std::s
 }
 
 DamageNumberSizeCurve DamageNumberSizeCurve::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = engine::user_files::read_file_at(path);
+    if (!text) {
         engine::log_warning("damage number sizes: cannot read " + path + "; using the built-in curve");
         return DamageNumberSizeCurve();
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return parse(buf.str(), path);
+    return parse(*text, path);
 }
 
 std::string DamageNumberSizeCurve::default_path() {

@@ -79,13 +79,7 @@ void Spring::set_value(const AnimatedValue& new_value) {
         else if (clamp_values[1].ordered_below(v)) v = clamp_values[1];
     }
     value = v;
-    if (!animated_prop.empty()) {
-        for (const auto& h : animated_nodes) {
-            engine::Object* o = h.get();
-            if (!o) break;  // a freed object ends this step's writes
-            write_animated_property(*o, animated_prop, value);
-        }
-    }
+    write_animated_objects(animated_nodes, animated_prop, value);
     if (animated_callback) animated_callback(value);
 }
 

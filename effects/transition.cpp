@@ -45,12 +45,7 @@ void Transition::skip_to(const AnimatedValue& new_value) {
 void Transition::set_value(const AnimatedValue& new_value) {
     value = new_value;
     if (animated_callback) animated_callback(value);
-    if (animated_prop.empty()) return;
-    for (const auto& h : animated_nodes) {
-        engine::Object* o = h.get();
-        if (!o) break;  // a freed object ends this write
-        write_animated_property(*o, animated_prop, value);
-    }
+    write_animated_objects(animated_nodes, animated_prop, value);
 }
 
 void Transition::stop_tween() {

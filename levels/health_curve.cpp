@@ -3,18 +3,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/text_util.h"
+#include "engine/io/user_files.h"
 #include "levels/prop_value.h"
 
 namespace {
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+using engine::text::trim;
 
 void warn(std::string_view source, int line, std::string_view what) {
     char buf[512];
@@ -48,26 +45,22 @@ HealthCurve HealthCurve::load(std::string_view resource_path, std::string_view c
         return {};
     }
     std::string file = file_for(resource_path, content_dir);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = engine::user_files::read_file_at(file);
+    if (!text) {
         engine::log_warning("Curve file " + file + " not found; health will not grow");
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    HealthCurve curve = parse(text.str(), file);
+    HealthCurve curve = parse(*text, file);
     if (curve.empty()) engine::log_warning("Curve file " + file + " has no points; health will not grow");
     return curve;
 }
 
 HealthCurve HealthCurve::parse(std::string_view text, std::string_view source) {
     std::vector<Point> points;
-    int line_number = 0;
-    while (!text.empty()) {
-        auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++line_number;
+    engine::text::LineReader lines(text);
+    while (auto next = lines.next()) {
+        const int line_number = lines.line_number();
+        std::string_view line = *next;
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         line = trim(line);
         if (line.empty()) continue;

@@ -2,11 +2,11 @@
 
 #include "gameplay/challenges/level_challenge.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
+#include "engine/io/user_files.h"
 
 namespace {
 
@@ -419,13 +419,10 @@ void Parser::check(LevelConfig& config) const {
 }
 
 std::optional<LevelConfig> Parser::run(std::string_view text) {
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_number_;
+    engine::text::LineReader lines(text);
+    while (auto next = lines.next()) {
+        std::string_view line = *next;
+        line_number_ = lines.line_number();
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         auto w = split_words(line);
         if (w.empty()) continue;
@@ -477,12 +474,10 @@ std::optional<LevelConfig> LevelFileReader::parse(std::string_view text, std::st
 }
 
 std::optional<LevelConfig> LevelFileReader::read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::optional<std::string> text = engine::user_files::read_file_at(path);
+    if (!text) {
         engine::log_warning("Cannot read level file " + path);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    return parse(*text, path);
 }

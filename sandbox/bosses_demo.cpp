@@ -6,8 +6,6 @@
 #include "effects/slow_zone.h"
 #include "engine/render/canvas.h"
 #include "entities/enemy/centipede_boss.h"
-#include "entities/enemy/slime_boss.h"
-#include "entities/enemy/twin_boss.h"
 #include "entities/pool/pool_manager.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage.h"
@@ -17,11 +15,9 @@
 #include "gameplay/status/status.h"
 #include "gameplay/status/status_entity.h"
 #include "gameplay/status/status_options.h"
-#include "gameplay/status_effects/burning_status.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
-#include "gameplay/status_effects/poison_status.h"
-#include "gameplay/status_effects/shock_status.h"
 #include "ui/project_colors.h"
+#include "utilities/combat_kinds.h"
 #include "utilities/z_index.h"
 
 ENGINE_REGISTER_CLASS(BossesDemo)
@@ -71,12 +67,7 @@ void BossesDemo::_enter_tree() {
     LevelInterface::set_active_level(this);
     // Looks draw from the cosmetic generator: seed it too, so the scene always looks the same.
     CombatSound::cosmetic_rng().seed(SEED);
-    BurningStatus::register_kind();
-    PoisonStatus::register_kind();
-    ShockStatus::register_kind();
-    SlimeBoss::register_kind();
-    TwinBoss::register_kind();
-    CentipedeBoss::register_kind();
+    register_combat_kinds();
 
     make_child<EnemyStatusManager>();
     make_child<PoolManager>();

@@ -13,6 +13,48 @@ namespace {
 uint32_t mask_of(std::initializer_list<std::string_view> layers) {
     return CollisionLayers::get_combined_layer_bit_value(layers);
 }
+
+engine::BodyDef body_def(engine::ObjectId owner, engine::Vec2 position, engine::Shape shape, std::string_view layer,
+                         bool is_area) {
+    engine::BodyDef def;
+    def.kind = is_area ? engine::BodyKind::AREA : engine::BodyKind::BODY;
+    def.position = position;
+    def.layers = CollisionLayers::get_layer_bit_value(layer);
+    def.owner = owner;
+    def.shapes.push_back(std::move(shape));
+    return def;
+}
+
+std::span<const engine::BodyId> to_exclusions(std::span<const CollisionCheck::BodyId> excluded,
+                                               std::vector<engine::BodyId>& scratch) {
+    scratch.clear();
+    for (CollisionCheck::BodyId id : excluded) scratch.push_back(engine::BodyId::from_u64(id));
+    return scratch;
+}
+
+// Overlap and ray queries share their filter: the layers, the excluded bodies, the cap.
+engine::QueryFilter query_filter(std::initializer_list<std::string_view> layers,
+                                 std::span<const CollisionCheck::BodyId> excluded,
+                                 std::vector<engine::BodyId>& scratch, int max_results) {
+    engine::QueryFilter filter;
+    filter.mask = mask_of(layers);
+    filter.exclude = to_exclusions(excluded, scratch);
+    filter.max_results = max_results;
+    return filter;
+}
+
+engine::RayFilter ray_filter(std::initializer_list<std::string_view> layers,
+                             std::span<const CollisionCheck::BodyId> excluded, std::vector<engine::BodyId>& scratch) {
+    engine::RayFilter filter;
+    filter.mask = mask_of(layers);
+    filter.exclude = to_exclusions(excluded, scratch);
+    return filter;
+}
+
+std::optional<CollisionCheck::Hit> to_hit(const std::optional<engine::RayHit>& hit) {
+    if (!hit) return std::nullopt;
+    return CollisionCheck::Hit{hit->body.to_u64(), hit->owner, hit->point};
+}
 } // namespace
 
 CollisionCheck::CollisionCheck() : world_(std::make_unique<engine::PhysicsWorld>()) {}
@@ -24,24 +66,12 @@ CollisionCheck& CollisionCheck::instance() {
 
 CollisionCheck::BodyId CollisionCheck::add_circle(engine::ObjectId owner, engine::Vec2 position, float radius,
                                                   std::string_view layer, bool is_area) {
-    engine::BodyDef def;
-    def.kind = is_area ? engine::BodyKind::AREA : engine::BodyKind::BODY;
-    def.position = position;
-    def.layers = CollisionLayers::get_layer_bit_value(layer);
-    def.owner = owner;
-    def.shapes.push_back(engine::Shape::circle(radius));
-    return world_->create_body(def).to_u64();
+    return world_->create_body(body_def(owner, position, engine::Shape::circle(radius), layer, is_area)).to_u64();
 }
 
 CollisionCheck::BodyId CollisionCheck::add_rectangle(engine::ObjectId owner, engine::Vec2 center,
                                                      engine::Vec2 half_extents, std::string_view layer, bool is_area) {
-    engine::BodyDef def;
-    def.kind = is_area ? engine::BodyKind::AREA : engine::BodyKind::BODY;
-    def.position = center;
-    def.layers = CollisionLayers::get_layer_bit_value(layer);
-    def.owner = owner;
-    def.shapes.push_back(engine::Shape::rectangle(half_extents));
-    return world_->create_body(def).to_u64();
+    return world_->create_body(body_def(owner, center, engine::Shape::rectangle(half_extents), layer, is_area)).to_u64();
 }
 
 void CollisionCheck::set_position(BodyId body, engine::Vec2 position) {
@@ -67,22 +97,10 @@ std::vector<CollisionCheck::Hit> CollisionCheck::to_hits(const std::vector<engin
     return hits;
 }
 
-namespace {
-std::span<const engine::BodyId> to_exclusions(std::span<const CollisionCheck::BodyId> excluded,
-                                               std::vector<engine::BodyId>& scratch) {
-    scratch.clear();
-    for (CollisionCheck::BodyId id : excluded) scratch.push_back(engine::BodyId::from_u64(id));
-    return scratch;
-}
-} // namespace
-
 std::vector<CollisionCheck::Hit> CollisionCheck::circle(engine::Vec2 pos, float radius,
                                                         std::initializer_list<std::string_view> collision_layers,
                                                         std::span<const BodyId> excluded, int max_results) const {
-    engine::QueryFilter filter;
-    filter.mask = mask_of(collision_layers);
-    filter.exclude = to_exclusions(excluded, exclude_scratch_);
-    filter.max_results = max_results;
+    engine::QueryFilter filter = query_filter(collision_layers, excluded, exclude_scratch_, max_results);
     if (filter.mask == 0) return {};
     return to_hits(world_->overlap_circle(pos, radius, filter));
 }
@@ -90,10 +108,7 @@ std::vector<CollisionCheck::Hit> CollisionCheck::circle(engine::Vec2 pos, float 
 std::vector<CollisionCheck::Hit> CollisionCheck::rectangle(engine::Vec2 pos, engine::Vec2 half_extents,
                                                            std::initializer_list<std::string_view> collision_layers,
                                                            std::span<const BodyId> excluded, int max_results) const {
-    engine::QueryFilter filter;
-    filter.mask = mask_of(collision_layers);
-    filter.exclude = to_exclusions(excluded, exclude_scratch_);
-    filter.max_results = max_results;
+    engine::QueryFilter filter = query_filter(collision_layers, excluded, exclude_scratch_, max_results);
     if (filter.mask == 0) return {};
     return to_hits(world_->overlap_rectangle(pos, half_extents, filter));
 }
@@ -101,13 +116,9 @@ std::vector<CollisionCheck::Hit> CollisionCheck::rectangle(engine::Vec2 pos, eng
 std::optional<CollisionCheck::Hit> CollisionCheck::ray(engine::Vec2 from, engine::Vec2 to,
                                                        std::initializer_list<std::string_view> collision_layers,
                                                        std::span<const BodyId> excluded) const {
-    engine::RayFilter filter;
-    filter.mask = mask_of(collision_layers);
-    filter.exclude = to_exclusions(excluded, exclude_scratch_);
+    engine::RayFilter filter = ray_filter(collision_layers, excluded, exclude_scratch_);
     if (filter.mask == 0) return std::nullopt;
-    auto hit = world_->ray_cast(from, to, filter);
-    if (!hit) return std::nullopt;
-    return Hit{hit->body.to_u64(), hit->owner, hit->point};
+    return to_hit(world_->ray_cast(from, to, filter));
 }
 
 Enemy* CollisionCheck::find_closest_enemy(engine::Vec2 pos, float radius,
@@ -165,25 +176,17 @@ const std::vector<CollisionCheck::Hit>& CollisionCheck::cached_circle(engine::Ve
 std::optional<CollisionCheck::Hit> CollisionCheck::wide_ray(engine::Vec2 from, engine::Vec2 to, float width, int rays,
                                                             std::initializer_list<std::string_view> collision_layers,
                                                             std::span<const BodyId> excluded) const {
-    engine::RayFilter filter;
-    filter.mask = mask_of(collision_layers);
-    filter.exclude = to_exclusions(excluded, exclude_scratch_);
+    engine::RayFilter filter = ray_filter(collision_layers, excluded, exclude_scratch_);
     if (filter.mask == 0) return std::nullopt;
-    auto hit = world_->wide_ray(from, to, width, rays, filter);
-    if (!hit) return std::nullopt;
-    return Hit{hit->body.to_u64(), hit->owner, hit->point};
+    return to_hit(world_->wide_ray(from, to, width, rays, filter));
 }
 
 std::optional<CollisionCheck::Hit> CollisionCheck::cone(engine::Vec2 from, engine::Vec2 to, float angle, int rays,
                                                         std::initializer_list<std::string_view> collision_layers,
                                                         std::span<const BodyId> excluded) const {
-    engine::RayFilter filter;
-    filter.mask = mask_of(collision_layers);
-    filter.exclude = to_exclusions(excluded, exclude_scratch_);
+    engine::RayFilter filter = ray_filter(collision_layers, excluded, exclude_scratch_);
     if (filter.mask == 0) return std::nullopt;
-    auto hit = world_->cone(from, to, angle, rays, filter);
-    if (!hit) return std::nullopt;
-    return Hit{hit->body.to_u64(), hit->owner, hit->point};
+    return to_hit(world_->cone(from, to, angle, rays, filter));
 }
 
 bool CollisionCheck::has_layer(BodyId body, std::string_view layer) const {

@@ -1,5 +1,6 @@
 #include "utilities/tokens.h"
 
+#include "engine/core/enum_names.h"
 #include "utilities/build_flags.h"
 
 #include <algorithm>
@@ -49,15 +50,10 @@ Tokens::Tokens(bool demo_edition) {
 
 Tokens::Tokens() : Tokens(build_flags::demo_build()) {}
 
-std::string_view Tokens::type_name(Types type) {
-    size_t i = static_cast<size_t>(type);
-    return i < TYPE_NAMES.size() ? TYPE_NAMES[i] : std::string_view{};
-}
+std::string_view Tokens::type_name(Types type) { return engine::enum_name(TYPE_NAMES, type); }
 
 std::optional<Tokens::Types> Tokens::type_from_name(std::string_view name) {
-    for (size_t i = 0; i < TYPE_NAMES.size(); ++i)
-        if (TYPE_NAMES[i] == name) return static_cast<Types>(i);
-    return std::nullopt;
+    return engine::enum_from_name<Types>(TYPE_NAMES, name);
 }
 
 size_t Tokens::index_of(Types type) {

@@ -1,11 +1,13 @@
 #include "utilities/upgrade_catalogue_loader.h"
 
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/text_util.h"
+#include "engine/io/user_files.h"
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -13,13 +15,8 @@ namespace {
 
 constexpr std::array<std::string_view, 6> ENCHANT_NAMES = {"NONE", "FIRE", "LIGHT", "ICE", "EARTH", "WIND"};
 
-std::string_view trim(std::string_view s) {
-    const char* ws = " \t\r\n";
-    size_t a = s.find_first_not_of(ws);
-    if (a == std::string_view::npos) return {};
-    size_t b = s.find_last_not_of(ws);
-    return s.substr(a, b - a + 1);
-}
+// Cells come from single lines, so no '\n' is left to trim.
+using engine::text::trim;
 
 std::vector<std::string_view> split(std::string_view s, char sep) {
     std::vector<std::string_view> out;
@@ -360,14 +357,11 @@ UpgradeCatalogueLoader::Result UpgradeCatalogueLoader::parse(std::string_view te
     std::array<int, UPGRADE_COUNT> index_of;
     index_of.fill(-1);
 
-    int line_number = 0, position = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
-        ++line_number;
-        line = trim(line);
+    int position = 0;
+    engine::text::LineReader lines(text);
+    while (auto next = lines.next()) {
+        const int line_number = lines.line_number();
+        std::string_view line = trim(*next);
         if (line.empty() || line.front() == '#') continue;
         ++position;
         Parsed p;
@@ -440,16 +434,14 @@ UpgradeCatalogueLoader::Result UpgradeCatalogueLoader::parse(std::string_view te
 }
 
 UpgradeCatalogueLoader::Result UpgradeCatalogueLoader::load_file(const std::string& path, const Inputs& inputs) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = engine::user_files::read_file_at(path);
+    if (!text) {
         engine::log_warning("Upgrades: cannot read the catalogue " + path);
         Result r;
         r.problems = 1;
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), inputs, path);
+    return parse(*text, inputs, path);
 }
 
 UpgradeCatalogueLoader::Result UpgradeCatalogueLoader::load_default() {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/enum_names.h"
+
 namespace {
 constexpr std::array<std::string_view, UPGRADE_COUNT> UPGRADE_NAMES = {
     "ARROW_TOWER_UNLOCK",
@@ -215,35 +217,25 @@ constexpr std::array<std::string_view, UPGRADE_KEYWORD_COUNT> KEYWORD_NAMES = {
 };
 
 constexpr std::array<std::string_view, 3> FORMAT_NAMES = {"NUMBER", "PERCENTAGE", "PERCENTAGE_DECIMALS"};
-
-template <typename E, size_t N>
-std::string_view name_of(const std::array<std::string_view, N>& names, E value) {
-    auto i = static_cast<size_t>(value);
-    return i < N ? names[i] : std::string_view{};
-}
-
-template <typename E, size_t N>
-std::optional<E> from_name(const std::array<std::string_view, N>& names, std::string_view name) {
-    for (size_t i = 0; i < N; ++i)
-        if (names[i] == name) return static_cast<E>(i);
-    return std::nullopt;
-}
 } // namespace
 
-std::string_view upgrade_name(UpgradeId id) { return name_of(UPGRADE_NAMES, id); }
-std::string_view activation_level_name(ActivationLevel level) { return name_of(ACTIVATION_NAMES, level); }
-std::string_view upgrade_tag_name(UpgradeTag tag) { return name_of(TAG_NAMES, tag); }
-std::string_view upgrade_keyword_name(UpgradeKeyword keyword) { return name_of(KEYWORD_NAMES, keyword); }
-std::string_view value_format_name(ValueFormat format) { return name_of(FORMAT_NAMES, format); }
+using engine::enum_from_name;
+using engine::enum_name;
 
-std::optional<UpgradeId> upgrade_from_name(std::string_view name) { return from_name<UpgradeId>(UPGRADE_NAMES, name); }
+std::string_view upgrade_name(UpgradeId id) { return enum_name(UPGRADE_NAMES, id); }
+std::string_view activation_level_name(ActivationLevel level) { return enum_name(ACTIVATION_NAMES, level); }
+std::string_view upgrade_tag_name(UpgradeTag tag) { return enum_name(TAG_NAMES, tag); }
+std::string_view upgrade_keyword_name(UpgradeKeyword keyword) { return enum_name(KEYWORD_NAMES, keyword); }
+std::string_view value_format_name(ValueFormat format) { return enum_name(FORMAT_NAMES, format); }
+
+std::optional<UpgradeId> upgrade_from_name(std::string_view name) { return enum_from_name<UpgradeId>(UPGRADE_NAMES, name); }
 std::optional<ActivationLevel> activation_level_from_name(std::string_view name) {
-    return from_name<ActivationLevel>(ACTIVATION_NAMES, name);
+    return enum_from_name<ActivationLevel>(ACTIVATION_NAMES, name);
 }
-std::optional<UpgradeTag> upgrade_tag_from_name(std::string_view name) { return from_name<UpgradeTag>(TAG_NAMES, name); }
+std::optional<UpgradeTag> upgrade_tag_from_name(std::string_view name) { return enum_from_name<UpgradeTag>(TAG_NAMES, name); }
 std::optional<UpgradeKeyword> upgrade_keyword_from_name(std::string_view name) {
-    return from_name<UpgradeKeyword>(KEYWORD_NAMES, name);
+    return enum_from_name<UpgradeKeyword>(KEYWORD_NAMES, name);
 }
 std::optional<ValueFormat> value_format_from_name(std::string_view name) {
-    return from_name<ValueFormat>(FORMAT_NAMES, name);
+    return enum_from_name<ValueFormat>(FORMAT_NAMES, name);
 }

@@ -1,5 +1,6 @@
 #include "engine/audio/recipe_parser.h"
 
+#include "engine/core/line_reader.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -22,13 +23,9 @@ struct Line {
 
 std::vector<Line> split_lines(std::string_view text) {
     std::vector<Line> lines;
-    int number = 0;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view raw = text.substr(pos, end - pos);
-        ++number;
+    text::LineReader reader(text);
+    while (auto next = reader.next()) {
+        std::string_view raw = *next;
         // '#' starts a comment at the line start or after a space, so F#3 stays a note.
         for (std::size_t h = 0; h < raw.size(); ++h) {
             if (raw[h] == '#' && (h == 0 || raw[h - 1] == ' ' || raw[h - 1] == '\t')) {
@@ -37,7 +34,7 @@ std::vector<Line> split_lines(std::string_view text) {
             }
         }
         Line line;
-        line.number = number;
+        line.number = reader.line_number();
         std::size_t i = 0;
         while (i < raw.size()) {
             while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\r')) ++i;
@@ -46,8 +43,6 @@ std::vector<Line> split_lines(std::string_view text) {
             if (i > start) line.words.push_back(raw.substr(start, i - start));
         }
         if (!line.words.empty()) lines.push_back(std::move(line));
-        if (end == text.size()) break;
-        pos = end + 1;
     }
     return lines;
 }

@@ -3,12 +3,12 @@
 #include "engine/audio/recipe_parser.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/log.h"
+#include "engine/io/user_files.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -35,14 +35,12 @@ bool read_text(const std::filesystem::path& path, std::string& out) {
         log_warning("Audio recipe " + path.string() + " is unreadable or too large, left silent");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = user_files::read_file_at(path);
+    if (!text) {
         log_warning("Audio recipe " + path.string() + " cannot be opened, left silent");
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    out = std::move(*text);
     return true;
 }
 
@@ -110,44 +108,31 @@ int SoundBank::load_folder(const std::filesystem::path& folder) {
     std::vector<RenderJob> jobs;
     int count = 0;
     // Music first: the long clips then start rendering before the short sounds.
-    for (const auto& path : recipe_files(folder / "music")) {
-        const std::string name = path.stem().string();
-        std::string text;
-        RenderJob job;
-        job.source = "music/" + path.filename().string();
-        ++count;
-        if (!read_text(path, text)) {
-            music_[name] = silence(true);
-            continue;
+    for (const bool music : {true, false}) {
+        auto& samples = music ? music_ : sounds_;
+        auto& aliases = music ? music_aliases_ : sound_aliases_;
+        for (const auto& path : recipe_files(folder / (music ? "music" : "sfx"))) {
+            const std::string name = path.stem().string();
+            std::string text;
+            RenderJob job;
+            job.source = (music ? "music/" : "sfx/") + path.filename().string();
+            ++count;
+            if (!read_text(path, text)) {
+                samples[name] = silence(music);
+                continue;
+            }
+            if (music) job.clip = RecipeParser::parse_music(text, job.source);
+            else job.sound = RecipeParser::parse_sound(text, job.source);
+            const std::string& same_as = music ? job.clip.same_as : job.sound.same_as;
+            if (!same_as.empty()) {
+                aliases[name] = {same_as, music && job.clip.loop_only, job.source};
+                samples[name] = silence(music);
+                continue;
+            }
+            job.name = name;
+            job.music = music;
+            jobs.push_back(std::move(job));
         }
-        job.clip = RecipeParser::parse_music(text, job.source);
-        if (!job.clip.same_as.empty()) {
-            music_aliases_[name] = {job.clip.same_as, job.clip.loop_only, job.source};
-            music_[name] = silence(true);
-            continue;
-        }
-        job.name = name;
-        job.music = true;
-        jobs.push_back(std::move(job));
-    }
-    for (const auto& path : recipe_files(folder / "sfx")) {
-        const std::string name = path.stem().string();
-        std::string text;
-        RenderJob job;
-        job.source = "sfx/" + path.filename().string();
-        ++count;
-        if (!read_text(path, text)) {
-            sounds_[name] = silence(false);
-            continue;
-        }
-        job.sound = RecipeParser::parse_sound(text, job.source);
-        if (!job.sound.same_as.empty()) {
-            sound_aliases_[name] = {job.sound.same_as, false, job.source};
-            sounds_[name] = silence(false);
-            continue;
-        }
-        job.name = name;
-        jobs.push_back(std::move(job));
     }
     render_all(jobs);
     for (RenderJob& job : jobs) {

@@ -1,5 +1,6 @@
 #include "engine/io/config_text.h"
 
+#include "engine/core/line_reader.h"
 #include "engine/core/text_util.h"
 
 #include <charconv>
@@ -364,19 +365,14 @@ ConfigText ConfigText::parse(std::string_view text, std::string_view source_name
     ConfigText config;
     std::string current;
     bool in_section = false;
-    int line_no = 0;
+    text::LineReader lines(text);
     auto report = [&](std::string_view problem, bool malformed = true) {
         if (malformed) ++config.parse_errors_;
-        log_warning(std::string(source_name) + ":" + std::to_string(line_no) + ": " + std::string(problem));
+        log_warning(std::string(source_name) + ":" + std::to_string(lines.line_number()) + ": " + std::string(problem));
     };
 
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) nl = text.size();
-        std::string_view line = trim(text.substr(pos, nl - pos));
-        pos = nl + 1;
-        ++line_no;
+    while (auto raw = lines.next()) {
+        std::string_view line = trim(*raw);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
 
         if (line[0] == '[') {

@@ -238,15 +238,8 @@ Transform2D Canvas::current_transform() const {
 // --- shapes ---------------------------------------------------------------------
 
 void Canvas::draw_polygon(std::span<const Vec2> points, const Color& color) {
-    if (points.size() < 3) return;
-    scratch_indices_.clear();
-    Triangulator::triangulate(points, scratch_indices_);
-    begin_shape(textures_.white().texture);
-    const std::uint32_t base = std::uint32_t(out_->vertices.size());
-    const Vec2 uv = textures_.white().uv.position;
-    for (const Vec2& p : points) out_->vertices.push_back({p, uv, color});
-    for (std::uint32_t i : scratch_indices_) out_->indices.push_back(base + i);
-    end_shape();
+    // One colour is the last colour repeated for every point.
+    draw_polygon_colors(points, std::span<const Color>(&color, 1));
 }
 
 void Canvas::draw_polygon_colors(std::span<const Vec2> points, std::span<const Color> colors) {

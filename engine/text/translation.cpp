@@ -1,5 +1,6 @@
 #include "engine/text/translation.h"
 
+#include "engine/core/line_reader.h"
 #include "engine/core/text_util.h"
 
 #include <algorithm>
@@ -77,18 +78,13 @@ bool Translation::is_valid_language_code(std::string_view code) {
 
 Translation::Table Translation::parse_table(std::string_view text, std::string_view source_name) {
     Table table;
-    int line_no = 0;
+    text::LineReader lines(text);
     auto warn = [&](std::string_view problem) {
-        log_warning(std::string(source_name) + ":" + std::to_string(line_no) + ": " + std::string(problem));
+        log_warning(std::string(source_name) + ":" + std::to_string(lines.line_number()) + ": " + std::string(problem));
     };
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) nl = text.size();
-        std::string_view line = trim(text.substr(pos, nl - pos));
-        pos = nl + 1;
-        ++line_no;
-        if (line_no == 1 && line.starts_with("\xEF\xBB\xBF")) line = trim(line.substr(3));  // editors' byte-order mark
+    while (auto next = lines.next()) {
+        std::string_view line = trim(*next);
+        if (lines.line_number() == 1 && line.starts_with("\xEF\xBB\xBF")) line = trim(line.substr(3));  // editors' byte-order mark
         if (line.empty() || line[0] == '#') continue;
 
         size_t eq = line.find('=');

@@ -1,5 +1,6 @@
 #include "engine/tiles/tile_map_parser.h"
 
+#include "engine/core/line_reader.h"
 #include "engine/core/text_util.h"
 
 #include <charconv>
@@ -179,14 +180,10 @@ std::optional<TileLayer> TileMapParser::parse(std::string_view text, std::string
     std::vector<Override> overrides;
 
     Section section = Section::HEADER;
-    int line_no = 0;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) nl = text.size();
-        std::string_view raw = text.substr(pos, nl - pos);
-        pos = nl + 1;
-        ++line_no;
+    text::LineReader lines(text);
+    while (auto next = lines.next()) {
+        const int line_no = lines.line_number();
+        std::string_view raw = *next;
         std::string_view line = trim(raw);
 
         if (!line.empty() && line[0] == '[') {

@@ -10,6 +10,7 @@
 #include "effects/explosion.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/enemy/boss_level_services.h"
+#include "entities/enemy/boss_parts.h"
 #include "entities/enemy/centipede_body_connector.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/level/level_interface.h"
@@ -21,15 +22,6 @@
 #include "utilities/string_utils.h"
 
 ENGINE_REGISTER_CLASS(CentipedeBoss)
-
-namespace {
-void draw_health_bar(engine::Canvas& canvas, engine::Vec2 at, float width, double ratio) {
-    const engine::Rect2 back(at.x - width / 2.0f, at.y, width, 6.0f);
-    canvas.draw_rect(back, engine::Color(0.08f, 0.08f, 0.12f, 0.85f));
-    canvas.draw_rect(engine::Rect2(back.position, {width * static_cast<float>(std::clamp(ratio, 0.0, 1.0)), 6.0f}),
-                     engine::Color::from_rgb24(0xf3695e));
-}
-} // namespace
 
 using ST = Status::Type;
 
@@ -57,8 +49,7 @@ bool is_multi_part_boss(Enemies::Types type) {
 } // namespace
 
 void CentipedeBoss::register_kind() {
-    Enemies::set_enemy_scene(Enemies::Types::CENTIPEDE_BOSS,
-                             [] { return std::unique_ptr<Enemy>(CentipedeBoss::Scene::instantiate().release()); });
+    BossParts::register_scene<CentipedeBoss>(Enemies::Types::CENTIPEDE_BOSS);
 }
 
 CentipedeBoss::CentipedeBoss() { set_name("CentipedeBoss"); }
@@ -94,15 +85,9 @@ void CentipedeBoss::setup_head() {
 
     LevelInterface* level = LevelInterface::active_level();
     engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
-    auto pool = std::make_unique<HealthComponent>();
-    pool->set_name("CentipedeBossPool");
-    pool->max_health = health_component->max_health;
-    engine::Node* pool_parent = level_node ? static_cast<engine::Node*>(level_node) : this;
-    auto* pool_node = static_cast<HealthComponent*>(pool_parent->add_child(std::move(pool)));
-    pool_node->set_health(pool_node->max_health, true);
-    shared->main_health_component = engine::Handle<HealthComponent>(pool_node);
+    HealthComponent& pool = BossParts::add_pool(*this, "CentipedeBossPool", health_component->max_health);
+    shared->main_health_component = engine::Handle<HealthComponent>(&pool);
     health_component->infinite_health = true;
-    if (BossLevelServices* services = BossLevelServices::active()) services->set_boss_health_component(*pool_node);
 
     shared->parts = {engine::Handle<CentipedeBoss>(this)};
     spawn_body_parts();
@@ -138,7 +123,6 @@ void CentipedeBoss::spawn_body_parts() {
     LevelInterface* level = LevelInterface::active_level();
     engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
     if (!level_node) return;
-    BossLevelServices* services = BossLevelServices::active();
     engine::Handle<CentipedeBoss> self(this);
     for (int i = 0; i < MAX_PARTS - 1; ++i) {
         auto part = CentipedeBoss::Scene::instantiate();
@@ -154,8 +138,7 @@ void CentipedeBoss::spawn_body_parts() {
         // The chain walks one path, whatever the spawn point's turn would give each part.
         part->path_index = path_index;
         shared->parts.emplace_back(part.get());
-        auto* added = static_cast<CentipedeBoss*>(level_node->add_child(std::move(part)));
-        if (services) services->register_spawned_enemy(*added);
+        BossParts::add_part(*level_node, std::move(part));
         if (!self) return;
     }
 }
@@ -423,5 +406,5 @@ void CentipedeBoss::_draw(engine::Canvas& canvas) {
     }
     canvas.draw_polygon(Shapes::translate(Shapes::circle(r, 36), at + engine::Vec2(0, 6.0f * s)), edge_color);
     canvas.draw_polygon(Shapes::translate(Shapes::circle(r, 36), at), tint_color);
-    if (is_head()) draw_health_bar(canvas, at + engine::Vec2(0, r + 10.0f), 70.0f, get_health_percentage());
+    if (is_head()) BossParts::draw_health_bar(canvas, at + engine::Vec2(0, r + 10.0f), 70.0f, get_health_percentage());
 }

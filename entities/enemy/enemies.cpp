@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/log.h"
 #include "entities/enemy/enemy.h"
 #include "entities/enemy/grunt.h"
@@ -67,15 +68,10 @@ std::array<Enemies::Scene, Enemies::TYPE_COUNT>& scenes() {
 }
 } // namespace
 
-std::string_view Enemies::type_name(Types type) {
-    auto i = static_cast<size_t>(type);
-    return i < TYPE_NAMES.size() ? TYPE_NAMES[i] : std::string_view{};
-}
+std::string_view Enemies::type_name(Types type) { return engine::enum_name(TYPE_NAMES, type); }
 
 std::optional<Enemies::Types> Enemies::type_from_name(std::string_view name) {
-    for (size_t i = 0; i < TYPE_NAMES.size(); ++i)
-        if (TYPE_NAMES[i] == name) return static_cast<Types>(i);
-    return std::nullopt;
+    return engine::enum_from_name<Types>(TYPE_NAMES, name);
 }
 
 bool Enemies::has_row(Types type) { return in_range(type); }

@@ -8,21 +8,12 @@
 #include <numbers>
 
 #include "engine/core/log.h"
-#include "entities/enemy/boss_level_services.h"
+#include "entities/enemy/boss_parts.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/level/level_interface.h"
 
 ENGINE_REGISTER_CLASS(SlimeBoss)
-
-namespace {
-void draw_health_bar(engine::Canvas& canvas, engine::Vec2 at, float width, double ratio) {
-    const engine::Rect2 back(at.x - width / 2.0f, at.y, width, 6.0f);
-    canvas.draw_rect(back, engine::Color(0.08f, 0.08f, 0.12f, 0.85f));
-    canvas.draw_rect(engine::Rect2(back.position, {width * static_cast<float>(std::clamp(ratio, 0.0, 1.0)), 6.0f}),
-                     engine::Color::from_rgb24(0xf3695e));
-}
-} // namespace
 
 namespace {
 
@@ -41,8 +32,7 @@ engine::Vec2 point_at_length(const std::vector<engine::Vec2>& path, double lengt
 } // namespace
 
 void SlimeBoss::register_kind() {
-    Enemies::set_enemy_scene(Enemies::Types::SLIME_BOSS,
-                             [] { return std::unique_ptr<Enemy>(SlimeBoss::Scene::instantiate().release()); });
+    BossParts::register_scene<SlimeBoss>(Enemies::Types::SLIME_BOSS);
 }
 
 SlimeBoss::SlimeBoss() { set_name("SlimeBoss"); }
@@ -64,29 +54,18 @@ void SlimeBoss::configure() {
     }
     // The first slime: the pool holds the whole boss, the slime a quarter of it.
     const double pool_health = health_component->max_health;
-    auto pool = std::make_unique<HealthComponent>();
-    pool->set_name("SlimeBossPool");
-    pool->max_health = pool_health;
     health_component->set_health(0.25 * pool_health);
     health_component->max_health = 0.25 * pool_health;
     max_health = static_cast<int>(0.25 * pool_health);
     left_over_health = 0.25 * pool_health;
     main_boss_id = get_instance_id();
 
-    LevelInterface* level = LevelInterface::active_level();
-    engine::Node* parent = level && level->get_level_node() ? static_cast<engine::Node*>(level->get_level_node()) : this;
-    auto* pool_node = static_cast<HealthComponent*>(parent->add_child(std::move(pool)));
-    pool_node->set_health(pool_health, true);
-    shared_health_components[*main_boss_id] = engine::Handle<HealthComponent>(pool_node);
-    if (BossLevelServices* services = BossLevelServices::active()) services->set_boss_health_component(*pool_node);
+    HealthComponent& pool = BossParts::add_pool(*this, "SlimeBossPool", pool_health);
+    shared_health_components[*main_boss_id] = engine::Handle<HealthComponent>(&pool);
     boss_spawns[*main_boss_id] = {engine::Handle<SlimeBoss>(this)};
 }
 
-HealthComponent* SlimeBoss::get_pool() const {
-    if (!main_boss_id) return nullptr;
-    auto it = shared_health_components.find(*main_boss_id);
-    return it == shared_health_components.end() ? nullptr : it->second.get();
-}
+HealthComponent* SlimeBoss::get_pool() const { return BossParts::find_pool(shared_health_components, main_boss_id); }
 
 HealthComponent* SlimeBoss::get_boss_coin_health_component_override() { return get_pool(); }
 
@@ -146,10 +125,9 @@ bool SlimeBoss::split() {
         child->path_offset = rng.randf_range(5.0f, 25.0f);
         child->spawn_index = spawn_index + i;
         child->path_index = i == 0 ? path_index : second_path;
-        auto* added = static_cast<SlimeBoss*>(level_node->add_child(std::move(child)));
-        engine::Handle<SlimeBoss> added_handle(added);
-        if (BossLevelServices* services = BossLevelServices::active()) services->register_spawned_enemy(*added);
-        if (!added_handle) continue;
+        engine::Handle<SlimeBoss> added_handle = BossParts::add_part(*level_node, std::move(child));
+        SlimeBoss* added = added_handle.get();
+        if (!added) continue;
         added->health_component->max_health = health;
         added->health_component->set_health(health);
         added->max_health = static_cast<int>(health);
@@ -215,5 +193,5 @@ void SlimeBoss::_draw(engine::Canvas& canvas) {
     canvas.draw_polygon(blob, ColorUtils::darkened(tint_color, 0.35));
     auto inner = Shapes::translate(Shapes::scale(Shapes::circle(r * 0.86f, 40), {1.15f, 0.9f}), at + engine::Vec2(0, -2));
     canvas.draw_polygon(inner, tint_color);
-    draw_health_bar(canvas, at + engine::Vec2(0, r + 8.0f), 60.0f * static_cast<float>(base_scale / 0.85), get_health_percentage());
+    BossParts::draw_health_bar(canvas, at + engine::Vec2(0, r + 8.0f), 60.0f * static_cast<float>(base_scale / 0.85), get_health_percentage());
 }

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "entities/enemy/boss_level_services.h"
+#include "entities/enemy/boss_parts.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/level/level_interface.h"
@@ -15,22 +16,12 @@
 
 ENGINE_REGISTER_CLASS_WITH_PROPERTIES(TwinBoss)
 
-namespace {
-void draw_health_bar(engine::Canvas& canvas, engine::Vec2 at, float width, double ratio) {
-    const engine::Rect2 back(at.x - width / 2.0f, at.y, width, 6.0f);
-    canvas.draw_rect(back, engine::Color(0.08f, 0.08f, 0.12f, 0.85f));
-    canvas.draw_rect(engine::Rect2(back.position, {width * static_cast<float>(std::clamp(ratio, 0.0, 1.0)), 6.0f}),
-                     engine::Color::from_rgb24(0xf3695e));
-}
-} // namespace
-
 void TwinBoss::bind_properties(engine::ClassBuilder<TwinBoss>& b) {
     b.property("other_half_spawn_point_index", &TwinBoss::other_half_spawn_point_index);
 }
 
 void TwinBoss::register_kind() {
-    Enemies::set_enemy_scene(Enemies::Types::TWIN_BOSS,
-                             [] { return std::unique_ptr<Enemy>(TwinBoss::Scene::instantiate().release()); });
+    BossParts::register_scene<TwinBoss>(Enemies::Types::TWIN_BOSS);
 }
 
 TwinBoss::TwinBoss() { set_name("TwinBoss"); }
@@ -52,16 +43,9 @@ void TwinBoss::configure() {
     }
     // Both halves compute the same maximum from the same entry; the pool holds both.
     const double pool_health = 2.0 * health_component->max_health;
-    auto pool = std::make_unique<HealthComponent>();
-    pool->set_name("TwinBossPool");
-    pool->max_health = pool_health;
     main_boss_id = get_instance_id();
-    LevelInterface* level = LevelInterface::active_level();
-    engine::Node* parent = level && level->get_level_node() ? static_cast<engine::Node*>(level->get_level_node()) : this;
-    auto* pool_node = static_cast<HealthComponent*>(parent->add_child(std::move(pool)));
-    pool_node->set_health(pool_health, true);
-    shared_health_components[*main_boss_id] = engine::Handle<HealthComponent>(pool_node);
-    if (BossLevelServices* services = BossLevelServices::active()) services->set_boss_health_component(*pool_node);
+    HealthComponent& pool = BossParts::add_pool(*this, "TwinBossPool", pool_health);
+    shared_health_components[*main_boss_id] = engine::Handle<HealthComponent>(&pool);
     spawn_bottom_half();
 }
 
@@ -93,16 +77,10 @@ void TwinBoss::spawn_bottom_half() {
         bottom->path_index = path_index;
         bottom->traversed_path_length = BOTTOM_HALF_LEAD;
     }
-    auto* added = static_cast<TwinBoss*>(level_node->add_child(std::move(bottom)));
-    other_half = engine::Handle<TwinBoss>(added);
-    if (services) services->register_spawned_enemy(*added);
+    other_half = BossParts::add_part(*level_node, std::move(bottom));
 }
 
-HealthComponent* TwinBoss::get_pool() const {
-    if (!main_boss_id) return nullptr;
-    auto it = shared_health_components.find(*main_boss_id);
-    return it == shared_health_components.end() ? nullptr : it->second.get();
-}
+HealthComponent* TwinBoss::get_pool() const { return BossParts::find_pool(shared_health_components, main_boss_id); }
 
 HealthComponent* TwinBoss::get_boss_coin_health_component_override() { return get_pool(); }
 
@@ -143,5 +121,5 @@ void TwinBoss::_draw(engine::Canvas& canvas) {
     canvas.draw_polygon(Shapes::translate(shape, at), ColorUtils::darkened(tint_color, 0.3));
     canvas.draw_polygon(Shapes::translate(Shapes::partial_circle(r * 0.8f, top ? pi : 0.0f, top ? 2.0f * pi : pi, 24), at),
                         tint_color);
-    draw_health_bar(canvas, at + engine::Vec2(0, top ? 6.0f : r + 8.0f), 56.0f, get_health_percentage());
+    BossParts::draw_health_bar(canvas, at + engine::Vec2(0, top ? 6.0f : r + 8.0f), 56.0f, get_health_percentage());
 }

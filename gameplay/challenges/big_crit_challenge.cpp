@@ -29,8 +29,7 @@ void BigCritChallenge::connect_listeners() {
 
 void BigCritChallenge::_on_level_complete(engine::ObjectId) {
     stop_listening(listener_);
-    if (biggest_hit >= static_cast<double>(crit_goal)) complete_challenge();
-    else fail_challenge();
+    settle(biggest_hit >= static_cast<double>(crit_goal));
 }
 
 std::optional<std::string> BigCritChallenge::get_progress_string() const {

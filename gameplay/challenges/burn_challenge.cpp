@@ -22,8 +22,7 @@ void BurnChallenge::connect_listeners() {
 
 void BurnChallenge::_on_level_complete(engine::ObjectId) {
     stop_listening(listener_);
-    if (current_burn >= static_cast<double>(burn_goal)) complete_challenge();
-    else fail_challenge();
+    settle(current_burn >= static_cast<double>(burn_goal));
 }
 
 std::optional<std::string> BurnChallenge::get_progress_string() const {

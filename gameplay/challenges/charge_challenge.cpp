@@ -21,8 +21,7 @@ void ChargeChallenge::connect_listeners() {
 
 void ChargeChallenge::_on_level_complete(engine::ObjectId) {
     stop_listening(listener_);
-    if (charge_progress >= static_cast<double>(charge_seconds_goal)) complete_challenge();
-    else fail_challenge();
+    settle(charge_progress >= static_cast<double>(charge_seconds_goal));
 }
 
 std::optional<std::string> ChargeChallenge::get_progress_string() const {

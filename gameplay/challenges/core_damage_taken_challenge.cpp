@@ -24,8 +24,7 @@ void CoreDamageTakenChallenge::connect_listeners() {
 }
 
 void CoreDamageTakenChallenge::_on_level_complete(engine::ObjectId) {
-    if (damage_taken_total().value_or(0.0) >= static_cast<double>(damage_taken_goal)) complete_challenge();
-    else fail_challenge();
+    settle(damage_taken_total().value_or(0.0) >= static_cast<double>(damage_taken_goal));
 }
 
 std::optional<std::string> CoreDamageTakenChallenge::get_progress_string() const {

@@ -25,8 +25,7 @@ void ExplosionChallenge::connect_listeners() {
 
 void ExplosionChallenge::_on_level_complete(engine::ObjectId) {
     stop_listening(listener_);
-    if (current_explosion_damage >= explosion_damage_goal) complete_challenge();
-    else fail_challenge();
+    settle(current_explosion_damage >= explosion_damage_goal);
 }
 
 std::optional<std::string> ExplosionChallenge::get_progress_string() const {

@@ -28,8 +28,7 @@ void GoldHoarderChallenge::connect_listeners() {
 void GoldHoarderChallenge::_on_level_complete(engine::ObjectId) {
     stop_listening(listener_);
     // The wallet now, not its last (throttled) announcement.
-    if (gems().value_or(0) >= gold_goal) complete_challenge();
-    else fail_challenge();
+    settle(gems().value_or(0) >= gold_goal);
 }
 
 std::optional<std::string> GoldHoarderChallenge::get_progress_string() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/log.h"
 #include "gameplay/challenges/big_crit_challenge.h"
 #include "gameplay/challenges/burn_challenge.h"
@@ -36,21 +37,13 @@ engine::Variant to_variant(const PropValue& value) {
 }
 } // namespace
 
-std::string_view LevelChallenge::challenge_type_name(ChallengeType type) {
-    auto i = static_cast<size_t>(type);
-    return i < TYPE_NAMES.size() ? TYPE_NAMES[i] : std::string_view{};
-}
+std::string_view LevelChallenge::challenge_type_name(ChallengeType type) { return engine::enum_name(TYPE_NAMES, type); }
 
 std::optional<LevelChallenge::ChallengeType> LevelChallenge::challenge_type_from_name(std::string_view name) {
-    for (size_t i = 0; i < TYPE_NAMES.size(); ++i)
-        if (TYPE_NAMES[i] == name) return static_cast<ChallengeType>(i);
-    return std::nullopt;
+    return engine::enum_from_name<ChallengeType>(TYPE_NAMES, name);
 }
 
-std::string_view LevelChallenge::state_name(State state) {
-    auto i = static_cast<size_t>(state);
-    return i < STATE_NAMES.size() ? STATE_NAMES[i] : std::string_view{};
-}
+std::string_view LevelChallenge::state_name(State state) { return engine::enum_name(STATE_NAMES, state); }
 
 namespace {
 template <class Kind>
@@ -166,6 +159,11 @@ void LevelChallenge::set_completed_if_level_completed() {
 }
 
 void LevelChallenge::_on_level_fail(engine::ObjectId) { fail_challenge(); }
+
+void LevelChallenge::settle(bool goal_reached) {
+    if (goal_reached) complete_challenge();
+    else fail_challenge();
+}
 
 bool LevelChallenge::is_active() const {
     return challenge_state_ == State::CHALLENGE_IN_PROGRESS ||

@@ -131,6 +131,8 @@ protected:
     /// Disconnects one kept connection (nothing when already gone).
     void stop_listening(engine::Connection connection);
     void announce_progress() { challenge_progress_updated.emit(); }
+    /// The level's end: completed when the goal was reached, failed otherwise.
+    void settle(bool goal_reached);
 
 private:
     void set_state(State state);

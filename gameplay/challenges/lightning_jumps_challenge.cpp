@@ -25,8 +25,7 @@ void LightningJumpsChallenge::connect_listeners() {
 
 void LightningJumpsChallenge::_on_level_complete(engine::ObjectId) {
     stop_listening(listener_);
-    if (max_lightning_jumps_so_far >= lightning_jumps_goal) complete_challenge();
-    else fail_challenge();
+    settle(max_lightning_jumps_so_far >= lightning_jumps_goal);
 }
 
 std::optional<std::string> LightningJumpsChallenge::get_progress_string() const {

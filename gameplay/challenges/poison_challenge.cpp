@@ -25,8 +25,7 @@ void PoisonChallenge::connect_listeners() {
 
 void PoisonChallenge::_on_level_complete(engine::ObjectId) {
     stop_listening(listener_);
-    if (highest_stacks >= poison_goal) complete_challenge();
-    else fail_challenge();
+    settle(highest_stacks >= poison_goal);
 }
 
 std::optional<std::string> PoisonChallenge::get_progress_string() const {

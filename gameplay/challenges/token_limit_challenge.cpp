@@ -26,8 +26,7 @@ void TokenLimitChallenge::start() {
 void TokenLimitChallenge::connect_listeners() {}
 
 void TokenLimitChallenge::_on_level_complete(engine::ObjectId) {
-    if (is_valid()) complete_challenge();
-    else fail_challenge();
+    settle(is_valid());
 }
 
 std::optional<std::string> TokenLimitChallenge::get_failed_string() const { return std::string("CHALLENGE_FAILED"); }

@@ -26,18 +26,10 @@ void Damage::apply_damage_to_health_component(HealthComponent& health_component,
 }
 
 HealthComponent* Damage::get_health_component(engine::Object* body) {
-    // Owner chains are short; the bound only stops a chain that loops back.
-    for (int depth = 0; body && depth < 16; ++depth) {
-        if (auto* damageable = dynamic_cast<Damageable*>(body)) {
-            if (HealthComponent* health = damageable->get_health_component()) return health;
-        }
-        auto* owned = dynamic_cast<NodeOwned*>(body);
-        if (!owned) return nullptr;
-        engine::Object* owner = owned->get_node_owner();
-        if (owner == body) return nullptr;
-        body = owner;
-    }
-    return nullptr;
+    return NodeOwned::find_along_owners<HealthComponent>(body, [](engine::Object* object) -> HealthComponent* {
+        auto* damageable = dynamic_cast<Damageable*>(object);
+        return damageable ? damageable->get_health_component() : nullptr;
+    });
 }
 
 std::array<int, 2> Damage::damage_range(double damage, double variance) {

@@ -1,5 +1,6 @@
 #include "gameplay/status/status.h"
 
+#include "engine/core/enum_names.h"
 #include "engine/core/object.h"
 #include "gameplay/damage/node_owned.h"
 #include "gameplay/status/status_component.h"
@@ -34,17 +35,10 @@ void Status::remove_status(const StatusEntityRef& status_entity) {
 }
 
 StatusComponent* Status::get_status_component(engine::Object* object) {
-    for (int depth = 0; object && depth < 16; ++depth) {
-        if (auto* holder = dynamic_cast<StatusHolder*>(object)) {
-            if (StatusComponent* component = holder->get_status_component()) return component;
-        }
-        auto* owned = dynamic_cast<NodeOwned*>(object);
-        if (!owned) return nullptr;
-        engine::Object* owner = owned->get_node_owner();
-        if (owner == object) return nullptr;
-        object = owner;
-    }
-    return nullptr;
+    return NodeOwned::find_along_owners<StatusComponent>(object, [](engine::Object* o) -> StatusComponent* {
+        auto* holder = dynamic_cast<StatusHolder*>(o);
+        return holder ? holder->get_status_component() : nullptr;
+    });
 }
 
 const Status::StatusRow& Status::get_row(Type type) {
@@ -58,7 +52,5 @@ std::string_view Status::type_name(Type type) {
 }
 
 std::optional<Status::Type> Status::type_from_name(std::string_view name) {
-    for (int i = 0; i < TYPE_COUNT; ++i)
-        if (NAMES[i] == name) return static_cast<Type>(i);
-    return std::nullopt;
+    return engine::enum_from_name<Type>(NAMES, name);
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <memory>
 
 #include "effects/damage_number_manager.h"
@@ -18,6 +16,7 @@
 #include "entities/enemy/twin_boss.h"
 #include "gameplay/damage/upgrade_values.h"
 #include "support/golden_image.h"
+#include "support/golden_window.h"
 #include "sandbox/bosses_demo.h"
 #include "utilities/collision_check.h"
 
@@ -81,20 +80,12 @@ TEST(BossesDemo, TheSameSeedReplaysTheSameFight) {
 }
 
 TEST(BossesDemo, ThePictureMatchesItsGolden) {
-    SDL_Init(SDL_INIT_VIDEO);
-    WindowOptions o;
-    o.size = {640, 360};
-    o.hidden = true;
-    o.vsync = false;
-    o.design_size = BossesDemo::DESIGN_SIZE;
-    std::string error;
-    std::unique_ptr<Window> window = Window::create(o, error);
-    ASSERT_TRUE(window) << error;
+    test_support::GoldenWindow golden(BossesDemo::DESIGN_SIZE);
+    ASSERT_TRUE(golden.window()) << golden.error();
     {
         auto gl = std::make_unique<GlBackend>();
         ASSERT_TRUE(gl->ok()) << gl->error();
-        gl->set_output({640, 360}, Rect2(0, 0, 640, 360), false);
-        gl->set_shader_time(0.0f);
+        test_support::GoldenWindow::prepare(*gl);
         FreeTypeShaper shaper;
         TextureStore textures;
         TextSystem text{shaper, textures};
@@ -115,8 +106,6 @@ TEST(BossesDemo, ThePictureMatchesItsGolden) {
         test_support::GoldenResult r = test_support::compare_with_golden(picture, "bosses_demo");
         EXPECT_TRUE(r.ok) << r.message;
     }
-    window.reset();
-    SDL_Quit();
 }
 
 }  // namespace

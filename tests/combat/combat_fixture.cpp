@@ -1,6 +1,7 @@
 #include "combat_fixture.h"
 
 #include "entities/enemy/enemy.h"
+#include "support/level_teardown.h"
 #include "utilities/collision_check.h"
 
 void TestLevel::register_defeated_enemy(Enemy& enemy, bool) { defeats.push_back(enemy.get_instance_id()); }
@@ -24,11 +25,7 @@ void CombatTest::SetUp() {
 
 void CombatTest::TearDown() {
     watcher_.reset();
-    LevelInterface::set_active_level(nullptr);
-    tree.reset();
-    engine::detail::TaskRegistry::destroy_all();
-    UpgradeValues::install(nullptr);
-    CollisionCheck::instance().clear();
+    test_support::end_level(tree);
 }
 
 TestSpawnPoint* CombatTest::spawn_point(std::vector<engine::Vec2> path) {

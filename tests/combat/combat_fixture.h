@@ -22,22 +22,9 @@
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
+#include "support/test_spawn_point.h"
 
-class TestSpawnPoint : public engine::Node2D, public LevelInterface::SpawnPointInterface {
-public:
-    std::vector<std::vector<engine::Vec2>> paths;
-    std::vector<engine::Vec2> jump_coords;
-    int next_index = 0;
-
-    int get_spawn_index() override { return next_index++; }
-    LevelInterface::EnemyPath get_path_for_enemy(const Enemy&, int index_override) override {
-        if (paths.empty()) return {};
-        int i = index_override >= 0 ? index_override % int(paths.size()) : (next_index - 1) % int(paths.size());
-        if (i < 0) i = 0;
-        return {paths[i], i};
-    }
-    const std::vector<engine::Vec2>& get_jump_world_coords() const override { return jump_coords; }
-};
+using TestSpawnPoint = test_support::TestSpawnPoint;
 
 class TestLevel : public engine::Node2D, public LevelInterface {
 public:

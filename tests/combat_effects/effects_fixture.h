@@ -29,26 +29,13 @@
 #include "gameplay/status_effects/enemy_status_manager.h"
 #include "gameplay/status_effects/poison_status.h"
 #include "gameplay/status_effects/shock_status.h"
+#include "support/level_teardown.h"
+#include "support/test_spawn_point.h"
 #include "utilities/collision_check.h"
 
 namespace effects_test {
 
-class SpawnPoint : public engine::Node2D, public LevelInterface::SpawnPointInterface {
-public:
-    std::vector<std::vector<engine::Vec2>> paths;
-    std::vector<engine::Vec2> jump_coords;
-    int next_index = 0;
-
-    int get_spawn_index() override { return next_index++; }
-    LevelInterface::EnemyPath get_path_for_enemy(const Enemy&, int index_override) override {
-        if (paths.empty()) return {};
-        const int n = static_cast<int>(paths.size());
-        int i = index_override >= 0 ? index_override % n : (next_index - 1) % n;
-        if (i < 0) i = 0;
-        return {paths[static_cast<size_t>(i)], i};
-    }
-    const std::vector<engine::Vec2>& get_jump_world_coords() const override { return jump_coords; }
-};
+using SpawnPoint = test_support::TestSpawnPoint;
 
 /// A source with a meter of its own (a tower stand-in).
 class Source : public engine::Node2D, public DamageDealer {
@@ -119,13 +106,7 @@ protected:
             [this](const std::shared_ptr<DamageEntity>& hit) { hits.push_back(hit); }, level);
     }
     virtual std::unique_ptr<Level> make_level() { return std::make_unique<Level>(); }
-    void TearDown() override {
-        LevelInterface::set_active_level(nullptr);
-        tree.reset();
-        engine::detail::TaskRegistry::destroy_all();
-        UpgradeValues::install(nullptr);
-        CollisionCheck::instance().clear();
-    }
+    void TearDown() override { test_support::end_level(tree); }
 
     void ticks(int n) { tree->run_ticks(n); }
     void seconds(double s) { ticks(static_cast<int>(s * 60.0 + 0.5)); }

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/log.h"
+#include "support/point_checks.h"
 #include "utilities/shapes.h"
 
 namespace {
@@ -12,15 +13,8 @@ using engine::Vec2;
 using Points = Shapes::Points;
 constexpr float PI = std::numbers::pi_v<float>;
 
-void expect_near(Vec2 actual, Vec2 expected, const std::string& what = {}, float eps = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, eps) << what;
-    EXPECT_NEAR(actual.y, expected.y, eps) << what;
-}
-
-void expect_points(const Points& actual, const Points& expected, const std::string& what = {}) {
-    ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (size_t i = 0; i < actual.size(); ++i) expect_near(actual[i], expected[i], what + " point " + std::to_string(i));
-}
+using test_support::expect_near;
+using test_support::expect_points;
 
 struct MakerCase {
     const char* what;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <memory>
 #include "engine/core/log.h"
 #include "engine/platform/freetype_shaper.h"
@@ -10,6 +8,7 @@
 #include "engine/render/canvas.h"
 #include "engine/text/text_system.h"
 #include "support/golden_image.h"
+#include "support/golden_window.h"
 #include "sandbox/render_demo.h"
 
 using namespace engine;
@@ -20,25 +19,19 @@ namespace {
 class GlRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        SDL_Init(SDL_INIT_VIDEO);
-        WindowOptions o;
-        o.size = {640, 360};
-        o.hidden = true;
-        o.vsync = false;
-        o.design_size = RenderDemo::DESIGN_SIZE;
-        window_ = Window::create(o, error_).release();
+        golden_ = new test_support::GoldenWindow(RenderDemo::DESIGN_SIZE);
+        window_ = golden_->window();
     }
     static void TearDownTestSuite() {
-        delete window_;
         window_ = nullptr;
-        SDL_Quit();
+        delete golden_;
+        golden_ = nullptr;
     }
     void SetUp() override {
-        ASSERT_NE(window_, nullptr) << error_;
+        ASSERT_NE(window_, nullptr) << golden_->error();
         gl = std::make_unique<GlBackend>();
         ASSERT_TRUE(gl->ok()) << gl->error();
-        gl->set_output({640, 360}, Rect2(0, 0, 640, 360), false);
-        gl->set_shader_time(0.0f);
+        test_support::GoldenWindow::prepare(*gl);
     }
     void TearDown() override { gl.reset(); }
 
@@ -59,8 +52,8 @@ protected:
         return float(sum / (3.0 * std::max(n, 1)));
     }
 
+    static inline test_support::GoldenWindow* golden_ = nullptr;
     static inline Window* window_ = nullptr;
-    static inline std::string error_;
     std::unique_ptr<GlBackend> gl;
     FreeTypeShaper shaper;
     TextureStore textures;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <memory>
 
 #include "effects/shader_cache.h"
@@ -16,6 +14,7 @@
 #include "engine/widgets/gui_root.h"
 #include "engine/widgets/text_system_measurer.h"
 #include "support/golden_image.h"
+#include "support/golden_window.h"
 #include "sandbox/foundation_demo.h"
 #include "ui/project_colors.h"
 #include "ui/tooltip.h"
@@ -28,22 +27,19 @@ namespace {
 class FoundationDemoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        SDL_Init(SDL_INIT_VIDEO);
-        WindowOptions o;
-        o.size = {640, 360};
-        o.hidden = true;
-        o.vsync = false;
-        o.design_size = FoundationDemo::DESIGN_SIZE;
-        window_ = Window::create(o, error_).release();
+        golden_ = new test_support::GoldenWindow(FoundationDemo::DESIGN_SIZE);
+        window_ = golden_->window();
+        error_ = golden_->error();
     }
     static void TearDownTestSuite() {
-        delete window_;
         window_ = nullptr;
-        SDL_Quit();
+        delete golden_;
+        golden_ = nullptr;
     }
     void SetUp() override { Tooltip::tooltip_layers.clear(); }
     void TearDown() override { Tooltip::tooltip_layers.clear(); }
 
+    static inline test_support::GoldenWindow* golden_ = nullptr;
     static inline Window* window_ = nullptr;
     static inline std::string error_;
 };
@@ -56,8 +52,7 @@ TEST_F(FoundationDemoTest, SceneMatchesItsGolden) {
     if (!shaper.ok()) GTEST_SKIP() << "no fonts on this machine";
     GlBackend gl;
     ASSERT_TRUE(gl.ok()) << gl.error();
-    gl.set_output({640, 360}, Rect2(0, 0, 640, 360), false);
-    gl.set_shader_time(0.0f);
+    test_support::GoldenWindow::prepare(gl);
     TextureStore textures;
     TextSystem text(shaper, textures);
     ShaderRegistry shaders;
