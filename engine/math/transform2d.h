@@ -13,6 +13,7 @@ struct Transform2D {
     constexpr Transform2D() = default;
     constexpr Transform2D(Vec2 x_, Vec2 y_, Vec2 o) : x(x_), y(y_), origin(o) {}
     static Transform2D make(Vec2 position, float rotation, Vec2 scale = {1, 1}) {
+        if (rotation == 0.0f) return {Vec2{scale.x, 0}, Vec2{0, scale.y}, position};
         float c = std::cos(rotation), s = std::sin(rotation);
         return {Vec2{c, s} * scale.x, Vec2{-s, c} * scale.y, position};
     }

@@ -41,8 +41,8 @@ void CanvasItem::set_visible(bool visible) {
 bool CanvasItem::is_visible_in_tree() const {
     if (!is_inside_tree()) return false;
     for (const Node* n = this; n; n = n->get_parent()) {
-        if (auto* c = dynamic_cast<const CanvasItem*>(n); c && !c->visible_) return false;
-        if (auto* l = dynamic_cast<const CanvasLayer*>(n)) return l->visible;
+        if (n->is_canvas_item() && !static_cast<const CanvasItem*>(n)->visible_) return false;
+        if (n->is_canvas_layer()) return static_cast<const CanvasLayer*>(n)->visible;
     }
     return true;
 }
@@ -50,8 +50,8 @@ bool CanvasItem::is_visible_in_tree() const {
 Color CanvasItem::get_inherited_modulate() const {
     Color m = modulate_;
     for (const Node* n = get_parent(); n; n = n->get_parent()) {
-        if (dynamic_cast<const CanvasLayer*>(n)) break;
-        if (auto* c = dynamic_cast<const CanvasItem*>(n)) m = m * c->modulate_;
+        if (n->is_canvas_layer()) break;
+        if (n->is_canvas_item()) m = m * static_cast<const CanvasItem*>(n)->modulate_;
     }
     return m;
 }
@@ -64,23 +64,23 @@ void CanvasItem::set_z_index(int z) {
 int CanvasItem::get_absolute_z_index() const {
     if (!z_as_relative_) return z_index_;
     for (const Node* n = get_parent(); n; n = n->get_parent()) {
-        if (dynamic_cast<const CanvasLayer*>(n)) break;
-        if (auto* c = dynamic_cast<const CanvasItem*>(n)) return z_index_ + c->get_absolute_z_index();
+        if (n->is_canvas_layer()) break;
+        if (n->is_canvas_item()) return z_index_ + static_cast<const CanvasItem*>(n)->get_absolute_z_index();
     }
     return z_index_;
 }
 
 int CanvasItem::get_canvas_layer() const {
     for (const Node* n = get_parent(); n; n = n->get_parent())
-        if (auto* l = dynamic_cast<const CanvasLayer*>(n)) return l->layer;
+        if (n->is_canvas_layer()) return static_cast<const CanvasLayer*>(n)->layer;
     return 0;
 }
 
 Transform2D CanvasItem::get_global_transform() const {
     Transform2D t = get_transform();
     for (const Node* n = get_parent(); n; n = n->get_parent()) {
-        if (dynamic_cast<const CanvasLayer*>(n)) break;
-        if (auto* c = dynamic_cast<const CanvasItem*>(n)) t = c->get_transform() * t;
+        if (n->is_canvas_layer()) break;
+        if (n->is_canvas_item()) t = static_cast<const CanvasItem*>(n)->get_transform() * t;
     }
     return t;
 }

@@ -24,7 +24,8 @@ public:
     static constexpr int Z_MIN = -4096;
     static constexpr int Z_MAX = 4096;
 
-    using Node::Node;
+    CanvasItem() { kind_flags_ |= KIND_CANVAS_ITEM; }
+    explicit CanvasItem(std::string name) : Node(std::move(name)) { kind_flags_ |= KIND_CANVAS_ITEM; }
 
     void set_visible(bool visible);
     bool is_visible() const { return visible_; }
@@ -92,7 +93,8 @@ class CanvasLayer : public Node {
     ENGINE_CLASS_WITH_PROPERTIES(CanvasLayer, Node)
 
 public:
-    using Node::Node;
+    CanvasLayer() { kind_flags_ |= KIND_CANVAS_LAYER; }
+    explicit CanvasLayer(std::string name) : Node(std::move(name)) { kind_flags_ |= KIND_CANVAS_LAYER; }
     int layer = 1;
     Vec2 offset;
     float scale = 1.0f;

@@ -102,6 +102,11 @@ public:
     Signal<> tree_exiting;
     Signal<> tree_exited;
 
+    /// Kinds the engine asks about on hot paths, without dynamic_cast.
+    enum KindFlags : uint8_t { KIND_CANVAS_ITEM = 1, KIND_CANVAS_LAYER = 2 };
+    bool is_canvas_item() const { return (kind_flags_ & KIND_CANVAS_ITEM) != 0; }
+    bool is_canvas_layer() const { return (kind_flags_ & KIND_CANVAS_LAYER) != 0; }
+
     /// Builds this class's named child nodes; PackedScene calls it once.
     virtual void build_scene() {}
 
@@ -119,6 +124,8 @@ protected:
     virtual void _physics_process(double delta) {}
     /// Input that no UI consumed. Call get_tree()->set_input_as_handled() to stop it.
     virtual void _unhandled_input(const InputEvent& event) {}
+
+    uint8_t kind_flags_ = 0;
 
 private:
     friend class SceneTree;

@@ -31,9 +31,9 @@ void Node2D::bind_properties(ClassBuilder<Node2D>& b) {
 void Node2D::set_global_position(Vec2 p) {
     Transform2D parent;
     for (const Node* n = get_parent(); n; n = n->get_parent()) {
-        if (dynamic_cast<const CanvasLayer*>(n)) break;
-        if (auto* c = dynamic_cast<const CanvasItem*>(n)) {
-            parent = c->get_global_transform();
+        if (n->is_canvas_layer()) break;
+        if (n->is_canvas_item()) {
+            parent = static_cast<const CanvasItem*>(n)->get_global_transform();
             break;
         }
     }

@@ -52,7 +52,8 @@ void SceneDrawer::draw(SceneTree& tree, Canvas& canvas, Vec2 view_size) {
 
 void SceneDrawer::walk(Node* node, Canvas& canvas, int layer, const ClipState& clip) {
     ClipState child_clip = clip;
-    if (auto* l = dynamic_cast<CanvasLayer*>(node)) {
+    if (node->is_canvas_layer()) {
+        auto* l = static_cast<CanvasLayer*>(node);
         if (!l->visible) return;
         layer = l->layer;
         Transform2D t = Transform2D::make(l->offset, 0.0f, {l->scale, l->scale});
@@ -60,7 +61,8 @@ void SceneDrawer::walk(Node* node, Canvas& canvas, int layer, const ClipState& c
         if (l->follow_camera && has_camera_) canvas.set_layer_camera(layer, camera_);
         else canvas.clear_layer_camera(layer);
         child_clip = {};
-    } else if (auto* item = dynamic_cast<CanvasItem*>(node)) {
+    } else if (node->is_canvas_item()) {
+        auto* item = static_cast<CanvasItem*>(node);
         if (!item->is_visible()) return;
         if (item->is_top_level_item()) child_clip = {};
         const ClipState& own_clip = child_clip;

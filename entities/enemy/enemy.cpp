@@ -72,9 +72,9 @@ engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const {
     if (cache.parent != parent->get_instance_id() || cache.frame != frame || !tree->is_in_physics_step()) {
         engine::Transform2D global;
         for (const engine::Node* n = parent; n; n = n->get_parent()) {
-            if (dynamic_cast<const engine::CanvasLayer*>(n)) break;
-            if (auto* c = dynamic_cast<const engine::CanvasItem*>(n)) {
-                global = c->get_global_transform();
+            if (n->is_canvas_layer()) break;
+            if (n->is_canvas_item()) {
+                global = static_cast<const engine::CanvasItem*>(n)->get_global_transform();
                 break;
             }
         }
