@@ -34,7 +34,7 @@ namespace path_walk {
 constexpr int PATH_POINTS = 21;
 constexpr float PATH_STEP_X = 128.0f;
 constexpr float PATH_LOW_Y = 576.0f, PATH_HIGH_Y = 960.0f;
-// Grunts, the plain walkers: 100 units/s.
+// The enemies are grunts, the plain walkers at 100 units/s.
 constexpr float ENEMY_RADIUS = 24.0f;
 constexpr int ENEMY_HEALTH = 100;
 /// Enemies start spread over this share of the path.

@@ -30,15 +30,23 @@ TEST(PathWalkWorkload, TowersHitAndKillAndTheCountsRepeat) {
 }
 
 TEST(PathWalkWorkload, WithoutTowersEnemiesOnlyWalk) {
-    // 90 s at 100 units/s: every enemy reaches the end once, and a lap from
-    // the start takes longer than what is left.
-    path_walk::Config config{.enemies = 20, .towers = 0, .steps = 5400};
-    path_walk::Result result = path_walk::run(config);
-    EXPECT_EQ(result.counts.hits, 0);
-    EXPECT_EQ(result.counts.kills, 0);
-    EXPECT_EQ(result.counts.laps, 20);
-    EXPECT_EQ(result.enemies_walking, config.enemies);
-    EXPECT_EQ(path_walk::run(config).counts, result.counts);
+    // 20 enemies start 364.3 units apart and walk 100 units/s. In 30 s the six
+    // that start 5,100 units or more along reach the end; in 90 s all of them
+    // do, and a second lap from the start would take longer than is left.
+    struct Case {
+        int steps;
+        int64_t laps;
+    };
+    for (Case c : {Case{1800, 6}, Case{5400, 20}}) {
+        SCOPED_TRACE(c.steps);
+        path_walk::Config config{.enemies = 20, .towers = 0, .steps = c.steps};
+        path_walk::Result result = path_walk::run(config);
+        EXPECT_EQ(result.counts.hits, 0);
+        EXPECT_EQ(result.counts.kills, 0);
+        EXPECT_EQ(result.counts.laps, c.laps);
+        EXPECT_EQ(result.enemies_walking, config.enemies);
+        EXPECT_EQ(path_walk::run(config).counts, result.counts);
+    }
 }
 
 TEST(PathWalkWorkload, RunsWithTheFrameLoopToo) {
