@@ -155,7 +155,7 @@ protected:
         double best = -Enemy::INF;
         for (const CollisionCheck::Hit& hit :
              CollisionCheck::instance().circle(at, TOWER_QUERY_RADIUS, {"Enemy"}, {}, TOWER_MAX_TARGETS)) {
-            auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(hit.owner));
+            auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
             if (!enemy || enemy->is_dead) continue;
             if (!target || enemy->cached_targetting_priority > best) {
                 target = enemy;

@@ -75,7 +75,7 @@ std::vector<ExplosionHit> Explosion::explode_at(engine::Vec2 pos, const Explosio
             handle_tower_hit(*tower, result.owner);
             continue;
         }
-        auto* enemy = dynamic_cast<Enemy*>(owner);
+        auto* enemy = engine::object_cast<Enemy>(owner);
         if (!enemy) continue;
         if (std::find(explosion.excluded_enemies.begin(), explosion.excluded_enemies.end(), result.owner) !=
             explosion.excluded_enemies.end())

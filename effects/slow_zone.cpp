@@ -113,11 +113,11 @@ void SlowZone::detect_enemies() {
     if (!pool) return;
     std::set<engine::ObjectId> now;
     for (const CollisionCheck::Hit& hit : CollisionCheck::instance().circle(get_global_position(), radius, {"Enemy"}))
-        if (auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(hit.owner))) now.insert(enemy->get_instance_id());
+        if (auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner))) now.insert(enemy->get_instance_id());
     engine::Handle<SlowZone> self(this);
     for (engine::ObjectId id : inside_) {
         if (now.count(id)) continue;
-        if (auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(id))) pool->enemy_exited(*enemy);
+        if (auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(id))) pool->enemy_exited(*enemy);
         else pool->applied_statuses.erase(id);
         if (!self) return;
     }
@@ -125,7 +125,7 @@ void SlowZone::detect_enemies() {
     inside_ = now;
     for (engine::ObjectId id : now) {
         if (before.count(id)) continue;
-        if (auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(id))) pool->enemy_entered(*enemy);
+        if (auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(id))) pool->enemy_entered(*enemy);
         if (!self) return;
     }
 }

@@ -126,7 +126,7 @@ Enemy* CollisionCheck::find_closest_enemy(engine::Vec2 pos, float radius,
     Enemy* best = nullptr;
     float best_d = 0.0f;
     for (const Hit& hit : circle(pos, radius, {"Enemy"})) {
-        auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(hit.owner));
+        auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
         if (!enemy || enemy->is_dead) continue;
         if (std::find(excluded_enemies.begin(), excluded_enemies.end(), hit.owner) != excluded_enemies.end()) continue;
         float d = pos.distance_squared_to(enemy->get_global_position());

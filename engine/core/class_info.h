@@ -28,6 +28,12 @@ public:
     const ClassInfo* parent() const { return parent_; }
     /// This class or one of its bases is called `name`.
     bool is_a(std::string_view name) const;
+    /// This class is `other` or derives from it (a walk of parent pointers, no text).
+    bool inherits(const ClassInfo& other) const {
+        for (const ClassInfo* c = this; c; c = c->parent_)
+            if (c == &other) return true;
+        return false;
+    }
     /// The property registered by this class or the nearest base, or null.
     const PropertyInfo* find_property(std::string_view name) const;
     /// Every property, bases first.

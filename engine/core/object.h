@@ -66,6 +66,15 @@ private:
     std::vector<uint64_t> owned_tasks_;
 };
 
+/// `object` as a T when its registered class is T or derives from it, else
+/// null. Cheaper than dynamic_cast on hot paths; T must be registered with
+/// ENGINE_CLASS (a subclass that isn't registered counts as its nearest
+/// registered base).
+template <class T>
+T* object_cast(Object* object) {
+    return object && object->class_info().inherits(T::static_class_info()) ? static_cast<T*>(object) : nullptr;
+}
+
 /// Looks up a live object by id.
 inline Object* object_from_id(ObjectId id) { return detail::ObjectRegistry::get(id); }
 inline bool is_instance_id_valid(ObjectId id) { return detail::ObjectRegistry::get(id) != nullptr; }

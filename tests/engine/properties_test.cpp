@@ -74,3 +74,12 @@ TEST(Node2D, GlobalTransformsAndInheritedModulateAndZ) {
     parent->hide();
     EXPECT_FALSE(child->is_visible_in_tree());
 }
+
+TEST(Properties, ObjectCastFollowsRegisteredClasses) {
+    Walker w;
+    Node plain;
+    EXPECT_EQ(object_cast<Walker>(&w), &w);
+    EXPECT_EQ(object_cast<Node2D>(&w), &w);
+    EXPECT_EQ(object_cast<Walker>(&plain), nullptr);
+    EXPECT_EQ(object_cast<Walker>(static_cast<Object*>(nullptr)), nullptr);
+}
