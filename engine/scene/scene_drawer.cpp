@@ -74,9 +74,9 @@ void SceneDrawer::walk(Node* node, Canvas& canvas, int layer, const ClipState& c
             canvas.end_recording();
             item->clear_redraw_flag();
         }
-        if (auto* light = dynamic_cast<PointLight*>(item)) {
+        if (auto* light = object_cast<PointLight>(item)) {
             canvas.add_light(layer, PointLight2D{global.origin, light->radius, light->color, light->energy, light->shadows});
-        } else if (auto* occ = dynamic_cast<LightOccluder*>(item); occ && occ->polygon.size() >= 3) {
+        } else if (auto* occ = object_cast<LightOccluder>(item); occ && occ->polygon.size() >= 3) {
             canvas.add_occluder(layer, occ->polygon, global);
         }
         ++items_;

@@ -38,7 +38,7 @@ bool walks_before(const Node* a, const Node* b) {
 
 const CanvasLayer* layer_node_of(const Node* node) {
     for (const Node* n = node->get_parent(); n; n = n->get_parent())
-        if (auto* l = dynamic_cast<const CanvasLayer*>(n)) return l;
+        if (n->is_canvas_layer()) return static_cast<const CanvasLayer*>(n);
     return nullptr;
 }
 } // namespace
@@ -186,7 +186,7 @@ bool GuiRoot::control_accepts_point(const Control* c, Vec2 p) const {
         auto* ctl = dynamic_cast<const Control*>(n);
         if (ctl && ctl->is_set_as_top_level()) break;
         n = n->get_parent();
-        if (!n || dynamic_cast<const CanvasLayer*>(n)) break;
+        if (!n || n->is_canvas_layer()) break;
         if (auto* a = dynamic_cast<const Control*>(n); a && a->is_clipping_contents())
             if (!Rect2({}, a->get_size()).has_point(viewport_to_local(a, p))) return false;
     }
