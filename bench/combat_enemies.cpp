@@ -8,7 +8,7 @@
 #include "engine/core/task.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
-#include "effects/explosion.h"
+#include "effects/combat/explosion.h"
 #include "entities/enemy/enemy.h"
 #include "gameplay/damage/damage.h"
 #include "gameplay/damage/damage_entity.h"

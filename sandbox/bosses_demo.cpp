@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "effects/damage_number_manager.h"
-#include "effects/slow_zone.h"
+#include "effects/combat/damage_number_manager.h"
+#include "effects/combat/slow_zone.h"
 #include "engine/render/canvas.h"
 #include "entities/enemy/centipede_boss.h"
 #include "entities/pool/pool_manager.h"

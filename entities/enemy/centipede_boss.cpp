@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "effects/explosion.h"
+#include "effects/combat/explosion.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/enemy/boss_level_services.h"
 #include "entities/enemy/boss_parts.h"

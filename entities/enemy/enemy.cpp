@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <numbers>
 
-#include "effects/explosion.h"
+#include "effects/combat/explosion.h"
 #include "effects/spring.h"
-#include "effects/explosion_entity.h"
+#include "effects/combat/explosion_entity.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"

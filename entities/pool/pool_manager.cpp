@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "effects/explosion.h"
-#include "effects/slow_zone.h"
+#include "effects/combat/explosion.h"
+#include "effects/combat/slow_zone.h"
 #include "entities/enemy/enemy.h"
 #include "gameplay/damage/upgrade_values.h"
 #include "gameplay/status/status.h"

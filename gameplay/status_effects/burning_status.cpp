@@ -7,7 +7,7 @@
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/enemy/enemy.h"
-#include "effects/explosion.h"
+#include "effects/combat/explosion.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage.h"
 #include "gameplay/damage/damage_entity.h"

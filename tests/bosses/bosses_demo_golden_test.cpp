@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "effects/damage_number_manager.h"
+#include "effects/combat/damage_number_manager.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
 #include "engine/platform/window.h"

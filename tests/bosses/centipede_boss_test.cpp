@@ -1,5 +1,5 @@
 #include "bosses/boss_fixture.h"
-#include "effects/slow_zone.h"
+#include "effects/combat/slow_zone.h"
 #include "entities/enemy/centipede_body_connector.h"
 #include "gameplay/status/status_component.h"
 

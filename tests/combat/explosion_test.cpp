@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.h"
-#include "effects/explosion.h"
+#include "effects/combat/explosion.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
 #include "gameplay/status/status_entity.h"

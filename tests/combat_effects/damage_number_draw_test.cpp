@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "effects/damage_number_manager.h"
+#include "effects/combat/damage_number_manager.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "effects/damage_number_manager.h"
-#include "effects/damage_number_size_curve.h"
+#include "effects/combat/damage_number_manager.h"
+#include "effects/combat/damage_number_size_curve.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "gameplay/damage/damage_entity.h"

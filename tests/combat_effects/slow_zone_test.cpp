@@ -1,6 +1,6 @@
 #include "combat_effects/effects_fixture.h"
-#include "effects/explosion.h"
-#include "effects/slow_zone.h"
+#include "effects/combat/explosion.h"
+#include "effects/combat/slow_zone.h"
 #include "gameplay/status/status_component.h"
 
 namespace effects_test {

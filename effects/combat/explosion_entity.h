@@ -5,8 +5,8 @@
 
 #include "engine/core/object.h"
 #include "engine/math/vec2.h"
-#include "effects/explosion_options.h"
-#include "effects/explosion_type.h"
+#include "effects/combat/explosion_options.h"
+#include "effects/combat/explosion_type.h"
 
 namespace engine {
 class Node;

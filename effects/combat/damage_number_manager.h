@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/damage_number.h"
+#include "effects/combat/damage_number.h"
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/scene/node2d.h"

@@ -1,6 +1,6 @@
-#include "effects/slow_zone.h"
+#include "effects/combat/slow_zone.h"
 
-#include "effects/explosion.h"
+#include "effects/combat/explosion.h"
 #include "engine/render/canvas.h"
 #include "ui/project_colors.h"
 #include "engine/core/log.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/math/vec2.h"
-#include "effects/explosion_type.h"
+#include "effects/combat/explosion_type.h"
 
 namespace engine {
 class Node;

@@ -10,10 +10,10 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene/node2d.h"
-#include "effects/explosion_entity.h"
-#include "effects/explosion_hit.h"
-#include "effects/explosion_options.h"
-#include "effects/explosion_type.h"
+#include "effects/combat/explosion_entity.h"
+#include "effects/combat/explosion_hit.h"
+#include "effects/combat/explosion_options.h"
+#include "effects/combat/explosion_type.h"
 
 class DamageEntity;
 class TowerInterface;

@@ -1,4 +1,4 @@
-#include "effects/explosion_entity.h"
+#include "effects/combat/explosion_entity.h"
 
 #include <cmath>
 

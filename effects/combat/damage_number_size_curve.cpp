@@ -1,4 +1,4 @@
-#include "effects/damage_number_size_curve.h"
+#include "effects/combat/damage_number_size_curve.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "effects/damage_number_manager.h"
+#include "effects/combat/damage_number_manager.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "effects/damage_number_size_curve.h"
+#include "effects/combat/damage_number_size_curve.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"

@@ -1,4 +1,4 @@
-#include "effects/explosion.h"
+#include "effects/combat/explosion.h"
 
 #include <algorithm>
 #include <unordered_map>
