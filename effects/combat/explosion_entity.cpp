@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gameplay/damage/upgrade_values.h"
+#include "engine/scene/node.h"
 #include "gameplay/level/level_interface.h"
 
 ExplosionEntity::ExplosionEntity(const ExplosionOptions& o) {
@@ -19,7 +20,7 @@ ExplosionEntity::ExplosionEntity(const ExplosionOptions& o) {
         fireball_direction = *o.fireball_direction;
     } else {
         static constexpr engine::Vec2 CARDINALS[4] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
-        fireball_direction = CARDINALS[LevelInterface::rng().bounded(4)];
+        fireball_direction = CARDINALS[LevelInterface::rng_of(o.source.get()).bounded(4)];
     }
     if (o.can_spawn_fireball) can_spawn_fireball = *o.can_spawn_fireball;
 }

@@ -24,6 +24,7 @@
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_holder.h"
 #include "gameplay/level/level_interface.h"
+#include "gameplay/level/level_world.h"
 #include "utilities/collision_check.h"
 
 class DamageEntity;
@@ -183,8 +184,15 @@ public:
     /// Progress of the health bar, 0 full to 1 empty.
     double get_health_bar_progress() const { return health_bar_progress_; }
 
-    /// The explosive chance kept for a kind this level (0 when none yet).
-    static double get_kept_explosive_chance(Enemies::Types type);
+    /// The explosive chance kept for a kind in `world`'s level (0 when none yet).
+    static double get_kept_explosive_chance(const LevelWorld& world, Enemies::Types type);
+
+    /// The world of the level the enemy entered, or null outside a level.
+    LevelWorld* world() const { return world_.get(); }
+    /// The level the enemy entered, or null outside a level.
+    LevelInterface* level() const;
+    /// The level's generator (a fixed fallback outside a level).
+    engine::Rng& rng() const;
 
 protected:
     void _enter_tree() override;
@@ -212,12 +220,15 @@ private:
 
     void aim_scale(double scale);
     void push_scale(double by);
+    void remove_area();
+    void move_area(engine::Vec2 world_position);
 
     class EnemySprite* body_sprite_ = nullptr;
     class Spring* position_spring_ = nullptr;
     class Spring* scale_spring_ = nullptr;
     bool is_boss_ = false;
     bool configured_ = false;
+    engine::Handle<LevelWorld> world_;
     CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;
     HealthComponent::CallbackId damage_hook_ = 0;
     double health_bar_progress_ = 0.0;

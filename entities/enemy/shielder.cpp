@@ -125,7 +125,9 @@ void Shielder::recompute_target_velocity() {
 
 void Shielder::update_close_enemies() {
     // The shield area: who is inside now, against who was inside before.
-    auto hits = CollisionCheck::instance().circle(get_global_position(), SHIELD_RADIUS, {"Enemy"}, {}, 1 << 20);
+    LevelWorld* w = world();
+    if (!w) return;
+    auto hits = w->collision().circle(get_global_position(), SHIELD_RADIUS, {"Enemy"}, {}, 1 << 20);
     seen_scratch_.clear();
     for (const auto& hit : hits) {
         auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(hit.owner));

@@ -4,7 +4,9 @@
 
 #include "effects/combat/explosion.h"
 #include "effects/combat/slow_zone.h"
+#include "engine/core/log.h"
 #include "entities/enemy/enemy.h"
+#include "gameplay/level/level_world.h"
 #include "gameplay/damage/upgrade_values.h"
 #include "gameplay/status/status.h"
 #include "gameplay/status/status_component.h"
@@ -16,11 +18,6 @@ ENGINE_REGISTER_CLASS(PoolManager)
 using ST = Status::Type;
 
 namespace {
-engine::Handle<PoolManager>& current_instance() {
-    static engine::Handle<PoolManager> handle;
-    return handle;
-}
-
 std::shared_ptr<StatusEntity> make_status(ST type, const engine::Handle<engine::Node>& source, Enemy& enemy,
                                           double value) {
     StatusOptions o;
@@ -90,24 +87,24 @@ void PoolManager::Pool::clear_statuses() {
 
 PoolManager::PoolManager() : engine::Node("PoolManager") {
     slow_amount = SlowZone::BASE_SLOW_AMOUNT + UpgradeValues::current().get_value("SLOW_AMOUNT");
-    claim_instance(true);
 }
 
 PoolManager::~PoolManager() = default;
 
-void PoolManager::claim_instance(bool only_if_free) {
-    if (only_if_free && current_instance()) return;
-    current_instance() = engine::Handle<PoolManager>(this);
-}
-
-PoolManager* PoolManager::instance() { return current_instance().get(); }
-
 void PoolManager::_enter_tree() {
-    claim_instance(false);
-    SlowZone::install_as_zone_maker();
+    LevelWorld* world = LevelWorld::of(this);
+    if (!world) {
+        engine::log_warning("PoolManager: not inside a level; no zone will find it");
+        return;
+    }
+    world->set_pools(this);
+    SlowZone::install_as_zone_maker(*world);
 }
 
-void PoolManager::_ready() { claim_instance(false); }
+void PoolManager::_exit_tree() {
+    LevelWorld* world = LevelWorld::of(this);
+    if (world && world->pools() == this) world->set_pools(nullptr);
+}
 
 std::shared_ptr<PoolManager::Pool> PoolManager::register_pool(engine::Node& source) {
     auto pool = std::make_shared<Pool>();

@@ -272,7 +272,7 @@ bool BurningStatus::tick() {
     total_damage_dealt += damage;
     CombatSound::play(Audio::sfx::BURN_DAMAGE, at, 0.8f, 1.2f, random_volume(0.0f, 5.0f));
 
-    if (LevelInterface::rng().randf() < spread_chance) spread(highest);
+    if (LevelInterface::rng_of(target_node()).randf() < spread_chance) spread(highest);
     if (!self) return false;
 
     status = connected_status_component.get();
@@ -288,8 +288,10 @@ void BurningStatus::spread(const std::shared_ptr<StatusEntity>& highest) {
     if (!self_enemy) return;
     const bool to_burning = UpgradeValues::current().get_current_level("BURN_SPREAD_TO_BURNING") > 0;
     Enemy* chosen = nullptr;
+    LevelWorld* world = self_enemy->world();
+    if (!world) return;
     for (const CollisionCheck::Hit& hit :
-         CollisionCheck::instance().circle(self_enemy->get_global_position(), SPREAD_RADIUS, {"Enemy"})) {
+         world->collision().circle(self_enemy->get_global_position(), SPREAD_RADIUS, {"Enemy"})) {
         auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(hit.owner));
         if (!enemy || enemy == self_enemy || enemy->is_dead) continue;
         if (!to_burning && enemy->status_component && enemy->status_component->has_status(ST::ENEMY_BURNING)) continue;
@@ -350,12 +352,12 @@ void BurningStatus::on_receive_damage(const std::shared_ptr<DamageEntity>& hit) 
 
 void BurningStatus::on_target_died() {
     if (total_damage_dealt == 0.0) return;
-    if (LevelInterface::rng().randf() >= explosion_chance) return;
+    if (LevelInterface::rng_of(target_node()).randf() >= explosion_chance) return;
     ExplosionOptions o;
     o.base_damage = total_damage_dealt * EXPLOSION_DAMAGE_MULTIPLIER;
     o.damage_variance = 0.0;
     o.base_radius = 100;
-    Explosion::explode_at(target_position(), ExplosionEntity(o));
+    if (LevelWorld* world = LevelWorld::of(target_node())) Explosion::explode_at(*world, target_position(), ExplosionEntity(o));
 }
 
 void BurningStatus::_draw(engine::Canvas& canvas) {

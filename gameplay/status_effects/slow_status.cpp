@@ -66,7 +66,7 @@ void SlowStatus::on_slow_applied(const std::shared_ptr<StatusEntity>& s) {
     if (is_removed()) return;
     if (!is_stunned && check_is_stunned()) set_stunned(true);
     const double chance = UpgradeValues::current().get_value("SLOW_VULNERABLE");
-    if (chance > 0.0 && static_cast<double>(LevelInterface::rng().randf()) < chance) {
+    if (chance > 0.0 && static_cast<double>(LevelInterface::rng_of(target_node()).randf()) < chance) {
         if (last_vulnerable_) Status::remove_status(last_vulnerable_);
         last_vulnerable_ = StatusEntity::create({.status_type = ST::ENEMY_VULNERABLE,
                                                  .source = s->source,
@@ -104,7 +104,7 @@ bool SlowStatus::linked_damage_hook(DamageEntity& hit) {
     if (hit.damage_type != Damage::DamageType::DIRECT) return true;
     const UpgradeValues& upgrades = UpgradeValues::current();
     const double chance = upgrades.get_value("SLOW_TOWER_DAMAGE_LINK");
-    if (chance <= 0.0 || static_cast<double>(LevelInterface::rng().randf()) >= chance) return true;
+    if (chance <= 0.0 || static_cast<double>(LevelInterface::rng_of(target_node()).randf()) >= chance) return true;
 
     StatusComponent* own_status = connected_status_component.get();
     engine::Node* self_target = target_node();

@@ -38,7 +38,6 @@ struct DemoRun {
     ~DemoRun() {
         tree.reset();
         detail::TaskRegistry::destroy_all();
-        CollisionCheck::instance().clear();
     }
     /// Where every enemy stands and how hurt it is, as text.
     std::string fingerprint() const {

@@ -20,7 +20,6 @@ void CombatTest::SetUp() {
     UpgradeValues::install(upgrades);
     tree = std::make_unique<engine::SceneTree>();
     level = static_cast<TestLevel*>(tree->get_root()->add_child(std::make_unique<TestLevel>()));
-    LevelInterface::set_active_level(level);
 }
 
 void CombatTest::TearDown() {

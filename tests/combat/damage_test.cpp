@@ -35,7 +35,7 @@ TEST_F(CombatTest, VarianceOnlyWhenAskedAndWithinRange) {
 
 TEST_F(CombatTest, SameSeedRollsTheSameHits) {
     auto roll = [&] {
-        level->random.seed(77);
+        level->get_rng().seed(77);
         std::vector<double> out;
         for (int i = 0; i < 20; ++i) out.push_back(DamageEntity::create({.damage = 50.0, .damage_variance = 0.3})->damage);
         for (int i = 0; i < 20; ++i) out.push_back(Damage::roll_crit_level(0.5));

@@ -235,11 +235,11 @@ TEST_F(CombatTest, ExplosiveChanceRisesUntilOneExplodes) {
         EXPECT_DOUBLE_EQ(e->base_explosive_chance, 0.25);
         if (e->is_explosive) {
             ++explosive;
-            EXPECT_DOUBLE_EQ(Enemy::get_kept_explosive_chance(T::GRUNT), 0.0);
+            EXPECT_DOUBLE_EQ(Enemy::get_kept_explosive_chance(level->world(), T::GRUNT), 0.0);
             expected = 0.125;
         } else {
             expected = std::min(0.5, expected + 0.125);
-            EXPECT_DOUBLE_EQ(Enemy::get_kept_explosive_chance(T::GRUNT), expected);
+            EXPECT_DOUBLE_EQ(Enemy::get_kept_explosive_chance(level->world(), T::GRUNT), expected);
         }
     }
     EXPECT_GT(explosive, 0);
@@ -278,10 +278,10 @@ TEST_F(CombatTest, BossDropsGemsOnlyInSlices) {
 
 TEST_F(CombatTest, KillingHitKnocksBackShortOfAWall) {
     Enemy* e = standing_grunt(10);
-    auto wall = CollisionCheck::instance().add_rectangle(engine::INVALID_OBJECT_ID, {40, 0}, {10, 50}, "Wall");
+    auto wall = shapes().add_rectangle(engine::INVALID_OBJECT_ID, {40, 0}, {10, 50}, "Wall");
     hit(e, 50, nullptr, {1, 0});
     EXPECT_NEAR(e->knockback_target.x, 20.0f, 1e-3f);
-    CollisionCheck::instance().remove_body(wall);
+    shapes().remove_body(wall);
     Enemy* open = standing_grunt(10);
     hit(open, 50, nullptr, {0, 1});
     EXPECT_NEAR(open->knockback_target.y, 40.0f, 1e-3f);
@@ -424,7 +424,7 @@ TEST_F(CombatTest, LeavingTheAreaDropsOnlyThisShieldersShields) {
     ticks(10);
     EXPECT_EQ(grunt->status_component->get_status_count_of_type(ST::ENEMY_SHIELDED), 2);
     grunt->set_global_position({1000, 1000});
-    CollisionCheck::instance().set_position(grunt->get_area(), {1000, 1000});
+    shapes().set_position(grunt->get_area(), {1000, 1000});
     ticks(1);
     EXPECT_EQ(grunt->status_component->get_statuses_of_type(ST::ENEMY_SHIELDED), (std::vector<std::shared_ptr<StatusEntity>>{other}));
 }

@@ -164,8 +164,9 @@ TEST(PhysicsWorld, GridGivesTheSameAnswersAsOneBigCell) {
     auto same_overlaps = [&found](const std::vector<OverlapHit>& x, const std::vector<OverlapHit>& y) {
         ASSERT_EQ(x.size(), y.size());
         found += x.size();
+        // Two worlds: the same slot and generation, never the same id.
         for (size_t i = 0; i < x.size(); ++i) {
-            EXPECT_EQ(x[i].body, y[i].body);
+            EXPECT_EQ(x[i].body.to_u64(), y[i].body.to_u64());
             EXPECT_EQ(x[i].shape_index, y[i].shape_index);
         }
     };
@@ -189,7 +190,7 @@ TEST(PhysicsWorld, GridGivesTheSameAnswersAsOneBigCell) {
             auto ra = fine.ray_cast_all(c, to), rb = coarse.ray_cast_all(c, to);
             ASSERT_EQ(ra.size(), rb.size());
             for (size_t i = 0; i < ra.size(); ++i) {
-                EXPECT_EQ(ra[i].body, rb[i].body);
+                EXPECT_EQ(ra[i].body.to_u64(), rb[i].body.to_u64());
                 EXPECT_EQ(ra[i].point, rb[i].point);
             }
         }
@@ -223,7 +224,6 @@ TEST(PhysicsWorld, StaleIdsAreRejected) {
     EXPECT_FALSE(w.is_valid(old));
     EXPECT_FALSE(w.set_layers(old, WALL));
     EXPECT_EQ(w.get_layers(reused), ENEMY);
-    EXPECT_EQ(BodyId::from_u64(reused.to_u64()), reused);
     EXPECT_EQ(ids(w.overlap_circle({}, 10)), (std::vector<BodyId>{reused}));
     EXPECT_EQ(w.body_count(), 1);
 }
