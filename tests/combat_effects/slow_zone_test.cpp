@@ -3,6 +3,8 @@
 #include "effects/combat/slow_zone.h"
 #include "gameplay/status/status_component.h"
 
+#include <map>
+
 namespace effects_test {
 namespace {
 
@@ -41,6 +43,32 @@ TEST_F(SlowZoneTest, AnEnemyInTwoZonesCarriesASlowFromEachAndLosesOnlyTheOneItLe
     place(e, {500, 0});
     ticks(1);
     EXPECT_EQ(slows(e), 0);
+}
+
+TEST_F(SlowZoneTest, AHundredEnemiesMillingInsideAZoneAreEachSlowedOnce) {
+    // Far more enemies than one capped query returns, changing places every step.
+    std::vector<Enemy*> crowd;
+    for (int i = 0; i < 100; ++i) crowd.push_back(grunt({float(i % 10) * 4.0f - 18.0f, float(i / 10) * 4.0f - 18.0f}));
+    std::map<engine::ObjectId, int> slows_applied;
+    StatusComponent::static_signals.status_applied.connect(
+        [&](const std::shared_ptr<StatusEntity>& s) {
+            if (s->status_type == ST::ENEMY_SLOW) ++slows_applied[s->target.id()];
+        },
+        level);
+    SlowZone* zone = SlowZone::create(level->world(), {0, 0});
+    for (int step = 0; step < 30; ++step) {
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            const Enemy* next = crowd[(i + 7 * (step + 1)) % crowd.size()];
+            place(crowd[i], {next->get_position().y, -next->get_position().x});
+        }
+        ticks(1);
+    }
+    EXPECT_EQ(zone->get_enemies_inside().size(), crowd.size());
+    EXPECT_EQ(slows_applied.size(), crowd.size());
+    for (Enemy* e : crowd) {
+        EXPECT_EQ(slows_applied[e->get_instance_id()], 1);
+        EXPECT_EQ(slows(e), 1);
+    }
 }
 
 TEST_F(SlowZoneTest, EveryEntryAppliesAFreshSlowAndTheUpgradesBurnAndPoison) {

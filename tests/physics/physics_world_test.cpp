@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -226,6 +227,38 @@ TEST(PhysicsWorld, StaleIdsAreRejected) {
     EXPECT_EQ(w.get_layers(reused), ENEMY);
     EXPECT_EQ(ids(w.overlap_circle({}, 10)), (std::vector<BodyId>{reused}));
     EXPECT_EQ(w.body_count(), 1);
+}
+
+TEST(PhysicsWorld, IdsOfAnotherWorldAreRefusedWithAWarning) {
+    // A replaced world hands out the same first slot and generation again.
+    auto old_world = std::make_unique<PhysicsWorld>();
+    const BodyId kept = add_circle(*old_world, {0, 0}, 5);
+    old_world = std::make_unique<PhysicsWorld>();
+    PhysicsWorld& w = *old_world;
+    const BodyId first = add_circle(w, {0, 0}, 5, ENEMY, BodyKind::BODY, 7);
+    ASSERT_EQ(first.to_u64(), kept.to_u64());
+    ASSERT_NE(first, kept);
+
+    EXPECT_FALSE(w.is_valid(kept));  // a plain check stays quiet
+    engine::LogCapture log;
+    EXPECT_FALSE(w.remove_body(kept));
+    EXPECT_FALSE(w.set_position(kept, {50, 50}));
+    EXPECT_FALSE(w.set_layers(kept, WALL));
+    EXPECT_EQ(w.get_owner(kept), INVALID_OBJECT_ID);
+    EXPECT_TRUE(log.contains("another world"));
+    // The body in that slot is untouched.
+    EXPECT_TRUE(w.is_valid(first));
+    EXPECT_EQ(w.get_position(first), Vec2(0, 0));
+    EXPECT_EQ(w.get_layers(first), ENEMY);
+    EXPECT_EQ(w.body_count(), 1);
+    // An excluded foreign id excludes nothing.
+    const std::vector<BodyId> skip{kept};
+    EXPECT_EQ(ids(w.overlap_circle({}, 10, {.exclude = skip})), (std::vector<BodyId>{first}));
+
+    // Null ids are no one's and warn nowhere.
+    log.clear();
+    EXPECT_FALSE(w.remove_body(NULL_BODY_ID));
+    EXPECT_EQ(log.count(engine::LogLevel::WARNING), 0);
 }
 
 TEST(PhysicsWorld, ShapesAndTransformsCanChange) {
