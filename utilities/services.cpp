@@ -17,8 +17,7 @@
 #include "utilities/timeout.h"
 #include "utilities/tokens.h"
 #include "utilities/input_actions.h"
-#include "utilities/combat_kinds.h"
-#include "utilities/upgrade_values_binding.h"
+#include "gameplay/damage/upgrade_values_binding.h"
 #include "utilities/upgrades.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
@@ -117,7 +116,6 @@ Services::Services(engine::SceneTree& tree, BuildFlags flags, ServicesConfig con
         [t = translation_](std::string_view key) { return t->tr(key); });
 
     InputActions::register_defaults(engine::InputMap::global());
-    register_combat_kinds();
     std::vector<ServiceStep> order = config_.startup_order ? *config_.startup_order : default_startup_order();
     for (const ServiceStep& step : order) {
         startup_log_.push_back("construct:" + step.name);

@@ -18,7 +18,7 @@ double zone_duration() { return UpgradeValues::current().get_data_value("SLOW_ZO
 
 SlowZone* SlowZone::create(LevelWorld& world, engine::Vec2 pos) {
     for (const CollisionCheck::Hit& hit : world.collision().circle(pos, MERGE_QUERY_RADIUS, {"Pool"})) {
-        auto* zone = dynamic_cast<SlowZone*>(engine::object_from_id(hit.owner));
+        auto* zone = engine::object_cast<SlowZone>(engine::object_from_id(hit.owner));
         // A zone that is already shrinking away is not worth extending: it goes regardless.
         if (!zone || !zone->active) continue;
         zone->extend_duration(zone_duration());

@@ -694,3 +694,23 @@ StatsBlock Enemy::get_stats(int) const {
     }
     return block;
 }
+
+double Enemy::status_visual_scale_of(Enemies::Types kind) {
+    using T = Enemies::Types;
+    switch (kind) {
+    case T::GRUNT: return 1.1;
+    case T::GRUNT_ELITE: return 1.45;
+    case T::RUNNER: return 1.0;
+    case T::RUNNER_ELITE: return 1.25;
+    case T::LEAPER: return 1.0;
+    case T::LEAPER_ELITE: return 1.4;
+    case T::SHIELDER: return 1.4;
+    case T::GRUNT_BOSS: return 2.15;
+    case T::RUNNER_BOSS: return 1.65;
+    case T::LEAPER_BOSS: return 2.25;
+    case T::SLIME_BOSS: return 2.15;
+    case T::TWIN_BOSS: return 1.75;
+    case T::CENTIPEDE_BOSS: return 2.3;
+    default: return 1.0;
+    }
+}

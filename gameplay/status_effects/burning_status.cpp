@@ -6,7 +6,6 @@
 
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
-#include "entities/enemy/enemy.h"
 #include "effects/combat/explosion.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage.h"
@@ -16,6 +15,7 @@
 #include "gameplay/level/level_interface.h"
 #include "gameplay/status/status.h"
 #include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_holder.h"
 #include "gameplay/status/status_options.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
 #include "ui/project_colors.h"
@@ -108,10 +108,10 @@ BurningStatus::BurningStatus() {
     has_multicrit_combust_upgrade = u.get_current_level("ARROW_TOWER_MULTICRIT_COMBUSTION") > 0;
 }
 
-Enemy* BurningStatus::target_enemy() const { return dynamic_cast<Enemy*>(target_node()); }
+StatusHolder* BurningStatus::target_holder() const { return Status::get_status_holder(target_node()); }
 
 engine::Vec2 BurningStatus::target_position() const {
-    auto* body = dynamic_cast<engine::Node2D*>(target_node());
+    auto* body = engine::object_cast<engine::Node2D>(target_node());
     return body ? body->get_global_position() : engine::Vec2{};
 }
 
@@ -133,14 +133,14 @@ void BurningStatus::setup() {
     if (HealthComponent* health = connected_health_component.get())
         health->receive_damage.connect([this](const std::shared_ptr<DamageEntity>& hit) { on_receive_damage(hit); }, this);
 
-    Enemy* enemy = target_enemy();
-    is_runner = enemy && (enemy->type == Enemies::Types::RUNNER || enemy->type == Enemies::Types::RUNNER_ELITE ||
-                          enemy->type == Enemies::Types::RUNNER_BOSS);
+    StatusHolder* holder = target_holder();
+    is_runner = holder && holder->counts_as_fast();
 
     // The first entry's application was announced before this object existed.
     if (status_entity) merge(status_entity);
 
-    if (enemy) enemy->died.connect([this] { on_target_died(); }, this);
+    if (engine::Signal<>* died = holder ? holder->get_died_signal() : nullptr)
+        died->connect([this] { on_target_died(); }, this);
     CombatSound::play(Audio::sfx::BURN_DAMAGE, target_position(), 0.5f, 0.75f, random_volume(0.0f, 5.0f));
     engine::detach(run_ticks());
 }
@@ -231,8 +231,9 @@ bool BurningStatus::on_status_hook(const std::shared_ptr<StatusEntity>& entry) {
 // --- ticks ------------------------------------------------------------------------
 
 bool BurningStatus::tick() {
-    Enemy* enemy = target_enemy();
-    if (!active || !enemy || enemy->is_dead) return false;
+    StatusHolder* holder = target_holder();
+    auto* body = engine::object_cast<engine::Node2D>(target_node());
+    if (!active || !holder || !body || holder->is_status_holder_dead()) return false;
     StatusComponent* status = connected_status_component.get();
     if (!status) return false;
     engine::Handle<BurningStatus> self(this);
@@ -254,18 +255,18 @@ bool BurningStatus::tick() {
 
     DamageOptions o;
     o.damage = damage;
-    o.target = engine::Handle<engine::Node>(enemy);
+    o.target = engine::Handle<engine::Node>(body);
     engine::Node* source = live_source();
     o.source = source ? source : static_cast<engine::Node*>(this);
     o.direction = tick_direction();
     o.damage_type = Damage::DamageType::BURNING;
     o.report_as = DamageComponent::DamageReportType::BURN;
     DamageNumberProps props;
-    props.global_position = enemy->get_global_position();
+    props.global_position = body->get_global_position();
     props.crit_level = crit_level;
     props.modulate = ProjectColors::BURNING_STATUS;
     o.damage_number_props = props;
-    const engine::Vec2 at = enemy->get_global_position();
+    const engine::Vec2 at = body->get_global_position();
     Damage::apply_damage(DamageEntity::create(o));
     if (!self) return false;
 
@@ -284,18 +285,21 @@ bool BurningStatus::tick() {
 }
 
 void BurningStatus::spread(const std::shared_ptr<StatusEntity>& highest) {
-    Enemy* self_enemy = target_enemy();
-    if (!self_enemy) return;
+    auto* self_body = engine::object_cast<engine::Node2D>(target_node());
+    if (!self_body || !target_holder()) return;
     const bool to_burning = UpgradeValues::current().get_current_level("BURN_SPREAD_TO_BURNING") > 0;
-    Enemy* chosen = nullptr;
-    LevelWorld* world = self_enemy->world();
+    engine::Node* chosen = nullptr;
+    LevelWorld* world = LevelWorld::of(self_body);
     if (!world) return;
     for (const CollisionCheck::Hit& hit :
-         world->collision().circle(self_enemy->get_global_position(), SPREAD_RADIUS, {"Enemy"})) {
-        auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(hit.owner));
-        if (!enemy || enemy == self_enemy || enemy->is_dead) continue;
-        if (!to_burning && enemy->status_component && enemy->status_component->has_status(ST::ENEMY_BURNING)) continue;
-        chosen = enemy;
+         world->collision().circle(self_body->get_global_position(), SPREAD_RADIUS, {"Enemy"})) {
+        auto* body = engine::object_cast<engine::Node2D>(engine::object_from_id(hit.owner));
+        if (!body || body == self_body) continue;
+        StatusHolder* holder = dynamic_cast<StatusHolder*>(body);
+        if (!holder || holder->is_status_holder_dead()) continue;
+        StatusComponent* status = holder->get_status_component();
+        if (!to_burning && status && status->has_status(ST::ENEMY_BURNING)) continue;
+        chosen = body;
         break;
     }
     if (!chosen || !highest) return;

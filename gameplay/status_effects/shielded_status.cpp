@@ -29,7 +29,7 @@ void ShieldedStatus::setup() {
 
 bool ShieldedStatus::on_damage(DamageEntity& hit) {
     engine::Vec2 at;
-    if (auto* body = dynamic_cast<engine::Node2D*>(target_node())) at = body->get_global_position();
+    if (auto* body = engine::object_cast<engine::Node2D>(target_node())) at = body->get_global_position();
     CombatSound::play(Audio::sfx::SHIELD_HIT, at, 0.85f, 1.15f, -5.0f);
     auto* tower = dynamic_cast<TowerInterface*>(hit.source.get());
     if (tower && tower->is_arrow_tower() && pierce_multiplier_ > 0.0) {

@@ -89,7 +89,7 @@ void ShockStatus::discharge() {
     const UpgradeValues& u = UpgradeValues::current();
     StatusComponent* status = connected_status_component.get();
     if (u.get_current_level("LIGHTNING_TOWER_DISCHARGE_COMBUST") > 0 && status && status->has_status(ST::ENEMY_BURNING)) {
-        if (auto* burning = dynamic_cast<BurningStatus*>(status->get_status_effect(ST::ENEMY_BURNING)))
+        if (auto* burning = engine::object_cast<BurningStatus>(status->get_status_effect(ST::ENEMY_BURNING)))
             burning->combust(static_cast<int>(u.get_data_value("LIGHTNING_TOWER_DISCHARGE_COMBUST", "combust_ticks", 50.0)));
     }
 }

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "engine/scene/scene_tree.h"
-#include "entities/enemy/enemy.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
 #include "gameplay/damage/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_holder.h"
 #include "gameplay/status/status_options.h"
 #include "ui/project_colors.h"
 
@@ -120,24 +120,26 @@ bool SlowStatus::linked_damage_hook(DamageEntity& hit) {
 
     engine::SceneTree* tree = get_tree();
     if (!tree) return true;
-    std::vector<engine::Handle<Enemy>> linked;
+    std::vector<engine::Handle<engine::Node2D>> linked;
     for (engine::Node* node : tree->get_nodes_in_group("enemies")) {
-        auto* enemy = dynamic_cast<Enemy*>(node);
-        if (!enemy || enemy == self_target || !enemy->status_component) continue;
-        if (!enemy->status_component->has_status(ST::ENEMY_SLOW)) continue;
-        if (!Enemies::is_main_boss_part(*enemy)) continue;
+        auto* body = engine::object_cast<engine::Node2D>(node);
+        auto* holder = dynamic_cast<StatusHolder*>(node);
+        if (!body || !holder || node == self_target) continue;
+        StatusComponent* status = holder->get_status_component();
+        if (!status || !status->has_status(ST::ENEMY_SLOW)) continue;
+        if (!holder->is_main_part()) continue;
         if (!share_sources_) {
             bool shares = false;
-            for (const auto& s : enemy->status_component->get_statuses_of_type(ST::ENEMY_SLOW))
+            for (const auto& s : status->get_statuses_of_type(ST::ENEMY_SLOW))
                 if (std::find(sources.begin(), sources.end(), s->source.id()) != sources.end()) shares = true;
             if (!shares) continue;
         }
-        linked.push_back(enemy);
+        linked.push_back(body);
     }
     int count = 0;
     double efficiency = 1.0;
     for (const auto& handle : linked) {
-        Enemy* enemy = handle.get();
+        engine::Node2D* enemy = handle.get();
         if (!enemy) continue;
         ++count;
         if (count > full_after) efficiency *= reduction;

@@ -1,4 +1,4 @@
-#include "utilities/upgrade_values_binding.h"
+#include "gameplay/damage/upgrade_values_binding.h"
 
 #include "gameplay/damage/upgrade_catalogue_values.h"
 #include "gameplay/damage/upgrade_values.h"
