@@ -18,7 +18,7 @@
 #include "utilities/tokens.h"
 #include "utilities/input_actions.h"
 #include "utilities/combat_kinds.h"
-#include "utilities/upgrade_values_binding.h"
+#include "utilities/upgrade_catalogue_values.h"
 #include "utilities/upgrades.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
@@ -82,8 +82,10 @@ std::vector<ServiceStep> Services::default_startup_order() {
         service_step<MusicPlayer>("MusicPlayer"),
         service_step<Tokens>("Tokens", [](Services& s) { return std::make_unique<Tokens>(s.flags().demo_build); }),
         service_step<Upgrades>("Upgrades", [](Services& s) { return make_upgrades(s); }),
-        service_step<UpgradeValuesBinding>(
-            "UpgradeValues", [](Services& s) { return std::make_unique<UpgradeValuesBinding>(s.get<Upgrades>()); }),
+        service_step<UpgradeValues>("UpgradeValues",
+                                    [](Services& s) -> std::unique_ptr<UpgradeValues> {
+                                        return std::make_unique<UpgradeCatalogueValues>(s.get<Upgrades>());
+                                    }),
         // Artifacts, Enemies, Towers and Enchants go here.
         service_step<Levels>("Levels",
                              [](Services& s) {

@@ -11,7 +11,7 @@
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
 #include "ui/color_utils.h"
 #include "ui/project_colors.h"
@@ -63,9 +63,10 @@ std::vector<ExplosionHit> Explosion::explode_at(engine::Vec2 pos, const Explosio
     }
 
     auto results = CollisionCheck::instance().circle(pos, float(explosion.base_radius), {"Enemy", "Tower"}, {}, MAX_RESULTS);
-    const UpgradeValues& upgrades = UpgradeValues::current();
+    const UpgradeValues& upgrades = upgrade_values();
     const double damage =
-        explosion.base_damage * (1.0 + upgrades.get_value("EXPLOSIVE_DAMAGE") + upgrades.get_value("EXPLOSIVE_DAMAGE_2"));
+        explosion.base_damage *
+        (1.0 + upgrades.get_value(UpgradeId::EXPLOSIVE_DAMAGE) + upgrades.get_value(UpgradeId::EXPLOSIVE_DAMAGE_2));
     const engine::Color modulate = ColorUtils::lightened(ProjectColors::EXPLOSIVE_STATUS, 0.15);
 
     std::vector<ExplosionHit> hits;
@@ -109,10 +110,12 @@ void Explosion::handle_tower_hit(TowerInterface& tower, engine::ObjectId tower_i
     auto& times = charge_times().ms;
     auto it = times.find(tower_id);
     if (it != times.end() && now - it->second < EXPLOSION_CHARGE_COOLDOWN_MS) return;
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    if (!upgrades.is_bought("EXPLOSION_TOWER_CHARGE")) return;
+    const UpgradeValues& upgrades = upgrade_values();
+    if (!upgrades.is_bought(UpgradeId::EXPLOSION_TOWER_CHARGE)) return;
     times[tower_id] = now;
-    tower.charge(upgrades.get_value("EXPLOSION_TOWER_CHARGE") + upgrades.get_value("EXPLOSION_TOWER_CHARGE_EXTRA"), false);
+    tower.charge(upgrades.get_value(UpgradeId::EXPLOSION_TOWER_CHARGE) +
+                     upgrades.get_value(UpgradeId::EXPLOSION_TOWER_CHARGE_EXTRA),
+                 false);
 }
 
 double Explosion::get_last_charge_time(engine::ObjectId tower_id) {
@@ -122,9 +125,9 @@ double Explosion::get_last_charge_time(engine::ObjectId tower_id) {
 }
 
 void Explosion::roll_for_pool(engine::Vec2 pos) {
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    if (!upgrades.is_bought("EXPLOSION_CHANCE_TO_CREATE_POOL")) return;
-    if (static_cast<double>(LevelInterface::rng().randf()) < upgrades.get_value("EXPLOSION_CHANCE_TO_CREATE_POOL"))
+    const UpgradeValues& upgrades = upgrade_values();
+    if (!upgrades.is_bought(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL)) return;
+    if (static_cast<double>(LevelInterface::rng().randf()) < upgrades.get_value(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL))
         create_slow_zone(pos);
 }
 
@@ -137,18 +140,19 @@ void Explosion::create_slow_zone(engine::Vec2 world_position) {
 }
 
 void Explosion::roll_for_fireball(double damage, engine::Vec2 pos, engine::Vec2 direction) {
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    const double chance = upgrades.get_value("EXPLOSION_FIREBALL") + upgrades.get_value("EXPLOSION_FIREBALL_CHANCE");
+    const UpgradeValues& upgrades = upgrade_values();
+    const double chance =
+        upgrades.get_value(UpgradeId::EXPLOSION_FIREBALL) + upgrades.get_value(UpgradeId::EXPLOSION_FIREBALL_CHANCE);
     if (static_cast<double>(LevelInterface::rng().randf()) < chance) spawn_fireball(damage, pos, direction);
 }
 
 void Explosion::spawn_fireball(double explosion_damage, engine::Vec2 pos, engine::Vec2 direction) {
-    const UpgradeValues& upgrades = UpgradeValues::current();
+    const UpgradeValues& upgrades = upgrade_values();
     int count = 1;
-    if (static_cast<double>(LevelInterface::rng().randf()) < upgrades.get_value("EXPLOSION_FIREBALL_DOUBLE_CHANCE"))
+    if (static_cast<double>(LevelInterface::rng().randf()) < upgrades.get_value(UpgradeId::EXPLOSION_FIREBALL_DOUBLE_CHANCE))
         count = 2;
-    const double burn = explosion_damage * upgrades.get_data_value("EXPLOSION_FIREBALL", "burn_damage", 0.1);
-    const double blast = explosion_damage * upgrades.get_data_value("EXPLOSION_FIREBALL", "explosion_damage", 0.1);
+    const double burn = explosion_damage * upgrades.get_data_value(UpgradeId::EXPLOSION_FIREBALL, "burn_damage", 0.1);
+    const double blast = explosion_damage * upgrades.get_data_value(UpgradeId::EXPLOSION_FIREBALL, "explosion_damage", 0.1);
     LevelInterface* level = LevelInterface::active_level();
     engine::Vec2 start = level ? level->to_level_local(pos) : pos;
     for (int i = 0; i < count; ++i) {

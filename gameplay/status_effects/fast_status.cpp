@@ -1,7 +1,7 @@
 #include "gameplay/status_effects/fast_status.h"
 
 #include "entities/enemy/enemy.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
 
@@ -19,7 +19,7 @@ void FastStatus::setup() {
             this);
     if (auto* enemy = dynamic_cast<Enemy*>(target_node()))
         enemy->token_drop_multipliers[get_instance_id()] =
-            UpgradeValues::current().get_value("ACCELERATED_ENEMY_BASIC_TOKEN_BONUS");
+            upgrade_values().get_value(UpgradeId::ACCELERATED_ENEMY_BASIC_TOKEN_BONUS);
 }
 
 void FastStatus::remove() {

@@ -1,7 +1,7 @@
 #pragma once
 // Ends a test level the way every combat fixture must, in this order: no
-// active level, the tree and its pending tasks freed, no upgrades installed,
-// no collision bodies left for the next test.
+// active level, the tree and its pending tasks freed, no collision bodies
+// left for the next test.
 
 #include <memory>
 
