@@ -30,6 +30,17 @@ static void BM_UpgradeReadsInTheGameContext(benchmark::State& state) {
 }
 BENCHMARK(BM_UpgradeReadsInTheGameContext);
 
+// The door alone: finding the context's source.
+static void BM_UpgradeSourceLookupInTheGameContext(benchmark::State& state) {
+    engine::SceneTree tree;
+    ServicesConfig config;
+    config.console_output = [](std::string_view) {};
+    Services services(tree, BuildFlags{}, config);
+    for (auto _ : state) benchmark::DoNotOptimize(&upgrade_values());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_UpgradeSourceLookupInTheGameContext);
+
 static void BM_UpgradeReadsWithoutAContext(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(burn_reads());
     state.SetItemsProcessed(state.iterations());
