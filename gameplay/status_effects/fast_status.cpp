@@ -1,6 +1,6 @@
 #include "gameplay/status_effects/fast_status.h"
 
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
 #include "gameplay/status/status_holder.h"
@@ -18,7 +18,7 @@ void FastStatus::setup() {
             },
             this);
     if (auto* drops = token_drop_multipliers())
-        (*drops)[get_instance_id()] = UpgradeValues::current().get_value("ACCELERATED_ENEMY_BASIC_TOKEN_BONUS");
+        (*drops)[get_instance_id()] = upgrade_values().get_value(UpgradeId::ACCELERATED_ENEMY_BASIC_TOKEN_BONUS);
 }
 
 void FastStatus::remove() {

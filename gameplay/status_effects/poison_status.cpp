@@ -7,7 +7,7 @@
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/health/health_component.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
@@ -25,7 +25,7 @@ void PoisonStatus::register_kind() {
 }
 
 double PoisonStatus::diminished(int stacks) {
-    const double t = UpgradeValues::current().get_data_value("ARROW_TOWER_POISON", "reduced_effectiveness_after", 100.0);
+    const double t = upgrade_values().get_data_value(UpgradeId::ARROW_TOWER_POISON, "reduced_effectiveness_after", 100.0);
     if (stacks <= t) return stacks;
     return t + std::pow(stacks - t, 0.8);
 }
@@ -40,7 +40,7 @@ void PoisonStatus::setup() {
     bubble_frames_[1] = (bubble_frames_[0] + BUBBLE_FRAME_COUNT / 2) % BUBBLE_FRAME_COUNT;
     if (StatusHolder* holder = Status::get_status_holder(target_node())) visual_scale_ = holder->get_status_visual_scale();
 
-    extra_poison_amount = UpgradeValues::current().get_value("ARROW_TOWER_POISON_VULNERABLE");
+    extra_poison_amount = upgrade_values().get_value(UpgradeId::ARROW_TOWER_POISON_VULNERABLE);
     // The first entry brings its stacks without the vulnerable bonus.
     stacks = status_entity ? static_cast<int>(std::trunc(status_entity->effect_value)) : 0;
     if (status_entity) status_entity->effect_value = stacks;

@@ -3,7 +3,7 @@
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
 
@@ -12,9 +12,9 @@ ENGINE_REGISTER_CLASS(ShieldedStatus)
 ShieldedStatus::ShieldedStatus() { set_name("ShieldedStatus"); }
 
 void ShieldedStatus::setup() {
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    pierce_multiplier_ = upgrades.get_value("ARROW_TOWER_PIERCE_SHIELD");
-    poison_through_shields_ = upgrades.get_current_level("ARROW_TOWER_POISON_ON_SHIELDS") > 0;
+    const UpgradeValues& upgrades = upgrade_values();
+    pierce_multiplier_ = upgrades.get_value(UpgradeId::ARROW_TOWER_PIERCE_SHIELD);
+    poison_through_shields_ = upgrades.get_current_level(UpgradeId::ARROW_TOWER_POISON_ON_SHIELDS) > 0;
     if (HealthComponent* health = connected_health_component.get())
         damage_hook_ = health->register_callback(HealthComponent::CallbackEvents::BEFORE_APPLY_DAMAGE, this,
                                                  [this](DamageEntity& hit) { return on_damage(hit); });

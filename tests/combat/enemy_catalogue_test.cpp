@@ -73,17 +73,18 @@ TEST(EnemyCatalogue, NamesAndBadLookups) {
 
 TEST_F(CombatTest, GemDropsAndMainBossParts) {
     EXPECT_EQ(Enemies::get_gem_drops(T::GRUNT), 2);
-    upgrades->set("GEM_DROPS", 1.0);
-    apply_upgrades();
+    upgrades->set(UpgradeId::GEM_DROPS, 1.0);
     EXPECT_EQ(Enemies::get_gem_drops(T::GRUNT), 3);
     EXPECT_EQ(Enemies::get_gem_drops(T::GRUNT, false), 2);
 
     Enemy* grunt = standing_grunt();
     EXPECT_TRUE(Enemies::is_main_boss_part(*grunt));
+    // The context registers the real kind, which sets its type only when it enters a tree.
     auto head = Enemies::instantiate(T::CENTIPEDE_BOSS);
+    auto body = Enemies::instantiate(T::CENTIPEDE_BOSS);
+    head->type = body->type = T::CENTIPEDE_BOSS;
     head->main_boss_id = head->get_instance_id();
     EXPECT_TRUE(Enemies::is_main_boss_part(*head));
-    auto body = Enemies::instantiate(T::CENTIPEDE_BOSS);
     body->main_boss_id = head->get_instance_id();
     EXPECT_FALSE(Enemies::is_main_boss_part(*body));
 }

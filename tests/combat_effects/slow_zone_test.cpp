@@ -72,7 +72,7 @@ TEST_F(SlowZoneTest, AHundredEnemiesMillingInsideAZoneAreEachSlowedOnce) {
 }
 
 TEST_F(SlowZoneTest, EveryEntryAppliesAFreshSlowAndTheUpgradesBurnAndPoison) {
-    upgrades->set("SLOW_AMOUNT", 0.1).set("BURN_POOL_APPLY_BURN", 10).set("ARROW_TOWER_POISON_POOL", 3);
+    upgrades->set(UpgradeId::SLOW_AMOUNT, 0.1).set(UpgradeId::BURN_POOL_APPLY_BURN, 10).set(UpgradeId::ARROW_TOWER_POISON_POOL, 3);
     // The registry reads its slow when it is made.
     level->make_child<PoolManager>();
     SlowZone::create(level->world(), {0, 0});
@@ -145,7 +145,7 @@ TEST_F(SlowZoneTest, AShrinkingZoneIsNotExtendedAndStillGoesOnTime) {
 }
 
 TEST_F(SlowZoneTest, ExplosionsLeaveAZoneAtTheEndOfTheFrameWithTheirUpgrade) {
-    upgrades->set("EXPLOSION_CHANCE_TO_CREATE_POOL", 1.0);
+    upgrades->set(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL, 1.0);
     ExplosionOptions o;
     o.base_damage = 10;
     o.can_spawn_fireball = false;

@@ -36,7 +36,7 @@ private:
 class StatusHolderTest : public EffectsTest {};
 
 TEST_F(StatusHolderTest, FastBonusLandsOnAnyHolderThatDropsTokens) {
-    upgrades->set("ACCELERATED_ENEMY_BASIC_TOKEN_BONUS", 0.5);
+    upgrades->set(UpgradeId::ACCELERATED_ENEMY_BASIC_TOKEN_BONUS, 0.5);
     auto* body = level->make_child<PlainHolder>(true);
     auto fast = status(ST::ENEMY_FAST, body, 0.2);
     ASSERT_EQ(body->token_drops.size(), 1u);

@@ -2,7 +2,7 @@
 
 #include "levels/levels.h"
 #include "utilities/upgrades.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
 
 #include "test_world.h"
@@ -130,7 +130,7 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
     EXPECT_EQ(world.services->get<Levels>().get_level_count(false), 10);
     // Gameplay's upgrade reads follow the running tree.
     world.services->get<Upgrades>().increase_level(UpgradeId::ARROW_TOWER_UNLOCK, true);
-    EXPECT_EQ(UpgradeValues::current().get_current_level("ARROW_TOWER_UNLOCK"), 1);
+    EXPECT_EQ(upgrade_values().get_current_level(UpgradeId::ARROW_TOWER_UNLOCK), 1);
 }
 
 TEST(Services, OrderMeetsTheServiceConstraints) {
