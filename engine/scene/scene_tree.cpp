@@ -233,13 +233,18 @@ int SceneTree::advance(double real_seconds) {
     // steps of 1x before anything is dropped, at any frame rate.
     const double max_backlog = MAX_BACKLOG_SECONDS * time_scale_;
     if (accumulator_ > max_backlog + PHYSICS_STEP) {
-        if (!warned_dropped_time_) {
-            warned_dropped_time_ = true;
-            // Once: a slow machine would otherwise say so every frame.
-            log_warning("SceneTree: the game cannot keep up at " + seconds_text(time_scale_) + "x speed; dropped " +
-                        seconds_text(accumulator_ - max_backlog) + " s of game time (reported once)");
-        }
+        const double dropped = accumulator_ - max_backlog;
         accumulator_ = max_backlog;
+        if (!behind_) {
+            // One long frame (loading, a dragged window): skip it, the game is not slow.
+            log_info("SceneTree: a frame of " + seconds_text(real_seconds) + " s; skipped " + seconds_text(dropped) +
+                     " s of game time");
+        } else if (!warned_dropped_time_) {
+            // Once: a slow machine would otherwise say so every frame.
+            warned_dropped_time_ = true;
+            log_warning("SceneTree: the game cannot keep up at " + seconds_text(time_scale_) + "x speed; dropped " +
+                        seconds_text(dropped) + " s of game time (reported once)");
+        }
     }
     const double started = clock_();
     int steps = 0;
@@ -250,6 +255,7 @@ int SceneTree::advance(double real_seconds) {
         step_physics();
         ++steps;
     }
+    behind_ = accumulator_ >= PHYSICS_STEP - STEP_SLACK;
     step_process(real_seconds);
     return steps;
 }

@@ -13,8 +13,9 @@
 // Speed-up: a frame runs every step its scaled time asks for, however many
 // that is. Time is dropped only when the machine truly cannot keep up: the
 // steps of one frame stop after STEP_BUDGET_SECONDS of wall time and the rest
-// is carried, and a backlog past MAX_BACKLOG_SECONDS of real time (scaled) is
-// dropped, with one warning.
+// is carried; a backlog past MAX_BACKLOG_SECONDS of real time (scaled) is
+// dropped, with one warning. A single long frame (a stall) is cut to that
+// backlog too, with an info line.
 //
 // Structural changes requested during a step (queue_free, deferred calls)
 // run at the flush point at the end of that step.
@@ -183,6 +184,7 @@ private:
     double time_scale_ = 1.0;
     double accumulator_ = 0.0;  // game seconds due and not yet stepped
     Clock clock_;
+    bool behind_ = false;  // the last frame ran out of step budget with steps still due
     bool warned_dropped_time_ = false;
     uint64_t physics_frames_ = 0;
     uint64_t process_frames_ = 0;

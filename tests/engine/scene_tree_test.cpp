@@ -168,7 +168,8 @@ TEST(SceneTree, AStallCatchesUpAQuarterSecondAndBadFrameTimesRunNothing) {
     LogCapture capture;
     EXPECT_EQ(tree.advance(2.0), 15);
     EXPECT_EQ(tree.advance(2.0), 15);
-    EXPECT_EQ(lines_with(capture, "cannot keep up"), 1) << "said once, not every frame";
+    EXPECT_EQ(lines_with(capture, "skipped 1.75 s"), 2);
+    EXPECT_EQ(lines_with(capture, "cannot keep up"), 0) << "a stall is not a slow machine";
     for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
         EXPECT_EQ(tree.advance(bad), 0);
     }
