@@ -56,7 +56,6 @@ public:
     /// Moves `child` to `to_index` among its siblings (clamped).
     void move_child(Node* child, int to_index);
 
-
     Node* get_parent() const { return parent_; }
     int get_child_count() const { return static_cast<int>(children_.size()); }
     Node* get_child(int index) const;
