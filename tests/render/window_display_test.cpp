@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,4 +46,31 @@ TEST(WindowDisplay, DisplayPreferencesReachTheRenderer) {
         renderer.reset();
         s.apply_bloom();
     }
+}
+
+// Full screen covers the display even where no window manager does it, and
+// leaving it brings back the windowed size, also one asked for meanwhile.
+TEST(WindowDisplay, FullScreenCoversTheDisplayAndWindowedSizeComesBack) {
+    test_support::GoldenWindow golden(RenderDemo::DESIGN_SIZE);
+    engine::Window* w = golden.window();
+    ASSERT_NE(w, nullptr) << golden.error();
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    w->set_size({800, 450});
+    w->set_mode(engine::WindowMode::FULLSCREEN);
+    w->pump_events();
+    EXPECT_EQ(w->mode(), engine::WindowMode::FULLSCREEN);
+    EXPECT_EQ(w->size(), engine::Vec2i(bounds.w, bounds.h));
+    EXPECT_EQ(w->drawable_size(), w->size());
+
+    w->set_mode(engine::WindowMode::WINDOWED);
+    w->pump_events();
+    EXPECT_EQ(w->mode(), engine::WindowMode::WINDOWED);
+    EXPECT_EQ(w->size(), engine::Vec2i(800, 450));
+
+    w->set_mode(engine::WindowMode::FULLSCREEN);
+    w->set_size({1024, 576});  // kept for the way back
+    w->set_mode(engine::WindowMode::WINDOWED);
+    w->pump_events();
+    EXPECT_EQ(w->size(), engine::Vec2i(1024, 576));
 }
