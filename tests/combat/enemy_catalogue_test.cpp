@@ -49,7 +49,9 @@ TEST(EnemyCatalogue, EveryKindsRow) {
         EXPECT_FALSE(Enemies::get_icon(c.type).empty());
         EXPECT_EQ(Enemies::type_from_name(Enemies::type_name(c.type)), c.type);
         for (int i = 0; i < 20; ++i) EXPECT_LE(std::abs(Enemies::get_path_offset(c.type)), float(c.max_offset));
-        if (c.max_offset == 0) EXPECT_EQ(Enemies::get_path_offset(c.type), 0.0f);
+        if (c.max_offset == 0) {
+            EXPECT_EQ(Enemies::get_path_offset(c.type), 0.0f);
+        }
         auto enemy = Enemies::instantiate(c.type);
         ASSERT_NE(enemy, nullptr);
     }

@@ -172,7 +172,9 @@ TEST_F(CombatTest, HealthFromWaveMultipliers) {
         EXPECT_EQ(e->max_health, c.expected);
         EXPECT_DOUBLE_EQ(e->health_component->get_health(), c.expected);
         EXPECT_DOUBLE_EQ(e->health_component->max_health, c.expected);
-        if (c.endless && e->is_boss()) EXPECT_EQ(e->core_damage, Enemy::ENDLESS_BOSS_CORE_DAMAGE);
+        if (c.endless && e->is_boss()) {
+            EXPECT_EQ(e->core_damage, Enemy::ENDLESS_BOSS_CORE_DAMAGE);
+        }
     }
     EXPECT_EQ(level->boss_bar_calls, 2);  // bosses outside endless
 }

@@ -107,7 +107,9 @@ TEST_F(SlowZoneTest, ARequestNearALiveZoneExtendsItAndOneFurtherAwayMakesASecond
         seconds(3.0);
         SlowZone* other = SlowZone::create(level->world(), {c.distance, 0});
         EXPECT_EQ(other == zone, c.extends) << c.distance;
-        if (c.extends) EXPECT_NEAR(zone->get_time_left(), 5.0, 1e-9);
+        if (c.extends) {
+            EXPECT_NEAR(zone->get_time_left(), 5.0, 1e-9);
+        }
         zone->destroy();
         if (other != zone) other->destroy();
         ticks(1);
