@@ -15,6 +15,7 @@
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
 #include "support/level_teardown.h"
+#include "support/upgrade_context.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
         if (tick_ % 35 == 1 && spawned < WAVE_SIZE) {
             static constexpr T kinds[] = {T::GRUNT, T::RUNNER, T::GRUNT_ELITE, T::RUNNER_ELITE};
             ++spawned;
-            spawn(kinds[LevelInterface::rng().randi_range(0, 3)]);
+            spawn(kinds[LevelInterface::rng_of(this).randi_range(0, 3)]);
         }
         if (tick_ % 12 == 0) shoot();
     }
@@ -68,15 +69,14 @@ struct Pacing {
 /// hash of the fight's state at the start of every tick.
 struct FightRun {
     std::unique_ptr<engine::SceneTree> tree = std::make_unique<engine::SceneTree>();
+    std::unique_ptr<test_support::UpgradeContext> context = std::make_unique<test_support::UpgradeContext>(*tree);
     TestLevel* level = nullptr;
     WaveGunner* gunner = nullptr;
     TestSpawnPoint* spawn_point = nullptr;
     std::vector<uint64_t> hashes;
 
     explicit FightRun(Pacing pacing) {
-        UpgradeValues::install(std::make_shared<UpgradeTable>());
         level = static_cast<TestLevel*>(tree->get_root()->add_child(std::make_unique<TestLevel>()));
-        LevelInterface::set_active_level(level);
         spawn_point = level->make_child<TestSpawnPoint>();
         spawn_point->paths.push_back({{0, 0}, {600, 0}, {600, 300}, {1200, 300}});
         gunner = level->make_child<WaveGunner>();
@@ -95,7 +95,10 @@ struct FightRun {
         for (int f = 0; f < frames; ++f) tree->advance(1.0 / pacing.fps);
         hashes.push_back(hash());
     }
-    ~FightRun() { test_support::end_level(tree); }
+    ~FightRun() {
+        context.reset();
+        test_support::end_level(tree);
+    }
 
     uint64_t hash() const {
         uint64_t h = 1469598103934665603ull;
