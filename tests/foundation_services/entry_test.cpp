@@ -121,8 +121,9 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
     const std::vector<std::string> expected = {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
         "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
-        "construct:Upgrades", "construct:UpgradeValues", "construct:Levels", "entry", "ready:Build",
-        "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager", "ready:MusicPlayer",
+        "construct:Upgrades", "construct:UpgradeValues", "construct:LevelMaps", "construct:Levels", "entry",
+        "ready:Build", "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager",
+        "ready:MusicPlayer", "ready:Levels",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.
