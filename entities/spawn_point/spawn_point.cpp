@@ -104,13 +104,19 @@ SpawnPoint::PathBuildResult SpawnPoint::generate_path(bool follow_jump_points,
         Vec2i heading = start_heading;
         int pending_jump = 0;
         bool complete = false;
+        WalkTrace trace;
         for (int step = 0; step < MAX_WALK_STEPS && !complete; ++step) {
             cell = cell + heading;
             bool landing = false;
             if (pending_jump > 0) {
-                if (--pending_jump > 0) continue;
+                if (--pending_jump > 0) {
+                    trace.skipped.push_back(cell);
+                    continue;
+                }
                 landing = true;
+                trace.landings.push_back(cell);
             }
+            trace.stepped.push_back(cell);
             auto data = tiles->get_cell(cell);
             if (!data) continue;
             const Vec2i cell_direction = data->get_vec2i("direction");
@@ -173,8 +179,10 @@ SpawnPoint::PathBuildResult SpawnPoint::generate_path(bool follow_jump_points,
                     break;
             }
         }
+        trace.complete = complete;
+        trace.variant = choices;
+        result.traces.push_back(std::move(trace));
         if (complete) result.cell_paths.push_back(std::move(cell_path));
-        else result.unfinished.push_back({std::move(choices), cell});
     }
 
     const Vec2 origin = get_global_position();

@@ -39,10 +39,14 @@ public:
         std::map<engine::Vec2i, int> forced_jump_point_distance_index;
         bool operator==(const PathVariant&) const = default;
     };
-    /// A walk that never reached the core: where it started and the choices it made.
-    struct UnfinishedWalk {
+    /// Where one walk went, for the map check: the choices it ended with, the
+    /// cells it stepped on, the cells it flew over and where its jumps landed.
+    struct WalkTrace {
         PathVariant variant;
-        engine::Vec2i last_cell;
+        std::vector<engine::Vec2i> stepped;
+        std::vector<engine::Vec2i> skipped;
+        std::vector<engine::Vec2i> landings;
+        bool complete = false;
     };
     /// What one build gives.
     struct PathBuildResult {
@@ -51,8 +55,8 @@ public:
         std::vector<engine::Vec2> jump_world_coords;
         /// Cell paths of the finished walks, index for index with `paths`.
         std::vector<std::vector<engine::Vec2i>> cell_paths;
-        /// Walks dropped at the step limit (the map check reports them).
-        std::vector<UnfinishedWalk> unfinished;
+        /// Every walk in the order walked, finished or dropped at the step limit.
+        std::vector<WalkTrace> traces;
     };
 
     SpawnPoint();

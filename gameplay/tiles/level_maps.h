@@ -23,7 +23,7 @@ public:
     static std::string default_dir();
 
     explicit LevelMaps(Services&) : LevelMaps(default_dir()) {}
-    explicit LevelMaps(std::string maps_dir);
+    explicit LevelMaps(std::string maps_dir = default_dir());
     LevelMaps(const LevelMaps&) = delete;
     LevelMaps& operator=(const LevelMaps&) = delete;
 

@@ -129,6 +129,9 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
     // The progression and level services come up wired to each other.
     EXPECT_EQ(world.services->get<Upgrades>().get_current_level(UpgradeId::ARROW_TOWER_UNLOCK), 0);
     EXPECT_EQ(world.services->get<Levels>().get_level_count(false), 10);
+    // The catalogue's start read the level maps: scenes and previews are loaded.
+    const LevelConfig& first = world.services->get<Levels>().get_level_config(LevelType::LEVEL_1);
+    EXPECT_TRUE(first.scene && first.tiles);
     // Gameplay's upgrade reads follow the running tree.
     world.services->get<Upgrades>().increase_level(UpgradeId::ARROW_TOWER_UNLOCK, true);
     EXPECT_EQ(upgrade_values().get_current_level(UpgradeId::ARROW_TOWER_UNLOCK), 1);

@@ -14,6 +14,7 @@
 #include "engine/tiles/tile_map_parser.h"
 #include "entities/spawn_point/spawn_point.h"
 #include "gameplay/tiles/tiles.h"
+#include "levels/level_config.h"
 
 namespace maps_test {
 
@@ -62,6 +63,21 @@ struct MapRun {
         if (layer) node->set_layer(std::move(*layer));
         tiles = static_cast<Tiles*>(tree->get_root()->add_child(std::move(node)));
         if (generate) entities = tiles->generate_entities(mode);
+    }
+    /// A map already read, with the jump settings of its catalogue row.
+    MapRun(engine::TileLayer layer, const LevelConfig& row, Mode mode = Mode::NORMAL) {
+        auto node = std::make_unique<Tiles>();
+        node->portrait_layout = false;
+        node->jump_distance_lookup = [row](LevelType, engine::Vec2i cell) {
+            std::vector<int> out;
+            auto it = row.tile_config.find(std::to_string(cell.x) + "," + std::to_string(cell.y));
+            if (it != row.tile_config.end())
+                for (auto d : it->second.jump_distances()) out.push_back(int(d));
+            return out;
+        };
+        node->set_layer(std::move(layer));
+        tiles = static_cast<Tiles*>(tree->get_root()->add_child(std::move(node)));
+        entities = tiles->generate_entities(mode);
     }
     ~MapRun() {
         tree.reset();
