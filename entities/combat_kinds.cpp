@@ -9,6 +9,8 @@
 #include "entities/enemy/centipede_boss.h"
 #include "entities/enemy/slime_boss.h"
 #include "entities/enemy/twin_boss.h"
+#include "gameplay/status/status.h"
+#include "gameplay/status/status_holder.h"
 #include "gameplay/status_effects/burning_status.h"
 #include "gameplay/status_effects/poison_status.h"
 #include "gameplay/status_effects/shock_status.h"
@@ -27,6 +29,11 @@ constexpr float DISCHARGE_BOLT_LENGTH = 14.0f;
 void show_discharge(engine::Node& sprite_container) {
     auto effect = DischargeEffect::Scene::instantiate();
     ZIndex::set_layer(*effect, ZIndex::ENEMY_STATUS);
+    // As large as the kind's other status looks, so a boss's crackle rings its body too.
+    if (StatusHolder* holder = Status::get_status_holder(sprite_container.get_parent())) {
+        const float scale = static_cast<float>(holder->get_status_visual_scale());
+        effect->set_scale({scale, scale});
+    }
     engine::Node* sprites = effect->get_node_or_null("SpriteContainer");
     if (!sprites) sprites = effect.get();
     for (int i = 0; i < DISCHARGE_BOLTS; ++i) {

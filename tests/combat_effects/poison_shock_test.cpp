@@ -136,7 +136,10 @@ TEST_F(ShockTest, ADischargeShowsItsEffectUnderTheEnemyForTwoSeconds) {
     for (int i = 0; i < 4; ++i) status(ST::ENEMY_SHOCK, e, 0);
     EXPECT_EQ(discharges(), 0);
     status(ST::ENEMY_SHOCK, e, 0);
-    EXPECT_EQ(discharges(), 1);
+    ASSERT_EQ(discharges(), 1);
+    auto* effect = engine::object_cast<DischargeEffect>(e->sprite_container->children().back().get());
+    ASSERT_TRUE(effect);
+    EXPECT_FLOAT_EQ(effect->get_scale().x, static_cast<float>(e->get_status_visual_scale())) << "sized like the kind's statuses";
     seconds(1.9);
     EXPECT_EQ(discharges(), 1);
     seconds(0.2);
