@@ -75,7 +75,8 @@ LevelInterface* Enemy::level() const {
 
 engine::Rng& Enemy::rng() const {
     LevelWorld* w = world_.get();
-    return w ? w->rng() : rng();
+    // Outside a level: the running level's, else the fixed fallback (never this function again).
+    return w ? w->rng() : LevelInterface::rng_of(this);
 }
 
 void Enemy::remove_area() {

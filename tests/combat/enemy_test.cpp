@@ -295,6 +295,15 @@ TEST_F(CombatTest, EveryKindCastsShadowFromAnOccluderThatFollowsItsBody) {
     }
 }
 
+TEST_F(CombatTest, AnEnemyOutsideALevelRollsWithoutALevelsGenerator) {
+    upgrades->set(UpgradeId::EXPLOSIVE_GRUNTS, 1.0);
+    auto* e = static_cast<Enemy*>(tree->get_root()->add_child(Enemies::instantiate(T::GRUNT)));
+    EXPECT_EQ(e->world(), nullptr);
+    EXPECT_GT(e->base_explosive_chance, 0.0) << "it rolled, and lived";
+    e->queue_free();
+    ticks(1);
+}
+
 TEST_F(CombatTest, ExplosiveChanceRisesUntilOneExplodes) {
     upgrades->set(UpgradeId::EXPLOSIVE_GRUNTS, 1.0).set(UpgradeId::EXPLOSIVE_GRUNTS_CHANCE, 0.05);
     double expected = 0.125;
