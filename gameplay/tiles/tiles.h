@@ -20,6 +20,8 @@
 #include "engine/tiles/layer_properties.h"
 #include "engine/tiles/tile_layer.h"
 #include "gameplay/enchants/enchants.h"
+#include "gameplay/level/level_world.h"
+#include "utilities/collision_check.h"
 #include "gameplay/tiles/wall_builder.h"
 #include "levels/level_ids.h"
 
@@ -155,10 +157,16 @@ public:
     /// Builds the wall, wall-edge, collision and light-occluder polygons from the cells.
     void generate_polygons();
 
+    /// The walls' static body in the level's shape queries (layer "Wall"); null outside a level.
+    CollisionCheck::BodyId wall_body() const { return wall_body_; }
+
     void _enter_tree() override;
+    void _exit_tree() override;
 
 private:
     void rebuild_wall_nodes();
+    void add_wall_body();
+    void remove_wall_body();
 
     engine::TileLayer layer_;
     WallBuilder::Result walls_;
@@ -168,4 +176,6 @@ private:
     engine::Handle<WallPolygons> wall_tops_;
     engine::Handle<WallPolygons> wall_edges_;
     engine::Handle<engine::Node2D> light_occluders_;
+    engine::Handle<LevelWorld> wall_world_;
+    CollisionCheck::BodyId wall_body_ = CollisionCheck::NULL_BODY;
 };
