@@ -110,7 +110,7 @@ public:
     /// Makers of build points and the core; unset ones make nothing (their plans are still listed).
     EntityMakers entity_makers;
 
-    /// Takes the cells and the header properties of a parsed map.
+    /// Takes the cells and the header properties of a parsed map; before the layer enters the tree.
     void set_layer(engine::TileLayer layer);
     const engine::TileLayer& layer() const { return layer_; }
     /// The cell's data, or nothing when it has no tile.
