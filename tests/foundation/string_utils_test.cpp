@@ -40,9 +40,9 @@ private:
 };
 
 TEST(StringUtilsMarkup, ColourTagsBecomeBoldColouredText) {
-    EXPECT_EQ(SU::format_bbcode("[value_after]12[/value_after]"), "[b][color=#f2cf5aff]12[/color][/b]");
+    EXPECT_EQ(SU::format_bbcode("[value_after]12[/value_after]"), "[b][color=f2cf5aff]12[/color][/b]");
     EXPECT_EQ(SU::format_bbcode("a [kw_overkill]x[/kw_overkill] b [kw_explosion]y[/kw_explosion]"),
-              "a [b][color=#ff69b4ff]x[/color][/b] b [b][color=#aa40bbff]y[/color][/b]");
+              "a [b][color=ff69b4ff]x[/color][/b] b [b][color=aa40bbff]y[/color][/b]");
 }
 
 TEST(StringUtilsMarkup, IconsAreFollowedByANoBreakSpace) {
@@ -100,7 +100,7 @@ TEST(StringUtilsMarkup, NotInDemoDependsOnTheEdition) {
     EXPECT_EQ(SU::replace_inline_keys(SU::expand_tags("Bank[not_in_demo][/not_in_demo]", SU::make_bbcodes(false))),
               "Bank");
     EXPECT_EQ(SU::replace_inline_keys(SU::expand_tags("Bank[not_in_demo][/not_in_demo]", SU::make_bbcodes(true))),
-              "Bank [b][color=#677e7eff](Full game only)[/color][/b]");
+              "Bank [b][color=677e7eff](Full game only)[/color][/b]");
 }
 
 TEST(StringUtilsKeys, InlineKeysAreTranslatedInOrder) {
@@ -116,7 +116,7 @@ TEST(StringUtilsKeys, InlineKeysAreTranslatedInOrder) {
 
 TEST(StringUtilsKeys, WithoutATranslatorKeysStandForThemselves) {
     SU::Translator previous = SU::set_translator(nullptr);
-    EXPECT_EQ(SU::format_bbcode("[highlight]TR_WAVE[/highlight]"), "[b][color=#2bd4aeff]WAVE[/color][/b]");
+    EXPECT_EQ(SU::format_bbcode("[highlight]TR_WAVE[/highlight]"), "[b][color=2bd4aeff]WAVE[/color][/b]");
     SU::set_translator(std::move(previous));
 }
 
