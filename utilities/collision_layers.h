@@ -20,4 +20,9 @@ public:
     /// The bits of every name or-ed together; 0 for none.
     static uint32_t get_combined_layer_bit_value(std::initializer_list<std::string_view> names);
     static bool assert_layer_exists(std::string_view name);
+
+    /// Sets or clears each named layer in `body`'s layers (CollisionCheck::set_layer_value for each).
+    static void set_layer_values(uint64_t body, std::initializer_list<std::string_view> names, bool on);
+    /// Sets or clears each named layer in `body`'s mask (CollisionCheck::set_mask_value for each).
+    static void set_mask_values(uint64_t body, std::initializer_list<std::string_view> names, bool on);
 };
