@@ -73,8 +73,10 @@ int main(int argc, char** argv) {
     ServicesConfig config;
     config.audio_output = EngineAudioOutput::from_content(std::make_unique<engine::SdlAudioBackend>());
     std::shared_ptr<Display> display;
+    std::shared_ptr<WindowDisplay> window_display;
     if (window) {
-        display = std::make_shared<WindowDisplay>(*window);
+        window_display = std::make_shared<WindowDisplay>(*window);
+        display = window_display;
         config.display = display;
     }
     // Made after the window and gone before it: the services hold the display.
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
             gl->set_output(fb, window->content_viewport());
         }
         const float t = float(SDL_GetPerformanceCounter() - start) / float(SDL_GetPerformanceFrequency());
+        // The settings ask for smoothing when frames may come faster than the steps.
+        if (window_display) drawer.set_physics_interpolation(window_display->physics_interpolation);
         canvas.begin_frame(RenderDemo::DESIGN_SIZE);
         demo.draw(canvas, frames >= 0 ? 0.0f : t * 0.5f);
         drawer.draw(game->tree(), canvas, RenderDemo::DESIGN_SIZE);

@@ -33,8 +33,8 @@ public:
         return std::nullopt;
     }
     void set_max_fps(int fps) override { window_.set_max_fps(fps); }
-    // The renderer draws at physics positions and has no multisampling or glow
-    // switch yet; the wishes are kept for when it does.
+    // The main loop hands the smoothing wish to the scene drawer each frame. The
+    // renderer has no multisampling or glow switch here yet; those wishes are kept.
     void set_physics_interpolation(bool enabled) override { physics_interpolation = enabled; }
     void set_msaa_2d(int samples) override { msaa_2d = samples; }
     void set_glow(bool enabled) override { glow = enabled; }
