@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/variant.h"
+#include "engine/text/rich_text.h"
 #include "ui/project_colors.h"
 #include "utilities/string_utils.h"
 
@@ -43,6 +44,19 @@ TEST(StringUtilsMarkup, ColourTagsBecomeBoldColouredText) {
     EXPECT_EQ(SU::format_bbcode("[value_after]12[/value_after]"), "[b][color=f2cf5aff]12[/color][/b]");
     EXPECT_EQ(SU::format_bbcode("a [kw_overkill]x[/kw_overkill] b [kw_explosion]y[/kw_explosion]"),
               "a [b][color=ff69b4ff]x[/color][/b] b [b][color=aa40bbff]y[/color][/b]");
+}
+
+TEST(StringUtilsMarkup, ColourTagsShowInTheirColourOnTheRichTextDisplay) {
+    const engine::RichText t = engine::RichText::parse(SU::format_bbcode("[value_after]12[/value_after]"));
+    ASSERT_EQ(t.spans().size(), 1u);
+    const engine::TextSpan& s = t.spans()[0];
+    EXPECT_EQ(s.text, "12");
+    EXPECT_TRUE(s.bold);
+    ASSERT_TRUE(s.has_color);
+    const engine::Color want = ProjectColors::HIGHLIGHTED_FOREGROUND_2;
+    EXPECT_NEAR(s.color.r, want.r, 0.5f / 255);
+    EXPECT_NEAR(s.color.g, want.g, 0.5f / 255);
+    EXPECT_NEAR(s.color.b, want.b, 0.5f / 255);
 }
 
 TEST(StringUtilsMarkup, IconsAreFollowedByANoBreakSpace) {
