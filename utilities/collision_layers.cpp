@@ -42,10 +42,12 @@ uint32_t CollisionLayers::get_combined_layer_bit_value(std::initializer_list<std
     return bits;
 }
 
-void CollisionLayers::set_layer_values(uint64_t body, std::initializer_list<std::string_view> names, bool on) {
-    for (std::string_view n : names) CollisionCheck::instance().set_layer_value(body, n, on);
+void CollisionLayers::set_layer_values(CollisionCheck& world, engine::BodyId body,
+                                       std::initializer_list<std::string_view> names, bool on) {
+    for (std::string_view n : names) world.set_layer_value(body, n, on);
 }
 
-void CollisionLayers::set_mask_values(uint64_t body, std::initializer_list<std::string_view> names, bool on) {
-    for (std::string_view n : names) CollisionCheck::instance().set_mask_value(body, n, on);
+void CollisionLayers::set_mask_values(CollisionCheck& world, engine::BodyId body,
+                                      std::initializer_list<std::string_view> names, bool on) {
+    for (std::string_view n : names) world.set_mask_value(body, n, on);
 }

@@ -54,28 +54,30 @@ TEST(LightLayers, SetAndClearBitsOfLightMasksAndVisibilityLayers) {
 }
 
 TEST(CollisionLayers, ListFormsSetAndClearEveryNamedLayer) {
-    CollisionCheck& cc = CollisionCheck::instance();
-    cc.clear();
+    CollisionCheck cc;
     const auto body = cc.add_circle(engine::INVALID_OBJECT_ID, {0, 0}, 5, "Pool");
-    CollisionLayers::set_layer_values(body, {"Enemy", "Tower"}, true);
+    CollisionLayers::set_layer_values(cc, body, {"Enemy", "Tower"}, true);
     EXPECT_TRUE(cc.has_layer(body, "Pool"));
     EXPECT_TRUE(cc.has_layer(body, "Enemy"));
     EXPECT_TRUE(cc.has_layer(body, "Tower"));
-    CollisionLayers::set_layer_values(body, {"Pool", "Tower"}, false);
+    CollisionLayers::set_layer_values(cc, body, {"Pool", "Tower"}, false);
     EXPECT_FALSE(cc.has_layer(body, "Pool"));
     EXPECT_TRUE(cc.has_layer(body, "Enemy"));
     EXPECT_FALSE(cc.has_layer(body, "Tower"));
 
-    CollisionLayers::set_mask_values(body, {"Wall", "Enemy"}, true);
+    CollisionLayers::set_mask_values(cc, body, {"Wall", "Enemy"}, true);
     EXPECT_TRUE(cc.has_mask(body, "Wall"));
     EXPECT_TRUE(cc.has_mask(body, "Enemy"));
-    CollisionLayers::set_mask_values(body, {"Wall"}, false);
+    CollisionLayers::set_mask_values(cc, body, {"Wall"}, false);
     EXPECT_FALSE(cc.has_mask(body, "Wall"));
     EXPECT_TRUE(cc.has_mask(body, "Enemy"));
     EXPECT_FALSE(cc.has_layer(body, "Wall")) << "masks and layers are separate bits";
-    // A body that is gone is left alone.
+
+    // A body that is gone, or one of another world, is left alone.
+    CollisionCheck other;
+    CollisionLayers::set_layer_values(other, body, {"Wall"}, true);
+    EXPECT_FALSE(cc.has_layer(body, "Wall"));
     cc.remove_body(body);
-    CollisionLayers::set_layer_values(body, {"Enemy"}, true);
+    CollisionLayers::set_layer_values(cc, body, {"Enemy"}, true);
     EXPECT_FALSE(cc.has_layer(body, "Enemy"));
-    cc.clear();
 }
