@@ -34,7 +34,9 @@ void Node2D::bind_properties(ClassBuilder<Node2D>& b) {
 
 uint64_t Node2D::begin_move() {
     SceneTree* tree = get_tree();
-    const uint64_t step = tree && tree->is_in_physics_step() ? tree->get_physics_frames() : 0;
+    uint64_t step = tree && tree->is_in_physics_step() ? tree->get_physics_frames() : 0;
+    // A node that entered the tree during this step had no place before it: it is set up, not moving.
+    if (step == entered_step_) step = 0;
     if (step != 0 && step != moved_step_) {
         prev_position_ = position_;
         prev_rotation_ = rotation_;
@@ -64,6 +66,13 @@ void Node2D::set_scale(Vec2 s) {
     const uint64_t step = begin_move();
     scale_ = s;
     end_move(step);
+}
+
+void Node2D::notify_entered_tree() {
+    SceneTree* tree = get_tree();
+    entered_step_ = tree->is_in_physics_step() ? tree->get_physics_frames() : 0;
+    // Whatever it did before (in another place of the tree, or another tree) is not motion here.
+    reset_own_smoothing();
 }
 
 void Node2D::reset_own_smoothing() {

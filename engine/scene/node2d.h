@@ -35,6 +35,7 @@ public:
 
 protected:
     void reset_own_smoothing() override;
+    void notify_entered_tree() override;
 
 private:
     // Changes made inside a physics step keep the transform from before that step;
@@ -46,6 +47,7 @@ private:
     float prev_rotation_ = 0.0f;
     Vec2 prev_scale_{1, 1};
     uint64_t moved_step_ = 0;  ///< physics step whose start the prev_ values hold; 0 for none
+    uint64_t entered_step_ = 0;  ///< physics step during which the node entered the tree; 0 for none
 
     Vec2 position_;
     float rotation_ = 0.0f;

@@ -159,6 +159,10 @@ TEST(SceneSmoothing, TeleportsSpawnsAndStillNodesNeverSmear) {
             m->velocity = {};
             m->set_position({300, 300});
             get_parent()->add_child(std::move(m));
+            // Added first and placed after, in the same step: set-up too, not motion from the origin.
+            auto* late = get_parent()->make_child<Mover>();
+            late->velocity = {};
+            late->set_position({-50, 400});
             set_physics_process(false);
         }
     };
@@ -172,6 +176,7 @@ TEST(SceneSmoothing, TeleportsSpawnsAndStillNodesNeverSmear) {
     const DrawData& d = fc.draw(tree_c);
     expect_near(quad_centre(d, 0), {-200, 0});
     expect_near(quad_centre(d, 1), {300, 300});
+    expect_near(quad_centre(d, 2), {-50, 400});
 }
 
 TEST(SceneSmoothing, ItemsSwitchedOffDrawTheirStepPlace) {
