@@ -20,7 +20,6 @@
 #include "support/golden_window.h"
 #include "sandbox/bosses_demo.h"
 #include "utilities/collision_check.h"
-#include "utilities/shapes.h"
 
 namespace {
 
@@ -117,7 +116,8 @@ TEST(BossesDemo, ThePictureMatchesItsGolden) {
 
 TEST(BossesDemo, TheLitPictureMatchesItsGolden) {
     // Glow and lights on, as the game draws by default: a warm lamp over the gunner in a dim
-    // field, every boss casting a shadow away from it, and what the lamp lights brightest glowing.
+    // field, every boss casting a shadow away from it from its own occluder, and what the lamp
+    // lights brightest glowing.
     const auto lamp_and_shadows = [](DemoRun& run, Canvas& canvas) {
         canvas.set_ambient_light(Color(0.5f, 0.52f, 0.6f, 1.0f));
         auto* lamp = run.demo->make_child<PointLight>("Lamp");
@@ -125,10 +125,6 @@ TEST(BossesDemo, TheLitPictureMatchesItsGolden) {
         lamp->radius = 900.0f;
         lamp->color = Color(1.0f, 0.9f, 0.75f, 1.0f);
         lamp->energy = 2.0f;
-        for (Enemy* boss : run.demo->get_active_enemies()) {
-            auto* occluder = boss->make_child<LightOccluder>("Occluder");
-            occluder->polygon = Shapes::circle(18.0f, 16);
-        }
     };
     Image picture = draw_demo(RenderSettings{}, lamp_and_shadows);
     ASSERT_GT(picture.width, 0);
