@@ -144,6 +144,8 @@ void Tiles::set_up() {
             if (!group) continue;
             group->set_rotation(flip_rotation);
             group->translate({float(CELL_WIDTH), 0.0f});
+            // Placed, not moved: they must not glide into place.
+            group->reset_physics_interpolation();
         }
     }
     if (preview) set_process_mode(engine::Node::ProcessMode::DISABLED);
