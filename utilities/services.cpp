@@ -25,6 +25,7 @@
 #include "utilities/input_actions.h"
 #include "utilities/upgrade_catalogue_values.h"
 #include "utilities/upgrades.h"
+#include "utilities/save_system/save_system.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
 #include "gameplay/tiles/level_maps.h"
@@ -76,6 +77,30 @@ std::unique_ptr<Upgrades> make_upgrades(Services& s) {
     auto rows = UpgradeCatalogueLoader::load_file(UpgradeCatalogueLoader::default_path(), inputs).rows;
     return std::make_unique<Upgrades>(s.get<Tokens>(), std::move(rows),
                                       UpgradeEdition{s.flags().demo_build, s.flags().mobile}, std::move(hooks));
+}
+
+// The save system reads its two secrets and the damage-meter switch from
+// Settings each time it uses them. The play timer is not built yet: the save
+// system keeps the loaded seconds itself, so saves keep their play time.
+std::unique_ptr<SaveSystem> make_save_system(Services& s) {
+    SaveSystemSetup setup;
+    setup.flags = s.flags();
+    setup.save_hash_suffix = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings ? settings->save_hash_suffix : std::string(Settings::DEFAULT_SAVE_HASH_SUFFIX);
+    };
+    setup.web_save_key = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings ? settings->web_save_key : std::string(Settings::DEFAULT_WEB_SAVE_KEY);
+    };
+    setup.damage_meter_enabled = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings && settings->damage_meter_enabled;
+    };
+    setup.set_damage_meter_enabled = [&s](bool on) {
+        if (Settings* settings = s.find<Settings>()) settings->damage_meter_enabled = on;
+    };
+    return std::make_unique<SaveSystem>(s.get<Tokens>(), s.get<Upgrades>(), s.get<Levels>(), std::move(setup));
 }
 
 // The all-statuses check of every enemy's status component reports to the
@@ -136,7 +161,8 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                  });
                                  return levels;
                              }),
-        // SaveSystem and PlayTime go here.
+        service_step<SaveSystem>("SaveSystem", [](Services& s) { return make_save_system(s); }),
+        // PlayTime goes here.
         // A stand-in until the Steam achievements are built: it records and logs.
         service_step<Achievements>("Achievements",
                                    [](Services&) {

@@ -127,8 +127,8 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
         "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
         "construct:Upgrades", "construct:UpgradeValues", "construct:LevelMaps", "construct:Levels",
-        "construct:Achievements", "entry", "ready:Build", "ready:Steamworks", "ready:Audio", "ready:Settings",
-        "ready:WindowManager", "ready:MusicPlayer", "ready:Levels",
+        "construct:SaveSystem", "construct:Achievements", "entry", "ready:Build", "ready:Steamworks", "ready:Audio",
+        "ready:Settings", "ready:WindowManager", "ready:MusicPlayer", "ready:Levels", "ready:SaveSystem",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.
