@@ -121,7 +121,8 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
     const std::vector<std::string> expected = {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
         "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
-        "construct:Upgrades", "construct:UpgradeValues", "construct:Levels", "entry", "ready:Build",
+        "construct:Upgrades", "construct:UpgradeValues", "construct:Artifacts", "construct:Towers",
+        "construct:Levels", "entry", "ready:Build",
         "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager", "ready:MusicPlayer",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
