@@ -51,7 +51,7 @@ bool Artifacts::has_available_temporary_artifacts() const {
     return false;
 }
 
-int Artifacts::get_temporary_artifact_count(EnchantType kind) const {
+int Artifacts::get_temporary_artifact_count(Enchants::Type kind) const {
     for (const auto& [k, count] : temporary_artifacts_)
         if (k == kind) return count;
     return 0;
@@ -59,24 +59,25 @@ int Artifacts::get_temporary_artifact_count(EnchantType kind) const {
 
 void Artifacts::reset_temporary_artifacts() { temporary_artifacts_ = get_artifacts(); }
 
-int* Artifacts::stock_of(EnchantType kind) {
+int* Artifacts::stock_of(Enchants::Type kind) {
     for (auto& [k, count] : temporary_artifacts_)
         if (k == kind) return &count;
     return nullptr;
 }
 
-void Artifacts::use_temporary_artifact(EnchantType kind) {
+void Artifacts::use_temporary_artifact(Enchants::Type kind) {
     int* count = stock_of(kind);
     if (!count || *count <= 0) {
-        engine::log_warning("Artifacts: no " + std::string(enchant_type_name(kind)) + " artifact left to use");
+        engine::log_warning("Artifacts: no " + std::string(Enchants::get_enchant_string_id(kind)) +
+                            " artifact left to use");
     } else {
         --*count;
     }
     artifact_used.emit(kind);
 }
 
-void Artifacts::refund_temporary_artifact(EnchantType kind) {
-    if (kind == EnchantType::NONE) return;
+void Artifacts::refund_temporary_artifact(Enchants::Type kind) {
+    if (kind == Enchants::Type::NONE) return;
     if (temporary_artifacts_.empty())
         for (const KindUnlocks& k : KINDS) temporary_artifacts_.emplace_back(k.kind, 0);
     if (int* count = stock_of(kind)) ++*count;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/signal.h"
-#include "gameplay/enchant/enchant_type.h"
+#include "gameplay/enchants/enchants.h"
 #include "utilities/upgrade_types.h"
 
 class Tokens;
@@ -21,19 +21,19 @@ class Upgrades;
 class Artifacts {
 public:
     /// One count per kind, in the order FIRE, LIGHT, EARTH, WIND, ICE.
-    using Counts = std::vector<std::pair<EnchantType, int>>;
+    using Counts = std::vector<std::pair<Enchants::Type, int>>;
 
     struct KindUnlocks {
-        EnchantType kind;
+        Enchants::Type kind;
         UpgradeId first;
         UpgradeId second;
     };
     static constexpr std::array<KindUnlocks, 5> KINDS = {{
-        {EnchantType::FIRE, UpgradeId::FIRE_ARTIFACT_UNLOCK, UpgradeId::FIRE_ARTIFACT_2_UNLOCK},
-        {EnchantType::LIGHT, UpgradeId::LIGHT_ARTIFACT_UNLOCK, UpgradeId::LIGHT_ARTIFACT_2_UNLOCK},
-        {EnchantType::EARTH, UpgradeId::EARTH_ARTIFACT_UNLOCK, UpgradeId::EARTH_ARTIFACT_2_UNLOCK},
-        {EnchantType::WIND, UpgradeId::WIND_ARTIFACT_UNLOCK, UpgradeId::WIND_ARTIFACT_2_UNLOCK},
-        {EnchantType::ICE, UpgradeId::ICE_ARTIFACT_UNLOCK, UpgradeId::ICE_ARTIFACT_2_UNLOCK},
+        {Enchants::Type::FIRE, UpgradeId::FIRE_ARTIFACT_UNLOCK, UpgradeId::FIRE_ARTIFACT_2_UNLOCK},
+        {Enchants::Type::LIGHT, UpgradeId::LIGHT_ARTIFACT_UNLOCK, UpgradeId::LIGHT_ARTIFACT_2_UNLOCK},
+        {Enchants::Type::EARTH, UpgradeId::EARTH_ARTIFACT_UNLOCK, UpgradeId::EARTH_ARTIFACT_2_UNLOCK},
+        {Enchants::Type::WIND, UpgradeId::WIND_ARTIFACT_UNLOCK, UpgradeId::WIND_ARTIFACT_2_UNLOCK},
+        {Enchants::Type::ICE, UpgradeId::ICE_ARTIFACT_UNLOCK, UpgradeId::ICE_ARTIFACT_2_UNLOCK},
     }};
     /// The first unlocks, which a respec refunds.
     static constexpr std::array<UpgradeId, 5> artifact_upgrades = {
@@ -58,19 +58,19 @@ public:
     /// The stock itself: empty until the first refill, then the five kinds.
     Counts& get_temporary_artifacts() { return temporary_artifacts_; }
     bool has_available_temporary_artifacts() const;
-    int get_temporary_artifact_count(EnchantType kind) const;
+    int get_temporary_artifact_count(Enchants::Type kind) const;
     /// Refills the stock from the unlocks (each level's set-up).
     void reset_temporary_artifacts();
     /// Takes one of `kind` after a tower was enchanted from it; an empty kind stays at 0, with a warning.
-    void use_temporary_artifact(EnchantType kind);
+    void use_temporary_artifact(Enchants::Type kind);
     /// Gives one of `kind` back (its tower was demolished).
-    void refund_temporary_artifact(EnchantType kind);
+    void refund_temporary_artifact(Enchants::Type kind);
 
-    engine::Signal<EnchantType> artifact_used;
-    engine::Signal<EnchantType> artifact_refunded;
+    engine::Signal<Enchants::Type> artifact_used;
+    engine::Signal<Enchants::Type> artifact_refunded;
 
 private:
-    int* stock_of(EnchantType kind);
+    int* stock_of(Enchants::Type kind);
 
     Tokens* tokens_ = nullptr;
     const Upgrades* upgrades_ = nullptr;

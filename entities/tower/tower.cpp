@@ -280,8 +280,8 @@ engine::Task<> Tower::demolish_sequence(bool refund_gems) {
     if (refund_gems && refund > 0) {
         if (LevelWorld* w = world()) Gem::drop_gems(*w, refund, get_global_position(), true, {25.0f, 50.0f});
     }
-    if (enchant != EnchantType::NONE) static_signals.enchant_removed.emit(enchant);
-    if (applied_artifact != EnchantType::NONE) {
+    if (enchant != Enchants::Type::NONE) static_signals.enchant_removed.emit(enchant);
+    if (applied_artifact != Enchants::Type::NONE) {
         Services* s = Services::current();
         if (Artifacts* artifacts = s ? s->find<Artifacts>() : nullptr)
             artifacts->refund_temporary_artifact(applied_artifact);
@@ -489,9 +489,22 @@ engine::Task<> Tower::add_shadow() {
     shadow_ = engine::Handle<GradientShadowPolygon>(static_cast<GradientShadowPolygon*>(add_child(std::move(shadow))));
 }
 
+engine::Color Tower::enchant_color(Enchants::Type enchant) {
+    using E = Enchants::Type;
+    switch (enchant) {
+    case E::FIRE: return ProjectColors::FIRE_ENCHANT;
+    case E::LIGHT: return ProjectColors::LIGHT_ENCHANT;
+    case E::ICE: return ProjectColors::ICE_ENCHANT;
+    case E::EARTH: return ProjectColors::EARTH_ENCHANT;
+    case E::WIND: return ProjectColors::WIND_ENCHANT;
+    case E::NONE: break;
+    }
+    return {1, 1, 1, 1};
+}
+
 void Tower::add_enchant_indicator() {
-    if (enchant == EnchantType::NONE) return;
-    const engine::Color color = enchant_type_color(enchant);
+    if (enchant == Enchants::Type::NONE) return;
+    const engine::Color color = enchant_color(enchant);
     if (PolygonNode* center = get_center_shape()) center->set_color(ColorUtils::darkened(color, 0.05));
     if (LineNode* bottom = get_bottom_shape()) bottom->set_default_color(ColorUtils::darkened_hue_shift(color));
     update_cast_time_shader();

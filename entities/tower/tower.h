@@ -36,7 +36,7 @@
 #include "gameplay/damage/damage_dealer.h"
 #include "gameplay/damage/hook_list.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/enchant/enchant_type.h"
+#include "gameplay/enchants/enchants.h"
 #include "gameplay/health/stats_block.h"
 #include "utilities/collision_check.h"
 
@@ -94,9 +94,9 @@ public:
     using HookId = HookList<HookValue&>::Id;
 
     struct StaticSignals {
-        engine::Signal<EnchantType> enchant_added;
+        engine::Signal<Enchants::Type> enchant_added;
         /// An enchanted tower was demolished.
-        engine::Signal<EnchantType> enchant_removed;
+        engine::Signal<Enchants::Type> enchant_removed;
         /// A tower (by id) was charged by that many seconds.
         engine::Signal<engine::ObjectId, double> tower_charged;
     };
@@ -111,7 +111,7 @@ public:
     /// Firing stopped by the player.
     bool disabled = false;
     /// Taken from the build point when built, or from an artifact later.
-    EnchantType enchant = EnchantType::NONE;
+    Enchants::Type enchant = Enchants::Type::NONE;
     /// A stats-only instance: never registers, records actions or fires.
     bool preview = false;
     /// The tower's damage meter (its scene's child "DamageComponent").
@@ -151,7 +151,7 @@ public:
     /// Kills credited since the tower reached its present level (the upgrade discount).
     int num_defeated_enemies_this_level = 0;
     /// The enchant given from a temporary artifact; refunded on demolish.
-    EnchantType applied_artifact = EnchantType::NONE;
+    Enchants::Type applied_artifact = Enchants::Type::NONE;
     bool is_above_minimum_cast_bar_threshold = false;
 
     // --- signals ------------------------------------------------------------------------
@@ -160,7 +160,7 @@ public:
     engine::Signal<Enemy*, std::shared_ptr<DamageEntity>, std::shared_ptr<StatusEntity>> hit_enemy;
     /// A kill was credited; the enemy is valid during the emission only.
     engine::Signal<Enemy*> defeated_enemy;
-    engine::Signal<EnchantType> enchant_added;
+    engine::Signal<Enchants::Type> enchant_added;
     /// Each shot or pulse of the kind.
     engine::Signal<> shot;
     /// The end of the start-up sequence.
@@ -253,6 +253,8 @@ public:
     virtual void add_enchant_indicator();
     engine::Task<> add_shadow();
     bool is_arrow_tower() const override { return type == TowerType::ARROW; }
+    /// The colour a tower shows for `enchant` (white for none).
+    static engine::Color enchant_color(Enchants::Type enchant);
     DamageComponent* get_damage_component() const override;
     /// The level the tower stands in, or null. Read it at once.
     LevelInterface* get_level() const;

@@ -272,7 +272,7 @@ void Tower::add_cast_time_shader() {
 void Tower::update_cast_time_shader() {
     if (!cast_bar_) return;
     engine::Color base{1, 1, 1, 1};
-    if (enchant != EnchantType::NONE) base = enchant_type_color(enchant);
+    if (enchant != Enchants::Type::NONE) base = enchant_color(enchant);
     else if (PolygonNode* center = get_center_shape()) base = center->get_color();
     set_cast_bar_color("unfilled_tint", ColorUtils::lightened(base, 0.4));
 }

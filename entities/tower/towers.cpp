@@ -126,15 +126,15 @@ std::vector<TowerType> Towers::get_unlocked_towers() const {
     return unlocked;
 }
 
-std::string Towers::get_tower_name(TowerType type, EnchantType) const {
+std::string Towers::get_tower_name(TowerType type, Enchants::Type) const {
     const TowerTypeRow* r = get_row(type);
     return r ? r->name : std::string();
 }
 
-std::string Towers::get_tower_enchant_title(TowerType type, EnchantType enchant) const {
-    return std::string(enchant_type_name(enchant)) + "_" + get_tower_name(type) + "_TITLE";
+std::string Towers::get_tower_enchant_title(TowerType type, Enchants::Type enchant) const {
+    return std::string(Enchants::get_enchant_string_id(enchant)) + "_" + get_tower_name(type) + "_TITLE";
 }
 
-std::string Towers::get_tower_enchant_description(TowerType type, EnchantType enchant) const {
-    return std::string(enchant_type_name(enchant)) + "_" + get_tower_name(type) + "_DESCRIPTION";
+std::string Towers::get_tower_enchant_description(TowerType type, Enchants::Type enchant) const {
+    return std::string(Enchants::get_enchant_string_id(enchant)) + "_" + get_tower_name(type) + "_DESCRIPTION";
 }

@@ -18,7 +18,7 @@
 
 #include "entities/tower/tower_type.h"
 #include "entities/tower/tower_type_row.h"
-#include "gameplay/enchant/enchant_type.h"
+#include "gameplay/enchants/enchants.h"
 
 class LevelInterface;
 class Tower;
@@ -62,13 +62,13 @@ public:
     std::vector<TowerType> get_unlocked_towers() const;
 
     /// The name key of the kind ("ARROW_TOWER"); the enchant does not change it.
-    std::string get_tower_name(TowerType type, EnchantType enchant = EnchantType::NONE) const;
+    std::string get_tower_name(TowerType type, Enchants::Type enchant = Enchants::Type::NONE) const;
     /// "ARROW" and so on.
     static std::string_view get_tower_string_id(TowerType type) { return tower_type_name(type); }
     /// "FIRE_ARROW_TOWER_TITLE": the enchant's id, the name key, "TITLE".
-    std::string get_tower_enchant_title(TowerType type, EnchantType enchant = EnchantType::NONE) const;
+    std::string get_tower_enchant_title(TowerType type, Enchants::Type enchant = Enchants::Type::NONE) const;
     /// "FIRE_ARROW_TOWER_DESCRIPTION", formed the same way.
-    std::string get_tower_enchant_description(TowerType type, EnchantType enchant = EnchantType::NONE) const;
+    std::string get_tower_enchant_description(TowerType type, Enchants::Type enchant = Enchants::Type::NONE) const;
 
 private:
     std::array<TowerTypeRow, TOWER_TYPE_COUNT> rows_;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/object_id.h"
-#include "gameplay/enchant/enchant_type.h"
+#include "gameplay/enchants/enchants.h"
 #include "gameplay/health/stats_row.h"
 
 struct StatsBlock {
@@ -14,6 +14,6 @@ struct StatsBlock {
     std::vector<StatsRow> damage_items;
     std::vector<StatsRow> bottom_items;
     /// Towers: their enchant and its node (invalid without one).
-    EnchantType enchant = EnchantType::NONE;
+    Enchants::Type enchant = Enchants::Type::NONE;
     engine::ObjectId enchant_node = engine::INVALID_OBJECT_ID;
 };

@@ -16,7 +16,7 @@
 #include "engine/math/vec2.h"
 #include "engine/random/rng.h"
 #include "entities/tower/tower_type.h"
-#include "gameplay/enchant/enchant_type.h"
+#include "gameplay/enchants/enchants.h"
 
 namespace engine {
 class Node;
@@ -55,7 +55,7 @@ public:
         /// Builds and demolitions name the tower kind.
         std::optional<TowerType> tower_type;
         /// Enchants name the enchant.
-        std::optional<EnchantType> enchant;
+        std::optional<Enchants::Type> enchant;
     };
 
     /// Whether a level plays (its generator serves code without a node at hand) or only shows a map.

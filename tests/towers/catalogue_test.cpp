@@ -137,9 +137,9 @@ TEST_F(TowerTest, UnlockedTowersComeInCatalogueOrder) {
 }
 
 TEST_F(TowerTest, NameAndEnchantKeys) {
-    EXPECT_EQ(towers().get_tower_name(T::ARROW, EnchantType::FIRE), "ARROW_TOWER");
-    EXPECT_EQ(towers().get_tower_enchant_title(T::ARROW, EnchantType::FIRE), "FIRE_ARROW_TOWER_TITLE");
-    EXPECT_EQ(towers().get_tower_enchant_description(T::LIGHTNING, EnchantType::ICE),
+    EXPECT_EQ(towers().get_tower_name(T::ARROW, Enchants::Type::FIRE), "ARROW_TOWER");
+    EXPECT_EQ(towers().get_tower_enchant_title(T::ARROW, Enchants::Type::FIRE), "FIRE_ARROW_TOWER_TITLE");
+    EXPECT_EQ(towers().get_tower_enchant_description(T::LIGHTNING, Enchants::Type::ICE),
               "ICE_LIGHTNING_TOWER_DESCRIPTION");
     EXPECT_EQ(Towers::get_tower_string_id(T::BANK), "BANK");
     EXPECT_EQ(tower_type_from_name("LIGHTNING"), T::LIGHTNING);

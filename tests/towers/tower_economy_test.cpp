@@ -117,12 +117,12 @@ TEST_F(TowerEconomyTest, DemolishWaitsAMomentThenFreesTheTowerAndRestoresItsPoin
     auto* point = level->make_child<RecordingBuildPoint>();
     ShotTower* tower = build({}, TowerType::ARROW, [&](ShotTower& t) {
         t.build_point = engine::Handle<engine::Node>(point);
-        t.enchant = EnchantType::FIRE;
-        t.applied_artifact = EnchantType::LIGHT;
+        t.enchant = Enchants::Type::FIRE;
+        t.applied_artifact = Enchants::Type::LIGHT;
     });
     artifacts().reset_temporary_artifacts();
-    std::vector<EnchantType> removed;
-    Tower::static_signals.enchant_removed.connect([&](EnchantType e) { removed.push_back(e); }, level);
+    std::vector<Enchants::Type> removed;
+    Tower::static_signals.enchant_removed.connect([&](Enchants::Type e) { removed.push_back(e); }, level);
     engine::Handle<Tower> handle(tower);
     stash().value = 0;
 
@@ -137,8 +137,8 @@ TEST_F(TowerEconomyTest, DemolishWaitsAMomentThenFreesTheTowerAndRestoresItsPoin
     EXPECT_FALSE(handle.is_valid());
     EXPECT_EQ(point->appeared, 1);
     EXPECT_EQ(stash().value, 0);  // exploded: no gems
-    EXPECT_EQ(removed, (std::vector<EnchantType>{EnchantType::FIRE}));
-    EXPECT_EQ(artifacts().get_temporary_artifact_count(EnchantType::LIGHT), 1);
+    EXPECT_EQ(removed, (std::vector<Enchants::Type>{Enchants::Type::FIRE}));
+    EXPECT_EQ(artifacts().get_temporary_artifact_count(Enchants::Type::LIGHT), 1);
 }
 
 TEST_F(TowerEconomyTest, KillsCountTowardTheNextUpgrade) {
