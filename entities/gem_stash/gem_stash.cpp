@@ -12,6 +12,7 @@
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/gui_root.h"
+#include "entities/enemy/enemy.h"
 #include "entities/gem/gem.h"
 #include "entities/tower/tower_prices.h"
 #include "gameplay/challenges/challenge_events.h"
@@ -188,6 +189,23 @@ Vec2 GemStash::get_world_position() const {
     const engine::GuiRoot* gui = engine::GuiRoot::of(tree);
     const Vec2 view_size = gui ? gui->get_viewport_size() : Vec2{1280, 720};
     return view.view_transform(view_size).affine_inverse().xform(screen);
+}
+
+Enemy* GemStash::get_auto_shoot_target() const {
+    LevelWorld* world = world_.get();
+    if (!world) return nullptr;
+    Enemy* marked = world->level().get_marked_enemy();
+    if (marked && !marked->is_dead && !marked->is_queued_for_deletion()) return marked;
+    engine::SceneTree* tree = get_tree();
+    if (!tree) return nullptr;
+    Enemy* best = nullptr;
+    // The group keeps the order enemies joined in; a strict comparison keeps the first of equals.
+    for (engine::Node* node : tree->get_nodes_in_group("enemies")) {
+        auto* enemy = engine::object_cast<Enemy>(node);
+        if (!enemy || enemy->is_dead || enemy->is_queued_for_deletion() || enemy->world() != world) continue;
+        if (!best || enemy->cached_targetting_priority > best->cached_targetting_priority) best = enemy;
+    }
+    return best;
 }
 
 double GemStash::get_pickup_distance_squared() const {

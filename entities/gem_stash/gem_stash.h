@@ -15,6 +15,7 @@
 #include "engine/scene/node2d.h"
 
 class DamageComponent;
+class Enemy;
 class LevelWorld;
 namespace engine {
 class Canvas;
@@ -67,6 +68,10 @@ public:
     int64_t get_interest_amount() const;
     /// The stash's place in world coordinates (through the camera when it is on a screen layer).
     engine::Vec2 get_world_position() const;
+    /// What the cannon aims at by itself: the player's mark when it stands, else the living
+    /// enemy of this level nearest the core; among equals the one that joined first, so a
+    /// seeded run aims the same way every time. Null when there is none; read it at once.
+    Enemy* get_auto_shoot_target() const;
     /// 40000 × max(0.25, the pile's scale)².
     double get_pickup_distance_squared() const;
     /// Shows the balance (counter, pile, pop) and queues `gems_changed`.

@@ -135,3 +135,29 @@ TEST_F(GemStashTest, OnAScreenLayerItsWorldPlaceGoesThroughTheCamera) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GemStashTest, TheCannonAimsAtTheMarkElseNearestTheCoreFirstOfEquals) {
+    EXPECT_EQ(stash().get_auto_shoot_target(), nullptr);
+    Enemy* a = enemy_at({0, 0}, -300.0);
+    Enemy* b = enemy_at({100, 0}, -100.0);
+    Enemy* c = enemy_at({200, 0}, -100.0);
+    EXPECT_EQ(stash().get_auto_shoot_target(), b);
+    b->is_dead = true;
+    EXPECT_EQ(stash().get_auto_shoot_target(), c);
+    level->marked = a->get_instance_id();
+    EXPECT_EQ(stash().get_auto_shoot_target(), a);
+
+    // Another level's enemies are never this wallet's targets.
+    auto* other = static_cast<test_support::FixtureLevel*>(
+        tree->get_root()->add_child(std::make_unique<test_support::FixtureLevel>()));
+    auto far = Enemies::instantiate(Enemies::Types::GRUNT);
+    far->active = false;
+    auto* stranger = static_cast<Enemy*>(other->add_child(std::move(far)));
+    stranger->cached_targetting_priority = 0.0;
+    level->marked = engine::INVALID_OBJECT_ID;
+    EXPECT_EQ(stash().get_auto_shoot_target(), c);
+}
+
+} // namespace

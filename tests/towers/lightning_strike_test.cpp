@@ -162,3 +162,19 @@ TEST_F(LightningStrikeTest, UnderLoadBoltsRebuildEveryThirdStepInThreeGroups) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LightningStrikeTest, BoltsFreedWithTheirLevelLeaveThePool) {
+    bolt_from({0, 0}, {100, 0});
+    bolt_from({0, 0}, {200, 0});
+    EXPECT_EQ(pool().get_active_count(), 2);
+    stage->queue_free();
+    tree->run_ticks(1);
+    EXPECT_EQ(pool().get_active_count(), 0);
+    EXPECT_EQ(pool().get_idle_count(), 0);
+    // The pool itself stays for the next level.
+    EXPECT_EQ(LightningStrikePool::find(*tree), &pool());
+}
+
+} // namespace

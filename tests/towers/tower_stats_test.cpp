@@ -161,3 +161,17 @@ TEST_F(TowerTest, APreviewIsConfiguredButNeverJoinsTheLevel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TowerTest, ATowerSceneWithoutAMeterGetsOneAndSaysSo) {
+    engine::LogCapture capture;
+    auto* bare = static_cast<ShotTower*>(level->add_child(std::make_unique<ShotTower>()));
+    ticks(1);
+    EXPECT_TRUE(capture.contains("damage_component is null"));
+    ASSERT_NE(bare->get_damage_component(), nullptr);
+    EXPECT_TRUE(bare->is_tower_ready);
+    EXPECT_EQ(bare->get_stats().damage_items.size(), 1u);
+}
+
+} // namespace
