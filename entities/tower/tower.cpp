@@ -221,6 +221,8 @@ bool Tower::upgrade() {
     const int64_t cost = catalogue.get_upgrade_cost(*this);
     LevelInterface* level_ = get_level();
     if (cost < 0 || !level_ || level_->get_gem_stash_value() < double(cost)) return false;
+    // Paid before anything changes, so a wallet that refuses leaves the tower as it was.
+    if (!level_->spend_gems(cost)) return false;
 
     CombatSound::play(Audio::sfx::GROW, get_global_position(), 1.0f, 1.2f, 10.0f);
     ++level;
@@ -228,7 +230,6 @@ bool Tower::upgrade() {
     record_action(int(LevelInterface::ActionType::UPGRADE_TOWER));
     grow_look_for_level();
     num_defeated_enemies_this_level = 0;
-    level_->spend_gems(cost);
     upgraded.emit();
     return true;
 }
@@ -349,8 +350,7 @@ engine::Task<> Tower::ready_sequence() {
     if (!self) co_return;
     record_action(int(LevelInterface::ActionType::BUILD_TOWER));
     has_participated_in_wave = level_->is_any_wave_in_progress();
-    enemy_spawned_connection_ =
-        level_->enemy_spawned.connect([this](engine::ObjectId enemy) { _on_enemy_spawned(enemy); }, this);
+    level_->enemy_spawned.connect([this](engine::ObjectId enemy) { _on_enemy_spawned(enemy); }, this);
 
     co_await engine::next_physics_frame();
     level_ = get_level();

@@ -318,7 +318,6 @@ private:
     bool demolishing_ = false;
     /// Enemies in range by id, in the order they came in.
     std::vector<engine::ObjectId> in_range_;
-    engine::Connection enemy_spawned_connection_;
     bool seen_enemy_spawn_ = false;
     bool always_show_cast_bar_ = false;
     std::unique_ptr<engine::MaterialParams> cast_bar_;
