@@ -72,7 +72,8 @@ TEST_F(GemsTest, AutoCollectSendsEveryDropStraightToTheWallet) {
     EXPECT_TRUE(gems_on_map().empty());
     EXPECT_EQ(pool().get_active_count(), 7);
     for (const auto& slot : pool().get_instances()) {
-        if (slot.active) EXPECT_LT(slot.scale, 0.5) << "auto-collected gems grow from nothing";
+        if (!slot.active) continue;
+        EXPECT_LT(slot.scale, 0.5) << "auto-collected gems grow from nothing";
     }
     ticks(300);
     EXPECT_EQ(pool().get_active_count(), 0);
