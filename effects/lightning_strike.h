@@ -82,6 +82,8 @@ public:
     /// What a pool does to a bolt it hands out or takes back.
     void reset();
     void mark_recycled();
+    /// Its pool is going away: the bolt stops reporting to it.
+    void forget_pool() { pool_ = {}; }
 
 protected:
     void _ready() override;

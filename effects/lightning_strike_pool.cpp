@@ -21,7 +21,15 @@ LightningStrikePool::LightningStrikePool() : engine::Node(NODE_NAME) {
     set_process_mode(ProcessMode::ALWAYS);
 }
 
-LightningStrikePool::~LightningStrikePool() = default;
+LightningStrikePool::~LightningStrikePool() {
+    // Idle bolts are children and go after this body, when the lists are already gone;
+    // running bolts elsewhere may outlive the pool. Neither may report back.
+    for (auto* list : {&pool_, &active_})
+        for (const engine::Handle<LightningStrike>& h : *list)
+            if (LightningStrike* bolt = h.get()) bolt->forget_pool();
+    for (const auto& child : children())
+        if (auto* bolt = engine::object_cast<LightningStrike>(child.get())) bolt->forget_pool();
+}
 
 LightningStrikePool* LightningStrikePool::find(const engine::SceneTree& tree) {
     engine::Node* root = tree.get_root();
