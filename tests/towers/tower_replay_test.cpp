@@ -58,9 +58,11 @@ protected:
         }
         level->wave_in_progress = true;
         ticks(600);
-        log += "| gems " + std::to_string(level->gem_stash->value);
+        gems = level->gem_stash->value;
+        log += "| gems " + std::to_string(gems);
         return log;
     }
+    int64_t gems = 0;
     void again() {
         TearDown();
         SetUp();
@@ -75,7 +77,7 @@ TEST_F(TowerReplayTest, TheSameSeedGivesTheSameFight) {
     const std::string second = fight();
     EXPECT_EQ(first, second);
     EXPECT_NE(first.find("E11"), std::string::npos);  // the fight reached every enemy
-    EXPECT_EQ(first.find("| gems 1"), std::string::npos);     // and their gems flew in
+    EXPECT_GT(gems, 1);  // and their gems flew in
 }
 
 } // namespace
