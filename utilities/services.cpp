@@ -27,6 +27,7 @@
 #include "utilities/upgrades.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
+#include "gameplay/tiles/level_maps.h"
 #include "levels/levels.h"
 #include "entities/artifact/artifacts.h"
 #include "entities/tower/towers.h"
@@ -131,10 +132,17 @@ std::vector<ServiceStep> Services::default_startup_order() {
         // Enemies goes here.
         service_step<Towers>("Towers", [](Services&) { return std::make_unique<Towers>(); }),
         // Enchants goes here.
+        service_step<LevelMaps>("LevelMaps"),
         service_step<Levels>("Levels",
                              [](Services& s) {
                                  const BuildFlags& f = s.flags();
-                                 return std::make_unique<Levels>(LevelEdition{f.demo_build, f.mobile, f.release});
+                                 auto levels =
+                                     std::make_unique<Levels>(LevelEdition{f.demo_build, f.mobile, f.release});
+                                 // Level scenes are the map files; the rows keep the maps' ids.
+                                 levels->set_scene_loader([&s](const std::string& path) {
+                                     return s.get<LevelMaps>().load(path);
+                                 });
+                                 return levels;
                              }),
         // SaveSystem and PlayTime go here.
         // A stand-in until the Steam achievements are built: it records and logs.

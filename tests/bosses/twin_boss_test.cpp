@@ -57,7 +57,7 @@ TEST_F(TwinBossTest, EachHalfCastsItsShadowTheBottomOneFromFortyUnitsUp) {
 TEST_F(TwinBossTest, WhereTheBottomHalfStarts) {
     auto* second = level->make_child<effects_test::SpawnPoint>();
     second->set_position({0, 500});
-    second->paths.push_back({{0, 500}, {4000, 500}});
+    test_support::add_path(*second, {{0, 500}, {4000, 500}});
     boss_level()->spawn_point_nodes.push_back(second);
     struct Case {
         int index;
@@ -82,7 +82,7 @@ TEST_F(TwinBossTest, EachHitLowersThePoolByWhatTheHalfLostAndKeepsItsRecord) {
     // The bottom half starts far off, out of reach of the top half's death blasts.
     auto* far = level->make_child<effects_test::SpawnPoint>();
     far->set_position({0, 3000});
-    far->paths.push_back({{0, 3000}, {4000, 3000}});
+    test_support::add_path(*far, {{0, 3000}, {4000, 3000}});
     boss_level()->spawn_point_nodes.push_back(far);
     spawn_twins(1);
     hit(top, 300);

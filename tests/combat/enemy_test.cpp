@@ -92,7 +92,7 @@ TEST_F(CombatTest, WalkingEdgeCases) {
 
     // A path of one point never moves and never reaches the core.
     auto* lonely = add<TestSpawnPoint>();
-    lonely->paths.push_back({{50, 50}});
+    test_support::add_path(*lonely, {{50, 50}});
     Enemy* stuck = spawn(T::GRUNT, [&](Enemy& x) { x.spawn_point = lonely; });
     ticks(120);
     EXPECT_EQ(stuck->traversed_path_length, 0.0);
@@ -431,7 +431,7 @@ TEST_F(CombatTest, RunnerSwingsIntoTurnsAndFacesItsWay) {
 
 TEST_F(CombatTest, LeaperLeapsAtThreeTimesItsSpeed) {
     TestSpawnPoint* sp = spawn_point({{0, 0}, {128, 0}, {384, 0}, {384, 400}});
-    sp->jump_coords = {{128, 0}};
+    sp->jump_world_coords = {{128, 0}};
     auto* leaper = static_cast<Leaper*>(spawn(T::LEAPER));
     Status::apply_status(StatusEntity::create({.status_type = ST::ENEMY_SLOW, .target = leaper, .effect_value = 0.5}));
     EXPECT_DOUBLE_EQ(leaper->velocity, 45);
@@ -530,7 +530,7 @@ TEST_F(CombatTest, ShielderLowersItsShieldWhenItDies) {
 
 TEST_F(CombatTest, LeapsWithoutShadowsWhenShadowsAreOff) {
     TestSpawnPoint* sp = spawn_point({{0, 0}, {128, 0}, {384, 0}, {384, 400}});
-    sp->jump_coords = {{128, 0}};
+    sp->jump_world_coords = {{128, 0}};
     Leaper::shadows_enabled = false;
     auto* leaper = static_cast<Leaper*>(spawn(T::LEAPER));
     Leaper::shadows_enabled = true;

@@ -112,7 +112,7 @@ struct FightRun {
         register_combat_kinds();
         level = static_cast<TestLevel*>(tree->get_root()->add_child(std::make_unique<TestLevel>()));
         spawn_point = level->make_child<TestSpawnPoint>();
-        spawn_point->paths.push_back({{0, 0}, {600, 0}, {600, 300}, {1200, 300}});
+        test_support::add_path(*spawn_point, {{0, 0}, {600, 0}, {600, 300}, {1200, 300}});
         gunner = level->make_child<WaveGunner>();
         gunner->place({600, 150});
         gunner->set_physics_process(true);

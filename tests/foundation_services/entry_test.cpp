@@ -127,13 +127,17 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
         "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
         "construct:Upgrades", "construct:UpgradeValues", "construct:Artifacts", "construct:Towers",
-        "construct:Levels", "construct:Achievements", "entry", "ready:Build",
+        "construct:LevelMaps", "construct:Levels", "construct:Achievements", "entry", "ready:Build",
         "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager", "ready:MusicPlayer",
+        "ready:Levels",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.
     EXPECT_EQ(world.services->get<Upgrades>().get_current_level(UpgradeId::ARROW_TOWER_UNLOCK), 0);
     EXPECT_EQ(world.services->get<Levels>().get_level_count(false), 10);
+    // The catalogue's start read the level maps: scenes and previews are loaded.
+    const LevelConfig& first = world.services->get<Levels>().get_level_config(LevelType::LEVEL_1);
+    EXPECT_TRUE(first.scene && first.tiles);
     // Gameplay's upgrade reads follow the running tree.
     world.services->get<Upgrades>().increase_level(UpgradeId::ARROW_TOWER_UNLOCK, true);
     EXPECT_EQ(upgrade_values().get_current_level(UpgradeId::ARROW_TOWER_UNLOCK), 1);
