@@ -126,9 +126,10 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
     const std::vector<std::string> expected = {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
         "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
-        "construct:Upgrades", "construct:UpgradeValues", "construct:LevelMaps", "construct:Levels",
-        "construct:SaveSystem", "construct:Achievements", "entry", "ready:Build", "ready:Steamworks", "ready:Audio",
-        "ready:Settings", "ready:WindowManager", "ready:MusicPlayer", "ready:Levels", "ready:SaveSystem",
+        "construct:Upgrades", "construct:UpgradeValues", "construct:Artifacts", "construct:Towers",
+        "construct:LevelMaps", "construct:Levels", "construct:SaveSystem", "construct:Achievements", "entry",
+        "ready:Build", "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager",
+        "ready:MusicPlayer", "ready:Levels", "ready:SaveSystem",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.
