@@ -24,7 +24,7 @@ namespace {
 using namespace engine;
 
 /// Seconds of fight before the picture is taken.
-constexpr int DEMO_TICKS = 6 * 60;
+constexpr int DEMO_TICKS = 5 * 60;
 
 struct DemoRun {
     std::unique_ptr<SceneTree> tree = std::make_unique<SceneTree>();

@@ -1,4 +1,5 @@
 #include "bosses/boss_fixture.h"
+#include "engine/scene/camera.h"
 #include "gameplay/status/status_component.h"
 
 namespace boss_test {
@@ -35,6 +36,22 @@ TEST_F(TwinBossTest, TheTopHalfMakesTheBottomHalfAndAPoolOfBoth) {
     EXPECT_EQ(boss_level()->registered, std::vector<engine::ObjectId>{bottom->get_instance_id()});
     EXPECT_EQ(bottom->spawn_index, top->spawn_index + 1);
     EXPECT_TRUE(Enemies::is_main_boss_part(*bottom));
+}
+
+TEST_F(TwinBossTest, EachHalfCastsItsShadowTheBottomOneFromFortyUnitsUp) {
+    spawn_twins();
+    ASSERT_TRUE(top->light_occluder);
+    ASSERT_TRUE(bottom->light_occluder);
+    EXPECT_EQ(top->light_occluder->get_position(), engine::Vec2(0, 0));
+    EXPECT_EQ(bottom->light_occluder->get_position(), engine::Vec2(0, -TwinBoss::BOTTOM_OCCLUDER_OFFSET));
+    // Each outline is its own half: the top one domed upwards, the bottom one downwards.
+    auto lowest = [](const std::vector<engine::Vec2>& points) {
+        float y = -1e9f;
+        for (engine::Vec2 p : points) y = std::max(y, p.y);
+        return y;
+    };
+    EXPECT_LE(lowest(top->light_occluder->polygon), 0.01f);
+    EXPECT_GT(lowest(bottom->light_occluder->polygon), 0.95f * TwinBoss::BODY_RADIUS);
 }
 
 TEST_F(TwinBossTest, WhereTheBottomHalfStarts) {
