@@ -55,6 +55,8 @@ HeadlessLevelRun::Result HeadlessLevelRun::run(engine::SceneTree& tree, const Op
     Result result;
     result.seed = *record.seed;
     Level* level = screen->get_level();
+    if (options.invulnerable_core && level && level->core)
+        level->core->get_health_component()->infinite_health = true;
     // The replay's clock is the engine's fixed step: time scale changes nothing of the outcome.
     tree.set_time_scale(1.0);
     while (alive && level && !level->end_sequence_finished && result.ticks < options.max_ticks) {
