@@ -488,7 +488,18 @@ void Level::earn_interest() {
 
 void Level::register_action(const PlayerAction& action) { action_list.push_back(action); }
 
-void Level::set_core(Core& new_core) { core = engine::Handle<Core>(&new_core); }
+void Level::set_core(Core& new_core) {
+    core = engine::Handle<Core>(&new_core);
+    // The core damage challenge follows the core's hits and its damage-taken total.
+    engine::Handle<Core> followed = core;
+    new_core.get_health_component()->receive_damage.connect(
+        [followed](const std::shared_ptr<DamageEntity>&) {
+            if (Core* c = followed.get())
+                ChallengeEvents::static_signals.core_damage_received.emit(
+                    c->get_health_component()->get_damage_taken_total());
+        },
+        this);
+}
 
 void Level::register_built_tower(engine::Node& tower) {
     built_towers.push_back(tower.get_instance_id());
