@@ -78,7 +78,7 @@ HeadlessLevelRun::Result HeadlessLevelRun::run(engine::SceneTree& tree, const Op
         if (ScenarioPlayer* replay = alive->get_scenario_player())
             for (const std::string& entry : replay->replay_log()) log += entry + "\n";
         for (const PlayerAction& a : Level::action_list)
-            log += std::string(PlayerAction::type_name(a.type)) + " " + std::to_string(a.coords.x) + "," +
+            log += std::string(PlayerActionNames::type_name(a.type)) + " " + std::to_string(a.coords.x) + "," +
                    std::to_string(a.coords.y) + "\n";
         result.action_hash = engine::stable_hash(log);
     }

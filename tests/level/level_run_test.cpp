@@ -106,6 +106,7 @@ TEST(LevelRun, InterestOnAHugeWalletSaturates) {
     Level& level = f.start();
     level.gain_gems(std::numeric_limits<std::int64_t>::max() - 10);
     level.earn_interest();
+    f.seconds(3);  // the interest flies into the wallet
     EXPECT_EQ(level.get_current_gems(), std::numeric_limits<std::int64_t>::max());
 }
 
