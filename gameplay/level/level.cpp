@@ -57,20 +57,6 @@ Tiles* find_first_tiles(engine::Node& node) {
     return nullptr;
 }
 
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
-    if (b > 0 && a > MAX - b) return MAX;
-    if (b < 0 && a < -MAX - b) return -MAX;
-    return a + b;
-}
-
-/// A real number of gems as a whole count that never overflows.
-std::int64_t whole_gems(double value) {
-    if (!(value > 0.0)) return 0;
-    if (value >= 9.0e18) return std::numeric_limits<std::int64_t>::max();
-    return std::int64_t(value);
-}
-
 ChallengeHit challenge_hit_of(const DamageEntity& hit) {
     ChallengeHit out;
     out.amount = hit.damage;
