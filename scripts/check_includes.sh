@@ -54,6 +54,8 @@ function layer_of(p) {
     # its core and the scenario files run on top of the catalogue and the map layer.
     if (p ~ /^gameplay\/level\/level_(interface|world)\./) return "combat model"
     if (p ~ /^gameplay\/(level|scenario_loader|scenario_player)\// || p ~ /^entities\/core\//) return "level runtime"
+    # The save system reads and writes the campaign progress of the catalogue.
+    if (p ~ /^utilities\/save_system\//) return "level runtime"
     if (p ~ /^levels\// || p ~ /^gameplay\/challenges\//) return "level catalogue"
     if (p ~ /^effects\/combat\// || p ~ /^gameplay\// || p ~ /^entities\//) return "combat model"
     if (p ~ /^(utilities|varrow_kit|ui|effects)\//) return "foundation"
