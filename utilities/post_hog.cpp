@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "utilities/play_time_service.h"
-#include "utilities/save_system/save_system.h"
 #include "utilities/services.h"
 #include "utilities/settings.h"
 
@@ -54,7 +53,7 @@ AnalyticsCommonProperties PostHog::common_properties() const {
         c.distinct_id = settings->user_prefs->user_distinct_id;
         c.game_language = settings->user_prefs->language;
     }
-    if (const SaveSystem* saves = services_.find<SaveSystem>()) c.save_distinct_id = saves->save_distinct_id();
+    if (save_distinct_id_source) c.save_distinct_id = save_distinct_id_source();
     c.game_version = f.readable_version();
     if (const PlayTimeService* clock = services_.find<PlayTimeService>()) {
         c.play_time = static_cast<std::int64_t>(clock->time());

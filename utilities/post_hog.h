@@ -4,6 +4,7 @@
 // analytics switched off. Development builds also announce every event on
 // `event_tracked` for the event log.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/object.h"
@@ -35,6 +36,8 @@ public:
     void flush();
 
     engine::Signal<std::string, engine::VariantMap> event_tracked;
+    /// The loaded save's id; the composition root connects it to the save system.
+    std::function<std::string()> save_distinct_id_source;
 
 private:
     engine::VariantMap merged_properties(const engine::VariantMap& properties) const;

@@ -266,7 +266,15 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                          [](Services& s) -> std::unique_ptr<LeaderboardService> {
                                              return std::make_unique<ForwardingLeaderboard>(s);
                                          }),
-        service_step<PostHog>("PostHog"),
+        service_step<PostHog>("PostHog",
+                              [](Services& s) {
+                                  auto post_hog = std::make_unique<PostHog>(s);
+                                  post_hog->save_distinct_id_source = [&s] {
+                                      const SaveSystem* saves = s.find<SaveSystem>();
+                                      return saves ? saves->save_distinct_id() : std::string();
+                                  };
+                                  return post_hog;
+                              }),
         // The level and the menus send their events through this.
         service_step<AnalyticsService>("AnalyticsService",
                                        [](Services& s) -> std::unique_ptr<AnalyticsService> {
