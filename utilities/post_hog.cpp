@@ -37,6 +37,8 @@ nlohmann::ordered_json to_json(const engine::Variant& v) {
 }
 }  // namespace
 
+std::string PostHog::to_json_text(const engine::VariantMap& properties) { return to_json(properties).dump(); }
+
 PostHog::PostHog(Services& services) : services_(services) {}
 
 PostHog::~PostHog() { flush(); }

@@ -30,6 +30,8 @@ public:
 
     void track_event(const std::string& event_name, const engine::VariantMap& properties) override;
     AnalyticsCommonProperties common_properties() const;
+    /// A property map as compact JSON.
+    static std::string to_json_text(const engine::VariantMap& properties);
     /// The body posted for an event: {"api_key", "event", "properties"}, compact JSON.
     std::string event_body(const std::string& event_name, const engine::VariantMap& properties) const;
     /// Waits for the posts in flight and logs their failures (tests, shutdown).

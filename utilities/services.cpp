@@ -32,6 +32,7 @@
 #include "gameplay/level/level.h"
 #include "utilities/analytics_service.h"
 #include "utilities/post_hog.h"
+#include "utilities/post_hog_debug_logger.h"
 #include "utilities/leaderboard.h"
 #include "utilities/leaderboard_service.h"
 #include "utilities/modal_service.h"
@@ -275,6 +276,7 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                   };
                                   return post_hog;
                               }),
+        service_step<PostHogDebugLogger>("PostHogDebugLogger"),
         // The level and the menus send their events through this.
         service_step<AnalyticsService>("AnalyticsService",
                                        [](Services& s) -> std::unique_ptr<AnalyticsService> {

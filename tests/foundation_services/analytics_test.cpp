@@ -13,7 +13,9 @@
 #include "engine/core/log.h"
 #include "test_world.h"
 #include "utilities/play_time_service.h"
+#include "engine/io/user_files.h"
 #include "utilities/post_hog.h"
+#include "utilities/post_hog_debug_logger.h"
 #include "utilities/settings.h"
 
 namespace {
@@ -191,4 +193,22 @@ TEST(Analytics, AFailedPostLeavesOneLineWithoutTheKey) {
     EXPECT_EQ(log.count(engine::LogLevel::WARNING), 1);
     EXPECT_TRUE(log.contains("HTTP 500"));
     for (const auto& l : log.lines()) EXPECT_EQ(l.text.find(Settings::DEFAULT_ANALYTICS_API_KEY), std::string::npos);
+}
+
+TEST(Analytics, TheDevelopmentEventLogKeepsEveryAnnouncedEvent) {
+    LoopbackServer server;
+    AnalyticsWorld w(server.host());
+    auto& logger = w.world->services->get<PostHogDebugLogger>();
+    const std::string id = w.world->services->get<Settings>().user_prefs->user_distinct_id;
+    EXPECT_EQ(logger.file_name(), "debug_events_" + id + ".json");
+    EXPECT_EQ(*engine::user_files::read_file(logger.file_name()), "[]");
+    w.world->now_msec = 4321;
+    w.post_hog().track_event("Game Start", {});
+    w.post_hog().flush();
+    const auto saved = nlohmann::json::parse(*engine::user_files::read_file(logger.file_name()));
+    ASSERT_TRUE(saved.is_array());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0]["event"], "Game Start");
+    EXPECT_EQ(saved[0]["timestamp"], 4321);
+    EXPECT_EQ(saved[0]["properties"]["distinct_id"], id);
 }

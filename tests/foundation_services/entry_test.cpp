@@ -130,10 +130,10 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
         "construct:Upgrades", "construct:UpgradeValues", "construct:Artifacts", "construct:Towers",
         "construct:LevelMaps", "construct:Levels", "construct:SaveSystem", "construct:SaveGame",
         "construct:PlayTime", "construct:Achievements", "construct:Leaderboard", "construct:LeaderboardService",
-        "construct:PostHog", "construct:AnalyticsService", "construct:Modal", "construct:Router", "entry",
+        "construct:PostHog", "construct:PostHogDebugLogger", "construct:AnalyticsService", "construct:Modal", "construct:Router", "entry",
         "ready:Build", "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager",
         "ready:MusicPlayer", "ready:Levels", "ready:SaveSystem", "ready:Achievements", "ready:Leaderboard",
-        "ready:PostHog",
+        "ready:PostHog", "ready:PostHogDebugLogger",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.
