@@ -101,7 +101,7 @@ void PostHog::track_event(const std::string& event_name, const engine::VariantMa
     const bool consent = settings && settings->user_prefs && settings->user_prefs->enable_analytics;
     if (!consent && !DEBUG) return;
     if (!f.release || DEBUG) event_tracked.emit(event_name, merged_properties(properties));
-    if (!consent) return;
+    if (!consent || settings->analytics_host.empty()) return;
     poster_.post(settings->analytics_host + ENDPOINT_PATH, event_body(event_name, properties));
 }
 

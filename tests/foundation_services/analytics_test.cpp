@@ -170,6 +170,13 @@ TEST(Analytics, NothingIsSentWithoutConsentOrOnMobile) {
         w.post_hog().flush();
         EXPECT_TRUE(w.announced.empty());
     }
+    {
+        // A build without an analytics host announces its events and posts none.
+        AnalyticsWorld w("", {}, true);
+        w.post_hog().track_event("Game Start", {});
+        w.post_hog().flush();
+        EXPECT_EQ(w.announced.size(), 1u);
+    }
     EXPECT_TRUE(server.requests().empty());
 }
 
