@@ -10,6 +10,7 @@
 // - The list may be destroyed by one of its own slots; the run stops.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -69,6 +70,10 @@ public:
         owner.track_connection(signal_id(), s->id);
         return true;
     }
+
+    /// Slots held in storage, removed ones not yet compacted included: what
+    /// the list costs, as opposed to how many listen.
+    size_t stored_slot_count() const { return slots_.size() + pending_.size(); }
 
 protected:
     struct Slot {

@@ -215,7 +215,8 @@ void detach(Task<T>&&) {}
 /// Awaiting a signal resumes on its next emission and yields its arguments
 /// (nothing, the single argument, or a tuple). The wait is bound to the
 /// task's owner: once the owner is freed the slot is gone and the task never
-/// resumes. Destroying the frame disconnects the wait too.
+/// resumes. Destroying the frame disconnects the wait too. A signal destroyed
+/// first never resumes the task: it stays suspended until its owner goes.
 template <class... Args>
 struct SignalAwaiter {
     Signal<Args...>& signal;
