@@ -68,6 +68,8 @@ public:
     /// signal's death also clears it here.
     void own_connection(ScopedConnection connection);
     /// Connections this object is one end of (owned, or slots aimed at it).
+    /// An owned one aimed at another object may be counted a while after that
+    /// object went: such notes are pruned before the list grows.
     size_t connection_count() const { return connections_.size(); }
 
     // Bookkeeping for the slot lists: a slot bound to this object is noted
