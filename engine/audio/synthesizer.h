@@ -9,6 +9,10 @@ namespace engine {
 
 class Synthesizer {
 public:
+    /// Changes whenever the same recipe would render to other bits; stored
+    /// renders of an older version are made anew.
+    static constexpr int VERSION = 1;
+
     explicit Synthesizer(int sample_rate = AUDIO_SAMPLE_RATE);
 
     /// Renders a sound effect. A recipe without layers gives a short silence.
