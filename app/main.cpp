@@ -2,6 +2,7 @@
 // its main loop. Until the game's screens exist it also shows the renderer's
 // development scene. Options are in USAGE below.
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -119,6 +120,9 @@ engine::Image load_icon() {
 
 int main(int argc, char** argv) {
     const auto launched = std::chrono::steady_clock::now();
+    // Buffers of a megabyte and more (sound renders, pictures) go straight back
+    // to the system when freed, instead of staying in the allocator's pools.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     Options cli;
     if (std::optional<int> rc = parse_options(argc, argv, cli)) return *rc;
     const long frames = cli.frames;

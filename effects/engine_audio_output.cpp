@@ -9,9 +9,10 @@
 #include "engine/core/log.h"
 
 namespace {
-// Worker threads that render sounds at start: two keep the start quick while
-// only two renders' buffers are in memory at once.
-constexpr int RENDER_THREADS = 2;
+// Worker threads that render sounds missing from the cache. One is enough:
+// the game draws meanwhile, the clip the music starts on and the short sounds
+// come first, and only one render's buffers are in memory at a time.
+constexpr int RENDER_THREADS = 1;
 } // namespace
 
 EngineAudioOutput::EngineAudioOutput(std::shared_ptr<engine::AudioServer> server, const engine::SoundBank& bank)
