@@ -9,6 +9,8 @@
 // resident memory (getrusage of the child).
 //
 //   dev, cold cache   corehold --frames 1, empty data folder: every sound renders
+//   dev, cold, 3 s    corehold --frames 180, empty data folder: memory while the
+//                     sounds render in the background and once they are all in
 //   dev, warm cache   corehold --frames 1, the sounds read back from the cache
 //   dev, 3 s          corehold --frames 180: memory with every sound in and music playing
 //   wave, 3 s         this program's own scene: the development scene plus a level
@@ -179,6 +181,7 @@ int run_wave_scene(int enemies, long frames) {
 
 struct Run {
     double first_frame_ms = -1;
+    double exit_ms = -1; // stands in for the first frame with `--frames 1` of a program that does not log it
     long peak_kb = 0;
     int status = -1;
 };
@@ -221,6 +224,7 @@ Run run_child(const std::vector<std::string>& argv, const fs::path& data_dir) {
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    run.exit_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peak_kb = usage.ru_maxrss;
     if (run.status != 0) std::fprintf(stderr, "child failed (%d):\n%s\n", run.status, seen.c_str());
@@ -234,14 +238,15 @@ T median(std::vector<T> v) {
 }
 
 void report(const char* name, const std::vector<Run>& runs) {
-    std::vector<double> ms;
+    std::vector<double> ms, exit_ms;
     std::vector<long> kb;
     for (const Run& r : runs) {
         if (r.first_frame_ms >= 0) ms.push_back(r.first_frame_ms);
+        exit_ms.push_back(r.exit_ms);
         kb.push_back(r.peak_kb);
     }
-    std::printf("%-22s first frame %7.0f ms (median of %zu)   peak RSS median %5.0f MB, max %5.0f MB\n", name,
-                median(ms), ms.size(), double(median(kb)) / 1024.0, double(*std::max_element(kb.begin(), kb.end())) / 1024.0);
+    std::printf("%-22s first frame %7.0f ms%s (median of %zu)   peak RSS median %5.0f MB, max %5.0f MB\n", name,
+                ms.empty() ? median(exit_ms) : median(ms), ms.empty() ? " (to exit)" : "", runs.size(), double(median(kb)) / 1024.0, double(*std::max_element(kb.begin(), kb.end())) / 1024.0);
     std::fflush(stdout);
 }
 
@@ -279,9 +284,11 @@ int main(int argc, char** argv) {
         fs::create_directories(d);
         return d;
     };
-    std::vector<Run> cold, warm, dev_long, wave_long;
+    std::vector<Run> cold, cold_long, warm, dev_long, wave_long;
     for (int i = 0; i < runs; ++i) cold.push_back(run_child({program, "--frames", "1"}, fresh("cold")));
     report("dev, cold cache", cold);
+    for (int i = 0; i < runs; ++i) cold_long.push_back(run_child({program, "--frames", "180"}, fresh("cold")));
+    report("dev, cold, 3 s", cold_long);
     const fs::path warm_dir = fresh("warm");
     run_child({program, "--frames", "180"}, warm_dir); // fills the cache
     for (int i = 0; i < runs; ++i) warm.push_back(run_child({program, "--frames", "1"}, warm_dir));
