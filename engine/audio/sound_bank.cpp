@@ -164,7 +164,8 @@ std::vector<std::unique_ptr<SoundBank::Job>> SoundBank::read_folder(const std::f
     std::stable_partition(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& j) {
         return j->music && j->name == first_clip;
     });
-    std::stable_partition(jobs.begin() + (jobs.empty() || jobs.front()->name != first_clip ? 0 : 1), jobs.end(),
+    const bool clip_first = !jobs.empty() && jobs.front()->music && jobs.front()->name == first_clip;
+    std::stable_partition(jobs.begin() + (clip_first ? 1 : 0), jobs.end(),
                           [](const std::unique_ptr<Job>& j) { return !j->music; });
     return jobs;
 }

@@ -366,7 +366,13 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
         const float gr = g * (track.pan < 0.0f ? 1.0f + track.pan : 1.0f);
         // Only a track with an echo needs a buffer of its own.
         const bool echo = track.delay.time_s > 0.0f && track.delay.mix > 0.0f;
-        if (echo) track_buf.assign(frames * 2, 0.0f);
+        // Room for the echo's tail from the start: growing the buffer later
+        // would hold two copies of the track at once.
+        const std::size_t tail = echo ? std::size_t(delay_tail_s(track.delay) * rate) : 0;
+        if (echo) {
+            track_buf.reserve((frames + tail) * 2);
+            track_buf.assign(frames * 2, 0.0f);
+        }
         std::vector<float>& dest = echo ? track_buf : out.data;
 
         for (const Event& ev : events[t]) {
@@ -395,7 +401,6 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
             // Echo over the loop continued by a tail of its own repeat: the
             // tail holds the loop's start as it sounds on a repeat, with the
             // echoes of the loop's end in it; that is used for the start.
-            const std::size_t tail = std::size_t(delay_tail_s(track.delay) * rate);
             track_buf.resize((frames + tail) * 2, 0.0f);
             for (std::size_t k = 0; k < tail && loop_len > 0; ++k) {
                 std::size_t src = loop_start + k % loop_len;

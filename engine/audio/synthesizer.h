@@ -9,8 +9,9 @@ namespace engine {
 
 class Synthesizer {
 public:
-    /// Changes whenever the same recipe would render to other bits; stored
-    /// renders of an older version are made anew.
+    /// Bump whenever the same recipe text would render to other bits (a change
+    /// here or in RecipeParser): stored renders of an older version are then
+    /// made anew.
     static constexpr int VERSION = 1;
 
     explicit Synthesizer(int sample_rate = AUDIO_SAMPLE_RATE);
