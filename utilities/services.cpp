@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "effects/combat/slow_zone.h"
 #include "effects/null_audio_output.h"
 #include "effects/audio.h"
 #include "effects/music_player.h"
@@ -11,6 +14,9 @@
 #include "utilities/window_manager.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/translation.h"
+#include "gameplay/status/status_component.h"
+#include "gameplay/status_effects/vulnerable_status.h"
+#include "utilities/achievements.h"
 #include "utilities/console.h"
 #include "utilities/game_main_loop.h"
 #include "utilities/headless_display.h"
@@ -21,7 +27,10 @@
 #include "utilities/upgrades.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
+#include "gameplay/tiles/level_maps.h"
 #include "levels/levels.h"
+#include "entities/artifact/artifacts.h"
+#include "entities/tower/towers.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -49,6 +58,19 @@ std::unique_ptr<Upgrades> make_upgrades(Services& s) {
         Levels* levels = s.find<Levels>();
         return levels && levels->progress().has_completed_level(level);
     };
+    // Achievements comes up after Upgrades; the hook looks it up when it runs.
+    hooks.complete_achievement = [&s](std::string_view name) {
+        Achievements* achievements = s.find<Achievements>();
+        std::optional<Achievements::AchievementsEnum> id = Achievements::from_name(name);
+        if (!id) {
+            engine::log_warning("Upgrades: no achievement named '" + std::string(name) + "'");
+            return;
+        }
+        if (achievements) achievements->complete_achievement(*id);
+    };
+    // The glossary reads the statuses' own numbers each time a description is built.
+    hooks.vulnerable_bonus = [] { return VulnerableStatus::BASE_DAMAGE_MULTIPLIER - 1.0; };
+    hooks.pool_slow_amount = [] { return SlowZone::BASE_SLOW_AMOUNT; };
     // The arrow tower's disable text names the keys of the alternative click.
     UpgradeCatalogueLoader::Inputs inputs = UpgradeCatalogueLoader::Inputs::defaults();
     inputs.computed["select_alternative_keys"].text =
@@ -56,6 +78,24 @@ std::unique_ptr<Upgrades> make_upgrades(Services& s) {
     auto rows = UpgradeCatalogueLoader::load_file(UpgradeCatalogueLoader::default_path(), inputs).rows;
     return std::make_unique<Upgrades>(s.get<Tokens>(), std::move(rows),
                                       UpgradeEdition{s.flags().demo_build, s.flags().mobile}, std::move(hooks));
+}
+
+// The all-statuses check of every enemy's status component reports to the
+// current world's achievements; without a world (or before it has them) it
+// reports to no one.
+void wire_status_achievement() {
+    using A = Achievements::AchievementsEnum;
+    auto current = []() -> Achievements* {
+        Services* world = Services::current();
+        return world ? world->find<Achievements>() : nullptr;
+    };
+    StatusComponent::achievement_hooks.has_completed = [current] {
+        Achievements* a = current();
+        return a && a->has_completed(A::STATUS_EFFECT_COUNT);
+    };
+    StatusComponent::achievement_hooks.complete = [current] {
+        if (Achievements* a = current()) a->complete_achievement(A::STATUS_EFFECT_COUNT);
+    };
 }
 
 int64_t steady_msec() {
@@ -85,14 +125,33 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                     [](Services& s) -> std::unique_ptr<UpgradeValues> {
                                         return std::make_unique<UpgradeCatalogueValues>(s.get<Upgrades>());
                                     }),
-        // Artifacts, Enemies, Towers and Enchants go here.
+        service_step<Artifacts>("Artifacts",
+                                [](Services& s) {
+                                    return std::make_unique<Artifacts>(s.find<Tokens>(), s.find<Upgrades>());
+                                }),
+        // Enemies goes here.
+        service_step<Towers>("Towers", [](Services&) { return std::make_unique<Towers>(); }),
+        // Enchants goes here.
+        service_step<LevelMaps>("LevelMaps"),
         service_step<Levels>("Levels",
                              [](Services& s) {
                                  const BuildFlags& f = s.flags();
-                                 return std::make_unique<Levels>(LevelEdition{f.demo_build, f.mobile, f.release});
+                                 auto levels =
+                                     std::make_unique<Levels>(LevelEdition{f.demo_build, f.mobile, f.release});
+                                 // Level scenes are the map files; the rows keep the maps' ids.
+                                 levels->set_scene_loader([&s](const std::string& path) {
+                                     return s.get<LevelMaps>().load(path);
+                                 });
+                                 return levels;
                              }),
-        // Later services, in this order: SaveSystem, PlayTime, Achievements,
-        // Leaderboard, PostHog, Modal, Router, DebugCanvas.
+        // SaveSystem and PlayTime go here.
+        // A stand-in until the Steam achievements are built: it records and logs.
+        service_step<Achievements>("Achievements",
+                                   [](Services&) {
+                                       wire_status_achievement();
+                                       return std::make_unique<Achievements>();
+                                   }),
+        // Later services, in this order: Leaderboard, PostHog, Modal, Router, DebugCanvas.
     };
 }
 
