@@ -236,6 +236,8 @@ int main(int argc, char** argv) {
         if (frame == 0) {
             const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched);
             engine::log_info("First frame " + std::to_string(long(ms.count())) + " ms after start");
+        }
+        if (frame == 0 && frame + 1 != frames) {
             audio->start_device(std::make_unique<engine::SdlAudioBackend>());
             // Every shader material compiles once now, so no frame stalls later in play.
             backend->warm_up(shaders);
