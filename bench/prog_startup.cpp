@@ -14,7 +14,10 @@
 //   dev, warm cache   corehold --frames 1, the sounds read back from the cache
 //   dev, 3 s          corehold --frames 180: memory with every sound in and music playing
 //   wave, 3 s         this program's own scene: the development scene plus a level
-//                     with a full wave of enemies (--wave, default 300) walking
+//                     with a full wave of enemies (--wave, default 300) walking,
+//                     then, in the same process, the first three minutes of
+//                     LEVEL_10 (one wave of every kind) played headless with a
+//                     core that takes no damage
 //
 // The first frame is the moment the child logs "First frame"; PATH defaults to
 // the corehold beside the bench folder.
@@ -52,6 +55,7 @@
 #include "engine/widgets/gui_root.h"
 #include "entities/enemy/enemies.h"
 #include "entities/enemy/enemy.h"
+#include "gameplay/level/headless_level_run.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/status/status_entity.h"
 #include "gameplay/status/status_options.h"
@@ -170,6 +174,13 @@ int run_wave_scene(int enemies, long frames) {
             game->tree().get_root()->add_child(std::make_unique<ShaderCache>(warm));
         }
     }
+    // The largest level of the catalogue beside the scene, its wave at full strength.
+    HeadlessLevelRun::Options level;
+    level.level = LevelType::LEVEL_10;
+    level.seed = 7;
+    level.invulnerable_core = true;
+    level.max_ticks = 60 * 60 * 3;
+    engine::log_info("LEVEL_10: " + HeadlessLevelRun::run(game->tree(), level).line());
     game.reset();
     gl.reset();
     window.reset();
