@@ -37,8 +37,10 @@ fs::path default_root() {
 
 std::string error_text(int err) { return std::strerror(err); }
 
-void warn(std::string_view what, const fs::path& path, std::string_view why) {
-    log_warning(std::string(what) + " '" + path.string() + "': " + std::string(why));
+void warn(std::string_view what, const fs::path& path, std::string_view why, std::string* error = nullptr) {
+    std::string text = std::string(what) + " '" + path.string() + "': " + std::string(why);
+    if (error) *error = std::move(text);
+    else log_warning(text);
 }
 
 bool write_all(int fd, std::string_view content) {
@@ -114,7 +116,7 @@ std::optional<std::string> read_file_at(const fs::path& path) {
     return std::move(out).str();
 }
 
-bool write_file_at(const fs::path& path, std::string_view content) {
+bool write_file_at(const fs::path& path, std::string_view content, std::string* error) {
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmpl = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
@@ -122,14 +124,14 @@ bool write_file_at(const fs::path& path, std::string_view content) {
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        warn("Cannot write", path, "no temporary file: " + error_text(errno));
+        warn("Cannot write", path, "no temporary file: " + error_text(errno), error);
         return false;
     }
     auto fail = [&](std::string_view step) {
         int err = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(name.data());
-        warn("Cannot write", path, std::string(step) + ": " + error_text(err));
+        warn("Cannot write", path, std::string(step) + ": " + error_text(err), error);
         return false;
     };
     if (!write_all(fd, content)) return fail("write failed");

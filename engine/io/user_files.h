@@ -55,7 +55,9 @@ std::vector<std::string> list(std::string_view relative_dir = "");
 /// Whole file as bytes; nothing when missing or unreadable.
 std::optional<std::string> read_file_at(const std::filesystem::path& path);
 
-/// Atomic replace as above; the parent folder must exist.
-bool write_file_at(const std::filesystem::path& path, std::string_view content);
+/// Atomic replace as above; the parent folder must exist. With `error` given,
+/// a failure is described there instead of logged: the log is not
+/// thread-safe, so worker threads pass one and log on the main thread.
+bool write_file_at(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
 
 } // namespace engine::user_files
