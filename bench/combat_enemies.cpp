@@ -39,9 +39,8 @@ public:
 
 class BenchLevel : public engine::Node2D, public LevelInterface {
 public:
-    engine::Rng random{2024};
+    BenchLevel() : LevelInterface(*this, 2024) {}
     engine::Node2D* get_level_node() override { return this; }
-    engine::Rng& get_rng() override { return random; }
 };
 
 /// Long zigzag paths of 128-unit cells so nobody reaches the core while measured.
@@ -63,7 +62,6 @@ struct Arena {
 
     explicit Arena(int count) {
         level = static_cast<BenchLevel*>(tree->get_root()->add_child(std::make_unique<BenchLevel>()));
-        LevelInterface::set_active_level(level);
         level->make_child<EnemyStatusManager>();
         auto* sp = level->make_child<BenchSpawnPoint>();
         for (int i = 0; i < 4; ++i) sp->paths.push_back(zigzag(float(i) * 600.0f));
@@ -91,10 +89,8 @@ struct Arena {
         for (int i = 0; i < 120; ++i) tree->step_physics();
     }
     ~Arena() {
-        LevelInterface::set_active_level(nullptr);
         tree.reset();
         engine::detail::TaskRegistry::destroy_all();
-        CollisionCheck::instance().clear();
     }
 };
 } // namespace
@@ -125,7 +121,7 @@ static void BM_ExplosionInACrowd(benchmark::State& state) {
     Arena arena(1000);
     for (auto _ : state) {
         Vec2 at = arena.enemies[0]->get_global_position();
-        benchmark::DoNotOptimize(Explosion::explode_at(at, ExplosionEntity({.base_damage = 10.0})));
+        benchmark::DoNotOptimize(Explosion::explode_at(arena.level->world(), at, ExplosionEntity({.base_damage = 10.0})));
         arena.tree->step_physics();  // the blasts free themselves as frames pass
     }
 }

@@ -27,6 +27,7 @@
 #include "gameplay/damage/damage_options.h"
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level_interface.h"
+#include "gameplay/level/level_world.h"
 #include "utilities/collision_check.h"
 
 namespace path_walk {
@@ -115,11 +116,11 @@ inline void restart_at_path_start(Enemy& enemy) {
 /// enemy back to the start once the step is over.
 class PathWalkLevel : public engine::Node2D, public LevelInterface {
 public:
-    engine::Rng random{20261231};
+    static constexpr uint64_t SEED = 20261231;
     Counts counts;
 
+    PathWalkLevel() : LevelInterface(*this, SEED) {}
     engine::Node2D* get_level_node() override { return this; }
-    engine::Rng& get_rng() override { return random; }
 
     void core_enter_with_enemy(Enemy& enemy) override {
         ++counts.laps;
@@ -146,15 +147,20 @@ public:
     explicit PathWalkTower(double first_cooldown) : engine::Node2D("Tower"), cooldown_left_(first_cooldown) {}
 
 protected:
-    void _enter_tree() override { set_physics_process(true); }
+    void _enter_tree() override {
+        world_ = engine::Handle<LevelWorld>(LevelWorld::of(this));
+        set_physics_process(true);
+    }
 
     void _physics_process(double delta) override {
         cooldown_left_ -= delta;
+        LevelWorld* world = world_.get();
+        if (!world) return;
         const engine::Vec2 at = get_global_position();
         Enemy* target = nullptr;
         double best = -Enemy::INF;
         for (const CollisionCheck::Hit& hit :
-             CollisionCheck::instance().circle(at, TOWER_QUERY_RADIUS, {"Enemy"}, {}, TOWER_MAX_TARGETS)) {
+             world->collision().circle(at, TOWER_QUERY_RADIUS, {"Enemy"}, {}, TOWER_MAX_TARGETS)) {
             auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
             if (!enemy || enemy->is_dead) continue;
             if (!target || enemy->cached_targetting_priority > best) {
@@ -174,6 +180,7 @@ protected:
     }
 
 private:
+    engine::Handle<LevelWorld> world_;
     double cooldown_left_;
 };
 
@@ -190,10 +197,8 @@ private:
 /// Builds the level, runs the steps and tears it all down again.
 inline Result run(const Config& config) {
     Result result;
-    CollisionCheck::instance().clear();
     auto tree = std::make_unique<engine::SceneTree>();
     auto* level = tree->get_root()->make_child<PathWalkLevel>();
-    LevelInterface::set_active_level(level);
     HealthComponent::static_signals.receive_damage.connect(
         [level](const std::shared_ptr<DamageEntity>&) { ++level->counts.hits; }, level);
 
@@ -226,10 +231,8 @@ inline Result run(const Config& config) {
         auto* enemy = dynamic_cast<Enemy*>(node);
         if (enemy && !enemy->is_dead && enemy->health_component->get_health() > 0.0) ++result.enemies_walking;
     }
-    LevelInterface::set_active_level(nullptr);
     tree.reset();
     engine::detail::TaskRegistry::destroy_all();
-    CollisionCheck::instance().clear();
     return result;
 }
 

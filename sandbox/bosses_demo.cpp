@@ -17,7 +17,7 @@
 #include "gameplay/status/status_options.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
 #include "ui/project_colors.h"
-#include "utilities/combat_kinds.h"
+#include "entities/combat_kinds.h"
 #include "utilities/z_index.h"
 
 ENGINE_REGISTER_CLASS(BossesDemo)
@@ -47,11 +47,9 @@ public:
 
 } // namespace
 
-BossesDemo::BossesDemo() : engine::Node2D("BossesDemo") {}
+BossesDemo::BossesDemo() : engine::Node2D("BossesDemo"), LevelInterface(*this, SEED) {}
 
-BossesDemo::~BossesDemo() {
-    if (LevelInterface::active_level() == this) LevelInterface::set_active_level(nullptr);
-}
+BossesDemo::~BossesDemo() = default;
 
 std::vector<std::vector<engine::Vec2>> BossesDemo::lanes() {
     return {
@@ -64,7 +62,6 @@ std::vector<std::vector<engine::Vec2>> BossesDemo::lanes() {
 void BossesDemo::_enter_tree() {
     if (started_) return;
     started_ = true;
-    LevelInterface::set_active_level(this);
     // Looks draw from the cosmetic generator: seed it too, so the scene always looks the same.
     CombatSound::cosmetic_rng().seed(SEED);
     register_combat_kinds();
@@ -82,13 +79,12 @@ void BossesDemo::_enter_tree() {
     gunner_ = make_child<DemoGunner>();
     gunner_->set_position({640, 60});
     spawn_bosses();
-    if (SlowZone* zone = SlowZone::create({330, 150})) zone->extend_duration(30.0);
+    if (SlowZone* zone = SlowZone::create(world(), {330, 150})) zone->extend_duration(30.0);
     set_physics_process(true);
 }
 
 void BossesDemo::_exit_tree() {
     DamageNumberManager::set_display_mode_reader(nullptr);
-    if (LevelInterface::active_level() == this) LevelInterface::set_active_level(nullptr);
 }
 
 void BossesDemo::spawn_bosses() {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/math/vec2.h"
-#include "engine/random/rng.h"
 #include "engine/scene/node2d.h"
 #include "entities/enemy/boss_level_services.h"
 #include "gameplay/level/level_interface.h"
@@ -32,7 +31,6 @@ public:
 
     // LevelInterface
     engine::Node2D* get_level_node() override { return this; }
-    engine::Rng& get_rng() override { return rng_; }
     void register_defeated_enemy(Enemy& enemy, bool get_rewards) override;
     void core_enter_with_enemy(Enemy& enemy) override;
 
@@ -58,7 +56,6 @@ private:
     void spawn_bosses();
     void fire_volley();
 
-    engine::Rng rng_{SEED};
     std::vector<engine::Node*> spawn_points_;
     engine::Node2D* gunner_ = nullptr;
     DamageNumberManager* damage_numbers_ = nullptr;

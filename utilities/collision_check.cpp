@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 
-#include "entities/enemy/enemy.h"
 #include "utilities/collision_layers.h"
 
 namespace {
@@ -25,61 +25,48 @@ engine::BodyDef body_def(engine::ObjectId owner, engine::Vec2 position, engine::
     return def;
 }
 
-std::span<const engine::BodyId> to_exclusions(std::span<const CollisionCheck::BodyId> excluded,
-                                               std::vector<engine::BodyId>& scratch) {
-    scratch.clear();
-    for (CollisionCheck::BodyId id : excluded) scratch.push_back(engine::BodyId::from_u64(id));
-    return scratch;
-}
-
 // Overlap and ray queries share their filter: the layers, the excluded bodies, the cap.
 engine::QueryFilter query_filter(std::initializer_list<std::string_view> layers,
-                                 std::span<const CollisionCheck::BodyId> excluded,
-                                 std::vector<engine::BodyId>& scratch, int max_results) {
+                                 std::span<const CollisionCheck::BodyId> excluded, int max_results) {
     engine::QueryFilter filter;
     filter.mask = mask_of(layers);
-    filter.exclude = to_exclusions(excluded, scratch);
+    filter.exclude = excluded;
     filter.max_results = max_results;
     return filter;
 }
 
 engine::RayFilter ray_filter(std::initializer_list<std::string_view> layers,
-                             std::span<const CollisionCheck::BodyId> excluded, std::vector<engine::BodyId>& scratch) {
+                             std::span<const CollisionCheck::BodyId> excluded) {
     engine::RayFilter filter;
     filter.mask = mask_of(layers);
-    filter.exclude = to_exclusions(excluded, scratch);
+    filter.exclude = excluded;
     return filter;
 }
 
 std::optional<CollisionCheck::Hit> to_hit(const std::optional<engine::RayHit>& hit) {
     if (!hit) return std::nullopt;
-    return CollisionCheck::Hit{hit->body.to_u64(), hit->owner, hit->point};
+    return CollisionCheck::Hit{hit->body, hit->owner, hit->point};
 }
 } // namespace
 
 CollisionCheck::CollisionCheck() : world_(std::make_unique<engine::PhysicsWorld>()) {}
 
-CollisionCheck& CollisionCheck::instance() {
-    static CollisionCheck world;
-    return world;
-}
-
 CollisionCheck::BodyId CollisionCheck::add_circle(engine::ObjectId owner, engine::Vec2 position, float radius,
                                                   std::string_view layer, bool is_area) {
-    return world_->create_body(body_def(owner, position, engine::Shape::circle(radius), layer, is_area)).to_u64();
+    return world_->create_body(body_def(owner, position, engine::Shape::circle(radius), layer, is_area));
 }
 
 CollisionCheck::BodyId CollisionCheck::add_rectangle(engine::ObjectId owner, engine::Vec2 center,
                                                      engine::Vec2 half_extents, std::string_view layer, bool is_area) {
-    return world_->create_body(body_def(owner, center, engine::Shape::rectangle(half_extents), layer, is_area)).to_u64();
+    return world_->create_body(body_def(owner, center, engine::Shape::rectangle(half_extents), layer, is_area));
 }
 
 void CollisionCheck::set_position(BodyId body, engine::Vec2 position) {
-    if (body != NULL_BODY) world_->set_position(engine::BodyId::from_u64(body), position);
+    if (body != NULL_BODY) world_->set_position(body, position);
 }
 
 void CollisionCheck::remove_body(BodyId body) {
-    if (body != NULL_BODY) world_->remove_body(engine::BodyId::from_u64(body));
+    if (body != NULL_BODY) world_->remove_body(body);
 }
 
 int CollisionCheck::body_count() const { return world_->body_count(); }
@@ -88,19 +75,42 @@ void CollisionCheck::clear() {
     world_ = std::make_unique<engine::PhysicsWorld>();
     cache_.clear();
     cache_order_.clear();
+    stepped_frame_ = ~uint64_t(0);
+}
+
+void CollisionCheck::step_areas() {
+    engine::SceneTree* tree = engine::SceneTree::current();
+    stepped_frame_ = tree ? tree->get_physics_frames() : 0;
+    world_->step();
+}
+
+void CollisionCheck::step_areas_once_per_frame() {
+    engine::SceneTree* tree = engine::SceneTree::current();
+    const uint64_t frame = tree ? tree->get_physics_frames() : 0;
+    if (frame != stepped_frame_) step_areas();
+}
+
+std::span<const engine::AreaEvent> CollisionCheck::enter_events() {
+    step_areas_once_per_frame();
+    return world_->enter_events();
+}
+
+std::span<const engine::AreaEvent> CollisionCheck::exit_events() {
+    step_areas_once_per_frame();
+    return world_->exit_events();
 }
 
 std::vector<CollisionCheck::Hit> CollisionCheck::to_hits(const std::vector<engine::OverlapHit>& found) const {
     std::vector<Hit> hits;
     hits.reserve(found.size());
-    for (const auto& f : found) hits.push_back({f.body.to_u64(), f.owner, world_->get_position(f.body)});
+    for (const auto& f : found) hits.push_back({f.body, f.owner, world_->get_position(f.body)});
     return hits;
 }
 
 std::vector<CollisionCheck::Hit> CollisionCheck::circle(engine::Vec2 pos, float radius,
                                                         std::initializer_list<std::string_view> collision_layers,
                                                         std::span<const BodyId> excluded, int max_results) const {
-    engine::QueryFilter filter = query_filter(collision_layers, excluded, exclude_scratch_, max_results);
+    engine::QueryFilter filter = query_filter(collision_layers, excluded, max_results);
     if (filter.mask == 0) return {};
     return to_hits(world_->overlap_circle(pos, radius, filter));
 }
@@ -108,7 +118,7 @@ std::vector<CollisionCheck::Hit> CollisionCheck::circle(engine::Vec2 pos, float 
 std::vector<CollisionCheck::Hit> CollisionCheck::rectangle(engine::Vec2 pos, engine::Vec2 half_extents,
                                                            std::initializer_list<std::string_view> collision_layers,
                                                            std::span<const BodyId> excluded, int max_results) const {
-    engine::QueryFilter filter = query_filter(collision_layers, excluded, exclude_scratch_, max_results);
+    engine::QueryFilter filter = query_filter(collision_layers, excluded, max_results);
     if (filter.mask == 0) return {};
     return to_hits(world_->overlap_rectangle(pos, half_extents, filter));
 }
@@ -116,32 +126,15 @@ std::vector<CollisionCheck::Hit> CollisionCheck::rectangle(engine::Vec2 pos, eng
 std::optional<CollisionCheck::Hit> CollisionCheck::ray(engine::Vec2 from, engine::Vec2 to,
                                                        std::initializer_list<std::string_view> collision_layers,
                                                        std::span<const BodyId> excluded) const {
-    engine::RayFilter filter = ray_filter(collision_layers, excluded, exclude_scratch_);
+    engine::RayFilter filter = ray_filter(collision_layers, excluded);
     if (filter.mask == 0) return std::nullopt;
     return to_hit(world_->ray_cast(from, to, filter));
-}
-
-Enemy* CollisionCheck::find_closest_enemy(engine::Vec2 pos, float radius,
-                                          std::span<const engine::ObjectId> excluded_enemies) const {
-    Enemy* best = nullptr;
-    float best_d = 0.0f;
-    for (const Hit& hit : circle(pos, radius, {"Enemy"})) {
-        auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
-        if (!enemy || enemy->is_dead) continue;
-        if (std::find(excluded_enemies.begin(), excluded_enemies.end(), hit.owner) != excluded_enemies.end()) continue;
-        float d = pos.distance_squared_to(enemy->get_global_position());
-        if (!best || d < best_d) {
-            best = enemy;
-            best_d = d;
-        }
-    }
-    return best;
 }
 
 std::string CollisionCheck::circle_cache_key(engine::Vec2 pos, float radius, uint32_t mask,
                                              std::span<const BodyId> excluded) {
     uint64_t hash = 0;
-    for (BodyId id : excluded) hash = hash * 31u + id;  // wraps
+    for (BodyId id : excluded) hash = hash * 31u + std::hash<BodyId>()(id);  // wraps
     char buf[128];
     std::snprintf(buf, sizeof buf, "%lld,%lld,%.3f,%u,%llu", static_cast<long long>(std::llround(pos.x)),
                   static_cast<long long>(std::llround(pos.y)), double(radius), mask,
@@ -176,7 +169,7 @@ const std::vector<CollisionCheck::Hit>& CollisionCheck::cached_circle(engine::Ve
 std::optional<CollisionCheck::Hit> CollisionCheck::wide_ray(engine::Vec2 from, engine::Vec2 to, float width, int rays,
                                                             std::initializer_list<std::string_view> collision_layers,
                                                             std::span<const BodyId> excluded) const {
-    engine::RayFilter filter = ray_filter(collision_layers, excluded, exclude_scratch_);
+    engine::RayFilter filter = ray_filter(collision_layers, excluded);
     if (filter.mask == 0) return std::nullopt;
     return to_hit(world_->wide_ray(from, to, width, rays, filter));
 }
@@ -184,34 +177,42 @@ std::optional<CollisionCheck::Hit> CollisionCheck::wide_ray(engine::Vec2 from, e
 std::optional<CollisionCheck::Hit> CollisionCheck::cone(engine::Vec2 from, engine::Vec2 to, float angle, int rays,
                                                         std::initializer_list<std::string_view> collision_layers,
                                                         std::span<const BodyId> excluded) const {
-    engine::RayFilter filter = ray_filter(collision_layers, excluded, exclude_scratch_);
+    engine::RayFilter filter = ray_filter(collision_layers, excluded);
     if (filter.mask == 0) return std::nullopt;
     return to_hit(world_->cone(from, to, angle, rays, filter));
 }
 
 bool CollisionCheck::has_layer(BodyId body, std::string_view layer) const {
     uint32_t bit = CollisionLayers::get_layer_bit_value(layer);
-    return bit && world_->is_valid(engine::BodyId::from_u64(body)) &&
-           (world_->get_layers(engine::BodyId::from_u64(body)) & bit);
+    return bit && world_->is_valid(body) &&
+           (world_->get_layers(body) & bit);
 }
 
 bool CollisionCheck::has_mask(BodyId body, std::string_view layer) const {
     uint32_t bit = CollisionLayers::get_layer_bit_value(layer);
-    return bit && world_->is_valid(engine::BodyId::from_u64(body)) &&
-           (world_->get_mask(engine::BodyId::from_u64(body)) & bit);
+    return bit && world_->is_valid(body) &&
+           (world_->get_mask(body) & bit);
 }
 
 void CollisionCheck::set_layer_value(BodyId body, std::string_view layer, bool on) {
-    engine::BodyId id = engine::BodyId::from_u64(body);
-    if (!world_->is_valid(id)) return;
+    const engine::BodyId id = body;
+    if (!world_->is_valid(id)) {
+        if (!id.is_null() && id.world != world_->serial())
+            engine::log_warning("CollisionCheck: a body id of another world (or of a cleared one) refused");
+        return;
+    }
     uint32_t bit = CollisionLayers::get_layer_bit_value(layer);
     uint32_t layers = world_->get_layers(id);
     world_->set_layers(id, on ? (layers | bit) : (layers & ~bit));
 }
 
 void CollisionCheck::set_mask_value(BodyId body, std::string_view layer, bool on) {
-    engine::BodyId id = engine::BodyId::from_u64(body);
-    if (!world_->is_valid(id)) return;
+    const engine::BodyId id = body;
+    if (!world_->is_valid(id)) {
+        if (!id.is_null() && id.world != world_->serial())
+            engine::log_warning("CollisionCheck: a body id of another world (or of a cleared one) refused");
+        return;
+    }
     uint32_t bit = CollisionLayers::get_layer_bit_value(layer);
     uint32_t mask = world_->get_mask(id);
     world_->set_mask(id, on ? (mask | bit) : (mask & ~bit));

@@ -3,7 +3,12 @@
 // game objects register (an enemy's hit area, a tower's collider, a wall).
 // Every body names its owner object; hits report owners by id, so a freed
 // owner simply looks up as null. Backed by the engine's physics world; hits
-// come nearest first.
+// come nearest first. Each level's world holds one (LevelWorld::collision());
+// a body id names the world that made it, so an id kept past clear() or into
+// another level's world is refused with a warning.
+//
+// Areas with a detection mask report who walks in and out through
+// enter_events() / exit_events(): no cap on how many, and each pair once.
 
 #include <cstdint>
 #include <initializer_list>
@@ -20,12 +25,10 @@
 #include "engine/math/vec2.h"
 #include "engine/physics/physics_world.h"
 
-class Enemy;
-
 class CollisionCheck {
 public:
-    using BodyId = uint64_t;
-    static constexpr BodyId NULL_BODY = 0;
+    using BodyId = engine::BodyId;
+    static constexpr BodyId NULL_BODY = engine::NULL_BODY_ID;
     static constexpr int DEFAULT_MAX_RESULTS = 32;
 
     struct Hit {
@@ -35,8 +38,9 @@ public:
         engine::Vec2 position;
     };
 
-    /// The world of the running game.
-    static CollisionCheck& instance();
+    CollisionCheck();
+    CollisionCheck(const CollisionCheck&) = delete;
+    CollisionCheck& operator=(const CollisionCheck&) = delete;
 
     /// A circle body (or, with `is_area`, an area rays pass through) on the named layer.
     BodyId add_circle(engine::ObjectId owner, engine::Vec2 position, float radius, std::string_view layer,
@@ -47,8 +51,16 @@ public:
     void set_position(BodyId body, engine::Vec2 position);
     void remove_body(BodyId body);
     int body_count() const;
-    /// Removes every body (a level's world goes with it).
+    /// Removes every body (a level's world goes with it); ids made before are refused afterwards.
     void clear();
+
+    /// Pairs an area (with a mask, see set_mask_value) began overlapping, valid until the next
+    /// physics frame. The world is stepped on the first read of each physics frame.
+    std::span<const engine::AreaEvent> enter_events();
+    /// Pairs that stopped overlapping, removed bodies included; same lifetime as enter_events().
+    std::span<const engine::AreaEvent> exit_events();
+    /// Steps the area events now (what the first read of a physics frame does).
+    void step_areas();
 
     /// Bodies on the layers overlapping the circle, at most `max_results`, nearest first.
     std::vector<Hit> circle(engine::Vec2 pos, float radius, std::initializer_list<std::string_view> collision_layers,
@@ -84,11 +96,8 @@ public:
     void set_layer_value(BodyId body, std::string_view layer, bool on);
     void set_mask_value(BodyId body, std::string_view layer, bool on);
 
-    /// The nearest living enemy within `radius`, or null.
-    Enemy* find_closest_enemy(engine::Vec2 pos, float radius, std::span<const engine::ObjectId> excluded_enemies = {}) const;
-
 private:
-    CollisionCheck();
+    void step_areas_once_per_frame();
     std::vector<Hit> to_hits(const std::vector<engine::OverlapHit>& found) const;
 
     struct CacheEntry {
@@ -99,5 +108,5 @@ private:
     std::unique_ptr<engine::PhysicsWorld> world_;
     std::unordered_map<std::string, CacheEntry> cache_;
     std::deque<std::string> cache_order_;
-    mutable std::vector<engine::BodyId> exclude_scratch_;
+    uint64_t stepped_frame_ = ~uint64_t(0);
 };

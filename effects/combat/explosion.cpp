@@ -1,7 +1,6 @@
 #include "effects/combat/explosion.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
@@ -11,7 +10,7 @@
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
 #include "ui/color_utils.h"
 #include "ui/project_colors.h"
@@ -21,58 +20,35 @@
 ENGINE_REGISTER_CLASS(Explosion)
 
 namespace {
-Explosion::FireballSpawner& fireball_spawner() {
-    static Explosion::FireballSpawner s;
-    return s;
-}
-Explosion::SlowZoneMaker& slow_zone_maker() {
-    static Explosion::SlowZoneMaker m;
-    return m;
-}
-// Last charge time per tower id; starts afresh with each level.
-struct ChargeTimes {
-    uint64_t serial = ~uint64_t(0);
-    std::unordered_map<engine::ObjectId, double> ms;
-};
-ChargeTimes& charge_times() {
-    static ChargeTimes c;
-    if (c.serial != LevelInterface::level_serial()) {
-        c.ms.clear();
-        c.serial = LevelInterface::level_serial();
-    }
-    return c;
-}
 double game_ms() {
     engine::SceneTree* tree = engine::SceneTree::current();
     return tree ? tree->get_game_time() * 1000.0 : 0.0;
 }
 } // namespace
 
-void Explosion::set_fireball_spawner(FireballSpawner spawner) { fireball_spawner() = std::move(spawner); }
-void Explosion::set_slow_zone_maker(SlowZoneMaker maker) { slow_zone_maker() = std::move(maker); }
-
 Explosion::Explosion() : engine::Node2D("Explosion") {}
 
-std::vector<ExplosionHit> Explosion::explode_at(engine::Vec2 pos, const ExplosionEntity& explosion) {
-    LevelInterface* level = LevelInterface::active_level();
-    if (level && level->get_level_node()) {
+std::vector<ExplosionHit> Explosion::explode_at(LevelWorld& world, engine::Vec2 pos, const ExplosionEntity& explosion) {
+    LevelInterface& level = world.level();
+    if (engine::Node2D* level_node = level.get_level_node()) {
         auto visual = std::make_unique<Explosion>();
         visual->radius = explosion.visual_radius;
-        visual->set_position(level->to_level_local(pos));
-        level->get_level_node()->add_child(std::move(visual));
+        visual->set_position(level.to_level_local(pos));
+        level_node->add_child(std::move(visual));
     }
 
-    auto results = CollisionCheck::instance().circle(pos, float(explosion.base_radius), {"Enemy", "Tower"}, {}, MAX_RESULTS);
-    const UpgradeValues& upgrades = UpgradeValues::current();
+    auto results = world.collision().circle(pos, float(explosion.base_radius), {"Enemy", "Tower"}, {}, MAX_RESULTS);
+    const UpgradeValues& upgrades = upgrade_values();
     const double damage =
-        explosion.base_damage * (1.0 + upgrades.get_value("EXPLOSIVE_DAMAGE") + upgrades.get_value("EXPLOSIVE_DAMAGE_2"));
+        explosion.base_damage *
+        (1.0 + upgrades.get_value(UpgradeId::EXPLOSIVE_DAMAGE) + upgrades.get_value(UpgradeId::EXPLOSIVE_DAMAGE_2));
     const engine::Color modulate = ColorUtils::lightened(ProjectColors::EXPLOSIVE_STATUS, 0.15);
 
     std::vector<ExplosionHit> hits;
     for (const CollisionCheck::Hit& result : results) {
         engine::Object* owner = engine::object_from_id(result.owner);
         if (auto* tower = dynamic_cast<TowerInterface*>(owner)) {
-            handle_tower_hit(*tower, result.owner);
+            handle_tower_hit(world, *tower, result.owner);
             continue;
         }
         auto* enemy = engine::object_cast<Enemy>(owner);
@@ -99,61 +75,64 @@ std::vector<ExplosionHit> Explosion::explode_at(engine::Vec2 pos, const Explosio
         hits.push_back({target, hit});
         Damage::apply_damage(hit);
     }
-    roll_for_pool(pos);
-    if (explosion.can_spawn_fireball) roll_for_fireball(damage, pos, explosion.fireball_direction);
+    roll_for_pool(world, pos);
+    if (explosion.can_spawn_fireball) roll_for_fireball(world, damage, pos, explosion.fireball_direction);
     return hits;
 }
 
-void Explosion::handle_tower_hit(TowerInterface& tower, engine::ObjectId tower_id) {
+void Explosion::handle_tower_hit(LevelWorld& world, TowerInterface& tower, engine::ObjectId tower_id) {
     const double now = game_ms();
-    auto& times = charge_times().ms;
+    auto& times = world.charge_times();
     auto it = times.find(tower_id);
     if (it != times.end() && now - it->second < EXPLOSION_CHARGE_COOLDOWN_MS) return;
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    if (!upgrades.is_bought("EXPLOSION_TOWER_CHARGE")) return;
+    const UpgradeValues& upgrades = upgrade_values();
+    if (!upgrades.is_bought(UpgradeId::EXPLOSION_TOWER_CHARGE)) return;
     times[tower_id] = now;
-    tower.charge(upgrades.get_value("EXPLOSION_TOWER_CHARGE") + upgrades.get_value("EXPLOSION_TOWER_CHARGE_EXTRA"), false);
+    tower.charge(upgrades.get_value(UpgradeId::EXPLOSION_TOWER_CHARGE) +
+                     upgrades.get_value(UpgradeId::EXPLOSION_TOWER_CHARGE_EXTRA),
+                 false);
 }
 
-double Explosion::get_last_charge_time(engine::ObjectId tower_id) {
-    auto& times = charge_times().ms;
+double Explosion::get_last_charge_time(const LevelWorld& world, engine::ObjectId tower_id) {
+    const auto& times = world.charge_times();
     auto it = times.find(tower_id);
     return it == times.end() ? 0.0 : it->second;
 }
 
-void Explosion::roll_for_pool(engine::Vec2 pos) {
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    if (!upgrades.is_bought("EXPLOSION_CHANCE_TO_CREATE_POOL")) return;
-    if (static_cast<double>(LevelInterface::rng().randf()) < upgrades.get_value("EXPLOSION_CHANCE_TO_CREATE_POOL"))
-        create_slow_zone(pos);
+void Explosion::roll_for_pool(LevelWorld& world, engine::Vec2 pos) {
+    const UpgradeValues& upgrades = upgrade_values();
+    if (!upgrades.is_bought(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL)) return;
+    if (static_cast<double>(world.rng().randf()) < upgrades.get_value(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL))
+        create_slow_zone(world, pos);
 }
 
-void Explosion::create_slow_zone(engine::Vec2 world_position) {
+void Explosion::create_slow_zone(LevelWorld& world, engine::Vec2 world_position) {
     engine::SceneTree* tree = engine::SceneTree::current();
     if (!tree) return;
-    tree->call_deferred([world_position] {
-        if (slow_zone_maker()) slow_zone_maker()(world_position);
+    // The level may be gone by the flush: the hook is read then, through a handle.
+    tree->call_deferred([handle = engine::Handle<LevelWorld>(&world), world_position] {
+        LevelWorld* w = handle.get();
+        if (w && w->slow_zone_maker()) w->slow_zone_maker()(world_position);
     });
 }
 
-void Explosion::roll_for_fireball(double damage, engine::Vec2 pos, engine::Vec2 direction) {
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    const double chance = upgrades.get_value("EXPLOSION_FIREBALL") + upgrades.get_value("EXPLOSION_FIREBALL_CHANCE");
-    if (static_cast<double>(LevelInterface::rng().randf()) < chance) spawn_fireball(damage, pos, direction);
+void Explosion::roll_for_fireball(LevelWorld& world, double damage, engine::Vec2 pos, engine::Vec2 direction) {
+    const UpgradeValues& upgrades = upgrade_values();
+    const double chance = upgrades.get_value(UpgradeId::EXPLOSION_FIREBALL) + upgrades.get_value(UpgradeId::EXPLOSION_FIREBALL_CHANCE);
+    if (static_cast<double>(world.rng().randf()) < chance) spawn_fireball(world, damage, pos, direction);
 }
 
-void Explosion::spawn_fireball(double explosion_damage, engine::Vec2 pos, engine::Vec2 direction) {
-    const UpgradeValues& upgrades = UpgradeValues::current();
+void Explosion::spawn_fireball(LevelWorld& world, double explosion_damage, engine::Vec2 pos, engine::Vec2 direction) {
+    const UpgradeValues& upgrades = upgrade_values();
     int count = 1;
-    if (static_cast<double>(LevelInterface::rng().randf()) < upgrades.get_value("EXPLOSION_FIREBALL_DOUBLE_CHANCE"))
+    if (static_cast<double>(world.rng().randf()) < upgrades.get_value(UpgradeId::EXPLOSION_FIREBALL_DOUBLE_CHANCE))
         count = 2;
-    const double burn = explosion_damage * upgrades.get_data_value("EXPLOSION_FIREBALL", "burn_damage", 0.1);
-    const double blast = explosion_damage * upgrades.get_data_value("EXPLOSION_FIREBALL", "explosion_damage", 0.1);
-    LevelInterface* level = LevelInterface::active_level();
-    engine::Vec2 start = level ? level->to_level_local(pos) : pos;
+    const double burn = explosion_damage * upgrades.get_data_value(UpgradeId::EXPLOSION_FIREBALL, "burn_damage", 0.1);
+    const double blast = explosion_damage * upgrades.get_data_value(UpgradeId::EXPLOSION_FIREBALL, "explosion_damage", 0.1);
+    engine::Vec2 start = world.level().to_level_local(pos);
     for (int i = 0; i < count; ++i) {
         engine::Vec2 target = start + direction * (i == 0 ? FIREBALL_DISTANCE : -FIREBALL_DISTANCE);
-        if (fireball_spawner()) fireball_spawner()(start, target, burn, blast);
+        if (world.fireball_spawner()) world.fireball_spawner()(start, target, burn, blast);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// An area hit and its blast. explode_at shows the blast, hits every enemy in
-// the circle, charges towers caught in it, and may leave a pool or throw
-// fireballs. The object itself is the short-lived blast visual.
+// An area hit and its blast. explode_at shows the blast, hits every enemy of
+// the level's world in the circle, charges towers caught in it, and may leave
+// a pool or throw fireballs through the world's hooks. The object itself is
+// the short-lived blast visual.
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "effects/combat/explosion_hit.h"
 #include "effects/combat/explosion_options.h"
 #include "effects/combat/explosion_type.h"
+#include "gameplay/level/level_world.h"
 
 class DamageEntity;
 class TowerInterface;
@@ -33,13 +35,8 @@ public:
     };
     static inline StaticSignals static_signals;
 
-    /// Throws one fireball from `start` to `target` (both in the level's coordinates); towers install it.
-    using FireballSpawner =
-        std::function<void(engine::Vec2 start, engine::Vec2 target, double burn_damage, double explosion_damage)>;
-    /// Makes a slow zone at a world point; the pools install it.
-    using SlowZoneMaker = std::function<void(engine::Vec2 world_position)>;
-    static void set_fireball_spawner(FireballSpawner spawner);
-    static void set_slow_zone_maker(SlowZoneMaker maker);
+    using FireballSpawner = LevelWorld::FireballSpawner;
+    using SlowZoneMaker = LevelWorld::SlowZoneMaker;
 
     Explosion();
 
@@ -48,16 +45,17 @@ public:
     /// Progress of the blast, 0 to 1.
     double time = 0.0;
 
-    static std::vector<ExplosionHit> explode_at(engine::Vec2 pos, const ExplosionEntity& explosion);
+    /// The blast at world point `pos` in `world`'s level.
+    static std::vector<ExplosionHit> explode_at(LevelWorld& world, engine::Vec2 pos, const ExplosionEntity& explosion);
     /// Charges one tower, at most once per cooldown.
-    static void handle_tower_hit(TowerInterface& tower, engine::ObjectId tower_id);
-    static void roll_for_pool(engine::Vec2 pos);
-    static void roll_for_fireball(double damage, engine::Vec2 pos, engine::Vec2 direction);
-    static void spawn_fireball(double explosion_damage, engine::Vec2 pos, engine::Vec2 direction);
+    static void handle_tower_hit(LevelWorld& world, TowerInterface& tower, engine::ObjectId tower_id);
+    static void roll_for_pool(LevelWorld& world, engine::Vec2 pos);
+    static void roll_for_fireball(LevelWorld& world, double damage, engine::Vec2 pos, engine::Vec2 direction);
+    static void spawn_fireball(LevelWorld& world, double explosion_damage, engine::Vec2 pos, engine::Vec2 direction);
     /// A slow zone at the end of the frame (explosions' pools and slowed enemies' deaths).
-    static void create_slow_zone(engine::Vec2 world_position);
-    /// Game time in ms of the tower's last explosion charge this level; 0 when never.
-    static double get_last_charge_time(engine::ObjectId tower_id);
+    static void create_slow_zone(LevelWorld& world, engine::Vec2 world_position);
+    /// Game time in ms of the tower's last explosion charge in the level; 0 when never.
+    static double get_last_charge_time(const LevelWorld& world, engine::ObjectId tower_id);
 
 protected:
     void _enter_tree() override;

@@ -5,7 +5,7 @@
 #include "ui/project_colors.h"
 #include "engine/core/log.h"
 #include "entities/enemy/enemy.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
 #include "utilities/shapes.h"
 #include "utilities/z_index.h"
@@ -13,42 +13,50 @@
 ENGINE_REGISTER_CLASS(SlowZone)
 
 namespace {
-double zone_duration() { return UpgradeValues::current().get_data_value("SLOW_ZONE", "duration", 5.0); }
+double zone_duration() { return upgrade_values().get_data_value(UpgradeId::SLOW_ZONE, "duration", 5.0); }
 } // namespace
 
-SlowZone* SlowZone::create(engine::Vec2 pos) {
-    for (const CollisionCheck::Hit& hit : CollisionCheck::instance().circle(pos, MERGE_QUERY_RADIUS, {"Pool"})) {
-        auto* zone = dynamic_cast<SlowZone*>(engine::object_from_id(hit.owner));
+SlowZone* SlowZone::create(LevelWorld& world, engine::Vec2 pos) {
+    for (const CollisionCheck::Hit& hit : world.collision().circle(pos, MERGE_QUERY_RADIUS, {"Pool"})) {
+        auto* zone = engine::object_cast<SlowZone>(engine::object_from_id(hit.owner));
         // A zone that is already shrinking away is not worth extending: it goes regardless.
         if (!zone || !zone->active) continue;
         zone->extend_duration(zone_duration());
         return zone;
     }
-    LevelInterface* level = LevelInterface::active_level();
-    engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
+    LevelInterface& level = world.level();
+    engine::Node2D* level_node = level.get_level_node();
     if (!level_node) {
-        engine::log_warning("SlowZone: no running level to put a zone in");
+        engine::log_warning("SlowZone: the level has no node to put a zone in");
         return nullptr;
     }
     auto zone = std::make_unique<SlowZone>();
-    zone->set_position(level->to_level_local(pos));
+    zone->set_position(level.to_level_local(pos));
     return static_cast<SlowZone*>(level_node->add_child(std::move(zone)));
 }
 
-void SlowZone::install_as_zone_maker() {
-    Explosion::set_slow_zone_maker([](engine::Vec2 world_position) { create(world_position); });
+void SlowZone::install_as_zone_maker(LevelWorld& world) {
+    world.set_slow_zone_maker([handle = engine::Handle<LevelWorld>(&world)](engine::Vec2 world_position) {
+        if (LevelWorld* w = handle.get()) create(*w, world_position);
+    });
 }
 
 SlowZone::SlowZone() : engine::Node2D("SlowZone") { duration = zone_duration(); }
 
-SlowZone::~SlowZone() {
-    if (body_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().remove_body(body_);
+SlowZone::~SlowZone() { remove_body(); }
+
+void SlowZone::remove_body() {
+    if (body_ == CollisionCheck::NULL_BODY) return;
+    if (LevelWorld* world = world_.get()) world->collision().remove_body(body_);
+    body_ = CollisionCheck::NULL_BODY;
 }
 
 void SlowZone::_enter_tree() {
     if (set_up_) return;
     set_up_ = true;
-    if (PoolManager* manager = PoolManager::instance()) {
+    LevelWorld* world = LevelWorld::of(this);
+    world_ = engine::Handle<LevelWorld>(world);
+    if (PoolManager* manager = world ? world->pools() : nullptr) {
         pool = manager->register_pool(*this);
     } else {
         engine::log_warning("SlowZone: the level has no PoolManager; the zone slows nothing");
@@ -56,18 +64,17 @@ void SlowZone::_enter_tree() {
     ZIndex::set_layer(*this, ZIndex::GROUND);
     scale_ = 0.0;
     outline_ = Shapes::circle(radius);
-    body_ = CollisionCheck::instance().add_circle(get_instance_id(), get_global_position(), radius, "Pool");
+    if (world) {
+        CollisionCheck& shapes = world->collision();
+        body_ = shapes.add_circle(get_instance_id(), get_global_position(), radius, "Pool");
+        shapes.set_mask_value(body_, "Enemy", true);
+    }
     time_left_ = duration;
     scale_target_ = 1.0;
     set_physics_process(true);
 }
 
-void SlowZone::_exit_tree() {
-    if (body_ != CollisionCheck::NULL_BODY) {
-        CollisionCheck::instance().remove_body(body_);
-        body_ = CollisionCheck::NULL_BODY;
-    }
-}
+void SlowZone::_exit_tree() { remove_body(); }
 
 void SlowZone::extend_duration(double seconds) {
     duration = seconds;
@@ -83,7 +90,8 @@ void SlowZone::disappear() {
 
 void SlowZone::destroy() {
     if (is_queued_for_deletion()) return;
-    if (PoolManager* manager = PoolManager::instance(); manager && pool) manager->unregister_pool(pool);
+    PoolManager* manager = world_ ? world_->pools() : nullptr;
+    if (manager && pool) manager->unregister_pool(pool);
     else if (pool) pool->clear_statuses();
     inside_.clear();
     set_physics_process(false);
@@ -110,22 +118,27 @@ void SlowZone::_physics_process(double delta) {
 }
 
 void SlowZone::detect_enemies() {
-    if (!pool) return;
-    std::set<engine::ObjectId> now;
-    for (const CollisionCheck::Hit& hit : CollisionCheck::instance().circle(get_global_position(), radius, {"Enemy"}))
-        if (auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner))) now.insert(enemy->get_instance_id());
+    LevelWorld* world = world_.get();
+    if (!pool || !world || body_ == CollisionCheck::NULL_BODY) return;
+    CollisionCheck& shapes = world->collision();
+    // The event lists are the world's until the next physics frame; copy ours out
+    // first, since statuses may add or remove bodies while they apply.
+    std::vector<engine::ObjectId> left, entered;
+    for (const engine::AreaEvent& e : shapes.exit_events())
+        if (e.area == body_) left.push_back(e.other_owner);
+    for (const engine::AreaEvent& e : shapes.enter_events())
+        if (e.area == body_) entered.push_back(e.other_owner);
     engine::Handle<SlowZone> self(this);
-    for (engine::ObjectId id : inside_) {
-        if (now.count(id)) continue;
+    for (engine::ObjectId id : left) {
+        if (!inside_.erase(id)) continue;
         if (auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(id))) pool->enemy_exited(*enemy);
         else pool->applied_statuses.erase(id);
         if (!self) return;
     }
-    std::set<engine::ObjectId> before = std::move(inside_);
-    inside_ = now;
-    for (engine::ObjectId id : now) {
-        if (before.count(id)) continue;
-        if (auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(id))) pool->enemy_entered(*enemy);
+    for (engine::ObjectId id : entered) {
+        auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(id));
+        if (!enemy || !inside_.insert(id).second) continue;
+        pool->enemy_entered(*enemy);
         if (!self) return;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A slowing puddle on the ground, left by dying enemies and explosions. It
 // registers a pool with the level's PoolManager, hands it the enemies that
-// walk in and out, lives its duration, shrinks away for 0.5 s and goes.
+// walk in and out (its area's enter and exit events: each enemy once, however
+// many stand inside), lives its duration, shrinks away for 0.5 s and goes.
 
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include "engine/math/vec2.h"
 #include "engine/scene/node2d.h"
 #include "entities/pool/pool_manager.h"
+#include "gameplay/level/level_world.h"
 #include "utilities/collision_check.h"
 
 class SlowZone : public engine::Node2D {
@@ -23,10 +25,10 @@ public:
     static constexpr double SPRING_STIFFNESS = 170.0;
     static constexpr double SPRING_DAMPING = 25.0;
 
-    /// A zone at a world point, or the live zone already there, extended to a full duration.
-    static SlowZone* create(engine::Vec2 pos);
-    /// Makes explosions and slowed deaths leave zones through create().
-    static void install_as_zone_maker();
+    /// A zone at a world point of `world`'s level, or the live zone already there, extended to a full duration.
+    static SlowZone* create(LevelWorld& world, engine::Vec2 pos);
+    /// Makes explosions and slowed deaths in `world` leave zones through create().
+    static void install_as_zone_maker(LevelWorld& world);
 
     SlowZone();
     ~SlowZone() override;
@@ -57,7 +59,10 @@ protected:
 private:
     void detect_enemies();
 
+    void remove_body();
+
     std::vector<engine::Vec2> outline_;
+    engine::Handle<LevelWorld> world_;
     CollisionCheck::BodyId body_ = CollisionCheck::NULL_BODY;
     std::set<engine::ObjectId> inside_;
     double time_left_ = 0.0;

@@ -4,26 +4,29 @@
 
 namespace engine {
 
-/// Value handle of a body or area in a PhysicsWorld: a slot and that slot's
-/// generation. A removed body's id goes stale and every world call rejects it
-/// (PhysicsWorld::is_valid). Default-constructed ids are null.
+/// Value handle of a body or area in a PhysicsWorld: a slot, that slot's
+/// generation and the serial of the world that made it. A removed body's id
+/// goes stale and every world call rejects it (PhysicsWorld::is_valid); an id
+/// of another world (or of one replaced since) is refused with a warning, so
+/// it never reaches a body that happens to sit in the same slot.
+/// Default-constructed ids are null.
 struct BodyId {
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;  // 0 is never handed out
+    std::uint32_t world = 0;       // 0 is never handed out
 
     constexpr bool is_null() const { return generation == 0; }
     constexpr bool operator==(const BodyId&) const = default;
-    /// Slot first, then generation; only for containers, not the query order.
+    /// World, then slot, then generation; only for containers, not the query order.
     constexpr bool operator<(const BodyId& o) const {
+        if (world != o.world) return world < o.world;
         return slot != o.slot ? slot < o.slot : generation < o.generation;
     }
 
-    /// Packs into one number (generation high, slot low); 0 for the null id.
+    /// Slot and generation in one number (generation high, slot low), for logs;
+    /// the world is left out, so equal runs in two worlds print alike.
     constexpr std::uint64_t to_u64() const {
         return (static_cast<std::uint64_t>(generation) << 32) | slot;
-    }
-    static constexpr BodyId from_u64(std::uint64_t v) {
-        return {static_cast<std::uint32_t>(v & 0xFFFFFFFFu), static_cast<std::uint32_t>(v >> 32)};
     }
 };
 
@@ -33,5 +36,7 @@ inline constexpr BodyId NULL_BODY_ID{};
 
 template <>
 struct std::hash<engine::BodyId> {
-    size_t operator()(const engine::BodyId& id) const noexcept { return std::hash<std::uint64_t>()(id.to_u64()); }
+    size_t operator()(const engine::BodyId& id) const noexcept {
+        return std::hash<std::uint64_t>()(id.to_u64() ^ (static_cast<std::uint64_t>(id.world) * 0x9E3779B97F4A7C15ull));
+    }
 };

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -27,21 +28,36 @@ Rect2 bounds_of_points(std::span<const Vec2> pts) {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(float cell_size) : grid_(cell_size) {}
+namespace {
+std::uint32_t next_world_serial() {
+    static std::atomic<std::uint32_t> counter{0};
+    std::uint32_t serial = ++counter;
+    if (serial == 0) serial = ++counter;  // 0 marks the null id
+    return serial;
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld(float cell_size) : serial_(next_world_serial()), grid_(cell_size) {}
 
 // --- Bodies ----------------------------------------------------------------
 
-PhysicsWorld::Body* PhysicsWorld::body(BodyId id) {
-    if (id.generation == 0 || id.slot >= bodies_.size()) return nullptr;
-    Body& b = bodies_[id.slot];
+const PhysicsWorld::Body* PhysicsWorld::find(BodyId id) const {
+    if (id.generation == 0 || id.world != serial_ || id.slot >= bodies_.size()) return nullptr;
+    const Body& b = bodies_[id.slot];
     return b.alive && b.generation == id.generation ? &b : nullptr;
 }
 
 const PhysicsWorld::Body* PhysicsWorld::body(BodyId id) const {
-    return const_cast<PhysicsWorld*>(this)->body(id);
+    if (!id.is_null() && id.world != serial_)
+        log_warning("Physics: a body id of another world (or of one since replaced) refused");
+    return find(id);
 }
 
-bool PhysicsWorld::is_valid(BodyId id) const { return body(id) != nullptr; }
+PhysicsWorld::Body* PhysicsWorld::body(BodyId id) {
+    return const_cast<Body*>(static_cast<const PhysicsWorld*>(this)->body(id));
+}
+
+bool PhysicsWorld::is_valid(BodyId id) const { return find(id) != nullptr; }
 
 BodyId PhysicsWorld::create_body(const BodyDef& def) {
     std::uint32_t slot;
@@ -80,7 +96,7 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     refresh_grid(slot);
     sync_hot(slot);
     ++live_count_;
-    return {slot, b.generation};
+    return id_of(slot);
 }
 
 AreaEvent PhysicsWorld::make_event(const Body& area, BodyId area_id, const Body& other, BodyId other_id) const {

@@ -8,7 +8,8 @@
 //   Events     step(), then enter_events() / exit_events() until the next step
 //
 // Every call that takes a BodyId checks it: a stale or null id does nothing and
-// returns false or a neutral value. Game thread only; queries share scratch space.
+// returns false or a neutral value; an id made by another world is refused the
+// same way, with a warning. Game thread only; queries share scratch space.
 
 #include <cstdint>
 #include <optional>
@@ -35,8 +36,11 @@ public:
     BodyId create_body(const BodyDef& def);
     /// Removes the body; the pairs it was in report exits after the next step().
     bool remove_body(BodyId id);
+    /// Whether `id` names a live body of this world (quiet for stale and foreign ids).
     bool is_valid(BodyId id) const;
     int body_count() const { return live_count_; }
+    /// This world's serial, carried by every id it makes; no two worlds of a run share one.
+    std::uint32_t serial() const { return serial_; }
 
     /// Moves the body; non-finite values log a warning and leave it where it was.
     bool set_transform(BodyId id, Vec2 position, float rotation);
@@ -165,7 +169,8 @@ private:
 
     Body* body(BodyId id);
     const Body* body(BodyId id) const;
-    BodyId id_of(std::uint32_t slot) const { return {slot, bodies_[slot].generation}; }
+    const Body* find(BodyId id) const;  // body() without the warning
+    BodyId id_of(std::uint32_t slot) const { return {slot, bodies_[slot].generation, serial_}; }
     void place_shapes(Body& b);
     void place_shape(const Body& b, PlacedShape& s) const;
     void refresh_grid(std::uint32_t slot);
@@ -180,6 +185,7 @@ private:
     AreaEvent make_event(const Body& area, BodyId area_id, const Body& other, BodyId other_id) const;
     void drop_contacts_of(std::uint32_t slot);
 
+    std::uint32_t serial_;
     SpatialGrid grid_;
     std::vector<Body> bodies_;
     std::vector<Hot> hot_;  // by slot

@@ -20,8 +20,10 @@ class BossLevelServices {
 public:
     virtual ~BossLevelServices() = default;
 
-    /// The running level's services, or null when it offers none.
-    static BossLevelServices* active() { return dynamic_cast<BossLevelServices*>(LevelInterface::active_level()); }
+    /// The services of the level `node` is in, or null when it offers none.
+    static BossLevelServices* of(const engine::Node* node) {
+        return dynamic_cast<BossLevelServices*>(LevelInterface::of(node));
+    }
 
     /// Hands an enemy made outside the spawn queue to the spawn manager (counted and tracked).
     virtual void register_spawned_enemy(Enemy& enemy) = 0;

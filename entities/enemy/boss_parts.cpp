@@ -11,11 +11,11 @@ HealthComponent& BossParts::add_pool(Enemy& boss, std::string_view name, double 
     auto pool = std::make_unique<HealthComponent>();
     pool->set_name(std::string(name));
     pool->max_health = max_health;
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = boss.level();
     engine::Node* parent = level && level->get_level_node() ? static_cast<engine::Node*>(level->get_level_node()) : &boss;
     auto* pool_node = static_cast<HealthComponent*>(parent->add_child(std::move(pool)));
     pool_node->set_health(max_health, true);
-    if (BossLevelServices* services = BossLevelServices::active()) services->set_boss_health_component(*pool_node);
+    if (BossLevelServices* services = BossLevelServices::of(&boss)) services->set_boss_health_component(*pool_node);
     return *pool_node;
 }
 
@@ -31,7 +31,7 @@ Enemy* BossParts::add_child_to(engine::Node2D& level_node, std::unique_ptr<Enemy
 }
 
 void BossParts::register_spawned(Enemy& part) {
-    if (BossLevelServices* services = BossLevelServices::active()) services->register_spawned_enemy(part);
+    if (BossLevelServices* services = BossLevelServices::of(&part)) services->register_spawned_enemy(part);
 }
 
 void BossParts::draw_health_bar(engine::Canvas& canvas, engine::Vec2 at, float width, double ratio) {

@@ -83,7 +83,7 @@ void CentipedeBoss::setup_head() {
     main_part = engine::Handle<CentipedeBoss>(this);
     if (!shared) shared = std::make_shared<Shared>();
 
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = this->level();
     engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
     HealthComponent& pool = BossParts::add_pool(*this, "CentipedeBossPool", health_component->max_health);
     shared->main_health_component = engine::Handle<HealthComponent>(&pool);
@@ -120,7 +120,7 @@ void CentipedeBoss::setup_head() {
 }
 
 void CentipedeBoss::spawn_body_parts() {
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = this->level();
     engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
     if (!level_node) return;
     engine::Handle<CentipedeBoss> self(this);
@@ -307,7 +307,7 @@ void CentipedeBoss::_physics_process(double delta) {
 void CentipedeBoss::register_defeat(bool get_rewards) { Enemy::register_defeat(get_rewards && is_head()); }
 
 bool CentipedeBoss::is_final() const {
-    BossLevelServices* services = BossLevelServices::active();
+    BossLevelServices* services = BossLevelServices::of(this);
     if (!services || !services->is_spawn_queue_empty()) return false;
     for (const Enemy* enemy : services->get_active_enemies()) {
         if (!enemy) continue;
@@ -319,13 +319,13 @@ bool CentipedeBoss::is_final() const {
 }
 
 engine::Task<> CentipedeBoss::blast(int i, float radius, double scale_step, double min_scale) {
-    engine::Rng& rng = LevelInterface::rng();
+    engine::Rng& rng = this->rng();
     std::vector<CentipedeBoss*> parts = get_parts();
     if (parts.empty()) co_return;
     const engine::Vec2 offset = engine::Vec2(0, -1).rotated(static_cast<float>(i) / 3.0f * 2.0f * PI) *
                                 rng.randf_range(25.0f, 50.0f);
     CentipedeBoss* at = parts[rng.bounded(static_cast<uint32_t>(parts.size()))];
-    if (LevelInterface* level = LevelInterface::active_level()) level->shake_camera(offset.normalized(), 10.0f);
+    if (LevelInterface* level = this->level()) level->shake_camera(offset.normalized(), 10.0f);
     ExplosionOptions o;
     for (CentipedeBoss* part : parts) {
         if (part->sprite) part->sprite->set_scale(part->sprite->get_scale() - engine::Vec2(0.1f, 0.1f));
@@ -338,7 +338,7 @@ engine::Task<> CentipedeBoss::blast(int i, float radius, double scale_step, doub
     o.base_radius = static_cast<int>(radius);
     o.type = Explosion::ExplosionType::BOSS_DEFEAT;
     o.fireball_direction = -direction;
-    Explosion::explode_at(at->get_global_position() + offset, ExplosionEntity(o));
+    if (LevelWorld* w = world()) Explosion::explode_at(*w, at->get_global_position() + offset, ExplosionEntity(o));
 }
 
 engine::Task<> CentipedeBoss::start_death() {
@@ -363,9 +363,9 @@ engine::Task<bool> CentipedeBoss::final_sequence() {
 engine::Task<bool> CentipedeBoss::boss_death_sequence() {
     co_await engine::wait_seconds(0.1);
     const bool final = is_final();
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = this->level();
     if (level && level->is_marked_enemy(*this)) level->untarget_marked_enemy();
-    BossLevelServices* services = BossLevelServices::active();
+    BossLevelServices* services = BossLevelServices::of(this);
     if (final && services && services->get_level_id() == FINAL_LEVEL_ID) {
         co_await final_sequence();
         co_return false;

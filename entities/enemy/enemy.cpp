@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <unordered_map>
 
 #include "effects/combat/explosion.h"
 #include "effects/spring.h"
@@ -15,8 +16,9 @@
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
+#include "gameplay/level/level_world.h"
 #include "gameplay/status/status_entity.h"
 #include "gameplay/status_effects/status_effect.h"
 #include "ui/color_utils.h"
@@ -31,22 +33,6 @@ using engine::Vec2;
 using ST = Status::Type;
 
 namespace {
-// Explosive chances kept per kind; they start afresh with each level so a
-// level's seed replays the same fight.
-struct KeptChances {
-    uint64_t serial = ~uint64_t(0);
-    std::array<double, Enemies::TYPE_COUNT> chance{};
-    std::array<bool, Enemies::TYPE_COUNT> has{};
-};
-KeptChances& kept_chances() {
-    static KeptChances k;
-    if (k.serial != LevelInterface::level_serial()) {
-        k = KeptChances{};
-        k.serial = LevelInterface::level_serial();
-    }
-    return k;
-}
-
 // Whole health from a product; a broken factor (not finite, negative, huge) gives a bounded whole number.
 int whole_health(double value) {
     if (!(value > 0.0)) return 0;
@@ -54,20 +40,18 @@ int whole_health(double value) {
     return static_cast<int>(std::trunc(value));
 }
 
-// Enemies walk in world coordinates under one parent (the level). Its
-// transform is looked up once per physics step and shared, not once per enemy.
-struct ParentFrame {
-    engine::ObjectId parent = engine::INVALID_OBJECT_ID;
-    uint64_t frame = ~uint64_t(0);
-    engine::Transform2D to_parent;
-};
 } // namespace
 
 engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const {
-    static ParentFrame cache;
     const engine::Node* parent = get_parent();
     engine::SceneTree* tree = get_tree();
     if (!parent || !tree) return world;
+    // Enemies walk in world coordinates under one parent (the level). Its
+    // transform is looked up once per physics step and shared through the
+    // level's world, not once per enemy.
+    LevelWorld* level_world = world_.get();
+    LevelWorld::ParentFrame local;
+    LevelWorld::ParentFrame& cache = level_world ? level_world->parent_frame() : local;
     const uint64_t frame = tree->get_physics_frames();
     if (cache.parent != parent->get_instance_id() || cache.frame != frame || !tree->is_in_physics_step()) {
         engine::Transform2D global;
@@ -81,6 +65,27 @@ engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const {
         cache = {parent->get_instance_id(), frame, global.affine_inverse()};
     }
     return cache.to_parent.xform(world);
+}
+
+LevelInterface* Enemy::level() const {
+    LevelWorld* w = world_.get();
+    return w ? &w->level() : nullptr;
+}
+
+engine::Rng& Enemy::rng() const {
+    LevelWorld* w = world_.get();
+    return w ? w->rng() : rng();
+}
+
+void Enemy::remove_area() {
+    if (area_ == CollisionCheck::NULL_BODY) return;
+    if (LevelWorld* w = world_.get()) w->collision().remove_body(area_);
+    area_ = CollisionCheck::NULL_BODY;
+}
+
+void Enemy::move_area(engine::Vec2 world_position) {
+    if (area_ == CollisionCheck::NULL_BODY) return;
+    if (LevelWorld* w = world_.get()) w->collision().set_position(area_, world_position);
 }
 
 void Enemy::bind_properties(engine::ClassBuilder<Enemy>& b) {
@@ -101,9 +106,7 @@ Enemy::Enemy() : engine::Node2D("Enemy") {
     previous_states.reserve(MAX_PREVIOUS_STATES + 1);
 }
 
-Enemy::~Enemy() {
-    if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().remove_body(area_);
-}
+Enemy::~Enemy() { remove_area(); }
 
 void Enemy::build_scene() {
     if (health_component) return;
@@ -121,20 +124,21 @@ LevelInterface::SpawnPointInterface* Enemy::get_spawn_point_interface() const {
 // --- entering the level ----------------------------------------------------------
 
 void Enemy::_enter_tree() {
+    world_ = engine::Handle<LevelWorld>(LevelWorld::of(this));
     if (configured_) return;
     configured_ = true;
     build_scene();
     ZIndex::set_layer(*this, ZIndex::ENEMY);
     add_to_group("enemies");
 
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    partial_drop_ratio_ = upgrades.get_data_value("BOSS_DEFEAT_PARTIAL_TOKEN", "drop_coin_per_health", 0.1);
-    partial_drop_bonus_ = upgrades.get_value("BOSS_DAMAGE_TAKEN_BASIC_TOKEN_INCREASE");
-    per_status_damage_bonus_ = upgrades.get_value("STATUS_EFFECT_COUNT_INCREASE_DAMAGE") +
-                               upgrades.get_value("STATUS_EFFECT_COUNT_INCREASE_DAMAGE_EXTRA");
-    core_bonus_bought_ = upgrades.is_bought("CORE_LOST_HEALTH_INCREASE_DAMAGE");
-    economy_damage_value_ = upgrades.get_value("ECONOMY_DAMAGE_INCREASE_BY_COINS");
-    economy_damage_max_ = upgrades.get_data_value("ECONOMY_DAMAGE_INCREASE_BY_COINS", "max_damage_increase", 0.3);
+    const UpgradeValues& upgrades = upgrade_values();
+    partial_drop_ratio_ = upgrades.get_data_value(UpgradeId::BOSS_DEFEAT_PARTIAL_TOKEN, "drop_coin_per_health", 0.1);
+    partial_drop_bonus_ = upgrades.get_value(UpgradeId::BOSS_DAMAGE_TAKEN_BASIC_TOKEN_INCREASE);
+    per_status_damage_bonus_ = upgrades.get_value(UpgradeId::STATUS_EFFECT_COUNT_INCREASE_DAMAGE) +
+                               upgrades.get_value(UpgradeId::STATUS_EFFECT_COUNT_INCREASE_DAMAGE_EXTRA);
+    core_bonus_bought_ = upgrades.is_bought(UpgradeId::CORE_LOST_HEALTH_INCREASE_DAMAGE);
+    economy_damage_value_ = upgrades.get_value(UpgradeId::ECONOMY_DAMAGE_INCREASE_BY_COINS);
+    economy_damage_max_ = upgrades.get_data_value(UpgradeId::ECONOMY_DAMAGE_INCREASE_BY_COINS, "max_damage_increase", 0.3);
 
     configure();
 
@@ -168,17 +172,13 @@ void Enemy::_enter_tree() {
                                     .damping = 17.0});
     aim_scale(base_scale);
 
-    area_ = CollisionCheck::instance().add_circle(get_instance_id(), get_global_position(), AREA_RADIUS, "Enemy");
+    if (LevelWorld* w = world_.get())
+        area_ = w->collision().add_circle(get_instance_id(), get_global_position(), AREA_RADIUS, "Enemy");
     set_physics_process(true);
     set_process(true);
 }
 
-void Enemy::_exit_tree() {
-    if (area_ != CollisionCheck::NULL_BODY) {
-        CollisionCheck::instance().remove_body(area_);
-        area_ = CollisionCheck::NULL_BODY;
-    }
-}
+void Enemy::_exit_tree() { remove_area(); }
 
 void Enemy::configure() {
     const EnemyTypeRow& row = Enemies::get_row(type);
@@ -197,7 +197,7 @@ void Enemy::configure() {
 
     set_properties(wave_prop_overrides);
 
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = this->level();
     if (!wave_prop_overrides.has("max_health")) {
         double multiplier = wave_prop_overrides.has("health_multiplier")
                                 ? health_multiplier
@@ -239,28 +239,29 @@ void Enemy::configure() {
 void Enemy::roll_explosive() {
     if (base_explosive_chance <= 0.0) return;
     const double max = 2.0 * base_explosive_chance;
-    KeptChances& kept = kept_chances();
     const int t = static_cast<int>(type);
     if (t < 0 || t >= Enemies::TYPE_COUNT) return;
-    double chance = kept.has[t] ? kept.chance[t] : 0.0;
+    // Kept per kind in the level's world, so a level's seed replays the same fight.
+    LevelWorld* w = world_.get();
+    std::unordered_map<int, double> none;
+    auto& kept = w ? w->kept_explosive_chances() : none;
+    double chance = kept.count(t) ? kept[t] : 0.0;
     if (chance == 0.0) chance = max / 4.0;
-    if (static_cast<double>(LevelInterface::rng().randf()) < chance) {
+    if (static_cast<double>(rng().randf()) < chance) {
         is_explosive = true;
-        kept.chance[t] = 0.0;
-        kept.has[t] = true;
+        kept[t] = 0.0;
         engine::Color::from_html("#8D00A4", base_color);
         slowed_color = ColorUtils::darkened(slowed_color, 0.5);
         speedup_color = ColorUtils::darkened(speedup_color, 0.5);
     } else {
-        kept.chance[t] = std::min(max, chance + max / 4.0);
-        kept.has[t] = true;
+        kept[t] = std::min(max, chance + max / 4.0);
     }
 }
 
-double Enemy::get_kept_explosive_chance(Enemies::Types type) {
-    int t = static_cast<int>(type);
-    if (t < 0 || t >= Enemies::TYPE_COUNT) return 0.0;
-    return kept_chances().chance[t];
+double Enemy::get_kept_explosive_chance(const LevelWorld& world, Enemies::Types type) {
+    const auto& kept = world.kept_explosive_chances();
+    auto it = kept.find(static_cast<int>(type));
+    return it == kept.end() ? 0.0 : it->second;
 }
 
 // --- walking -----------------------------------------------------------------------
@@ -294,7 +295,7 @@ void Enemy::move(double delta) {
     if (traversed_path_length >= path_length) {
         traversed_path_length = path_length;
         cached_targetting_priority = -INF;
-        if (LevelInterface* level = LevelInterface::active_level()) level->core_enter_with_enemy(*this);
+        if (LevelInterface* level = this->level()) level->core_enter_with_enemy(*this);
         return;
     }
     while (path_segment_index < point_count - 1) {
@@ -307,7 +308,7 @@ void Enemy::move(double delta) {
             float t = float(walked / length);
             Vec2 at = a + (b - a) * t;
             set_position(world_to_parent(at));
-            if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, at);
+            move_area(at);
             distance_from_core = path_length - traversed_path_length;
             cached_targetting_priority = get_targetting_priority();
             Vec2 unit = (b - a) / float(length);
@@ -358,7 +359,7 @@ void Enemy::rewind(bool silent) {
         position_spring_->set_target(Vec2{});
     }
     set_global_position(oldest.global_position);
-    if (area_ != CollisionCheck::NULL_BODY) CollisionCheck::instance().set_position(area_, oldest.global_position);
+    move_area(oldest.global_position);
     velocity = oldest.velocity;
     traversed_path_length = oldest.traversed_path_length;
     path_segment_index = oldest.path_segment_index;
@@ -369,14 +370,14 @@ void Enemy::rewind(bool silent) {
 }
 
 double Enemy::get_targetting_priority() const {
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = this->level();
     if (level && level->is_marked_enemy(*this)) return INF;
     return -distance_from_core;
 }
 
 int Enemy::get_core_damage() const {
     int damage = core_damage;
-    if (LevelInterface* level = LevelInterface::active_level()) {
+    if (LevelInterface* level = this->level()) {
         if (level->is_hard_mode()) damage *= 5;
         if (level->is_artifact_level()) damage *= 3;
     }
@@ -386,7 +387,7 @@ int Enemy::get_core_damage() const {
 // --- hits ----------------------------------------------------------------------------
 
 bool Enemy::before_damage_hook(DamageEntity& hit) {
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = this->level();
     if (core_bonus_bought_ && level) hit.damage *= level->get_core_bonus_damage_multiplier();
     if (economy_damage_value_ > 0.0 && level)
         hit.damage *= 1.0 + std::min(economy_damage_value_ * level->get_gem_stash_value(), economy_damage_max_);
@@ -403,7 +404,8 @@ void Enemy::on_hit(const std::shared_ptr<DamageEntity>& hit) {
     if (health_component->get_health() <= 0.0) {
         Vec2 from = get_global_position();
         Vec2 dir = hit->direction;
-        auto wall = CollisionCheck::instance().ray(from, from + dir * 50.0f, {"Wall"});
+        LevelWorld* w = world_.get();
+        auto wall = w ? w->collision().ray(from, from + dir * 50.0f, {"Wall"}) : std::nullopt;
         knockback_target = wall ? (wall->position - from - dir * 10.0f) : dir * 40.0f;
         if (position_spring_) position_spring_->set_target(knockback_target);
     } else if (position_spring_) {
@@ -413,7 +415,7 @@ void Enemy::on_hit(const std::shared_ptr<DamageEntity>& hit) {
     roll_hit_explosion(hit);
     if (!self) return;
     check_drop_boss_coins();
-    if (LevelInterface* level = LevelInterface::active_level()) level->update_stats(*this, true);
+    if (LevelInterface* level = this->level()) level->update_stats(*this, true);
 }
 
 void Enemy::aim_scale(double scale) {
@@ -432,31 +434,31 @@ void Enemy::hit_flash() {
 
 void Enemy::roll_hit_explosion(const std::shared_ptr<DamageEntity>& hit) {
     if (hit->damage_type != Damage::DamageType::DIRECT) return;
-    const UpgradeValues& upgrades = UpgradeValues::current();
+    const UpgradeValues& upgrades = upgrade_values();
     double chance = 0.0;
     if (is_boss_) {
-        if (upgrades.get_value("EXPLOSIVE_BOSSES") <= 0.0) return;
-        chance = upgrades.get_value("EXPLOSIVE_BOSSES") + upgrades.get_value("EXPLOSIVE_BOSSES_2");
+        if (upgrades.get_value(UpgradeId::EXPLOSIVE_BOSSES) <= 0.0) return;
+        chance = upgrades.get_value(UpgradeId::EXPLOSIVE_BOSSES) + upgrades.get_value(UpgradeId::EXPLOSIVE_BOSSES_2);
     } else if (Enemies::is_enemy_elite(type)) {
-        if (upgrades.get_value("EXPLOSIVE_ELITES") <= 0.0) return;
-        chance = upgrades.get_value("EXPLOSIVE_ELITES") + upgrades.get_value("EXPLOSIVE_ELITES_2");
+        if (upgrades.get_value(UpgradeId::EXPLOSIVE_ELITES) <= 0.0) return;
+        chance = upgrades.get_value(UpgradeId::EXPLOSIVE_ELITES) + upgrades.get_value(UpgradeId::EXPLOSIVE_ELITES_2);
     } else {
         return;
     }
-    if (static_cast<double>(LevelInterface::rng().randf()) < chance) hit_explode(hit);
+    if (static_cast<double>(rng().randf()) < chance) hit_explode(hit);
 }
 
 void Enemy::hit_explode(const std::shared_ptr<DamageEntity>& hit) {
     if (hit->damage <= 0.0) return;
-    const UpgradeValues& upgrades = UpgradeValues::current();
+    const UpgradeValues& upgrades = upgrade_values();
     ExplosionOptions options;
     if (is_boss_) {
-        options.base_damage = hit->damage * upgrades.get_data_value("EXPLOSIVE_BOSSES", "damage", 1.0);
+        options.base_damage = hit->damage * upgrades.get_data_value(UpgradeId::EXPLOSIVE_BOSSES, "damage", 1.0);
         options.type = Explosion::ExplosionType::BOSS_HIT;
         options.base_radius = 100;
         options.visual_radius = 100;
     } else {
-        options.base_damage = hit->damage * upgrades.get_data_value("EXPLOSIVE_ELITES", "damage", 0.5);
+        options.base_damage = hit->damage * upgrades.get_data_value(UpgradeId::EXPLOSIVE_ELITES, "damage", 0.5);
         options.type = Explosion::ExplosionType::ELITE_HIT;
         options.base_radius = 25;
         options.visual_radius = 75;
@@ -465,7 +467,7 @@ void Enemy::hit_explode(const std::shared_ptr<DamageEntity>& hit) {
     options.damage_variance = 0.0;
     options.source = hit->source;
     options.fireball_direction = -direction;
-    Explosion::explode_at(get_global_position(), ExplosionEntity(options));
+    if (LevelWorld* w = world_.get()) Explosion::explode_at(*w, get_global_position(), ExplosionEntity(options));
 }
 
 void Enemy::explode() {
@@ -474,18 +476,18 @@ void Enemy::explode() {
     auto last = health_component->get_last_damage_entity();
     ExplosionOptions options;
     options.base_damage = (last ? last->damage : 0.0) *
-                          UpgradeValues::current().get_data_value("EXPLOSIVE_GRUNTS", "damage", 0.15);
+                          upgrade_values().get_data_value(UpgradeId::EXPLOSIVE_GRUNTS, "damage", 0.15);
     options.damage_multipliable = false;
     if (last && last->source) options.source = last->source;
     options.base_radius = 100;
     options.type = Explosion::ExplosionType::EXPLODING_ENEMY;
     options.fireball_direction = -direction;
-    Explosion::explode_at(get_global_position(), ExplosionEntity(options));
+    if (LevelWorld* w = world_.get()) Explosion::explode_at(*w, get_global_position(), ExplosionEntity(options));
 }
 
 void Enemy::check_drop_boss_coins() {
-    LevelInterface* level = LevelInterface::active_level();
-    if (!UpgradeValues::current().is_bought("BOSS_DEFEAT_PARTIAL_TOKEN") || !level || level->is_game_over() || !is_boss_)
+    LevelInterface* level = this->level();
+    if (!upgrade_values().is_bought(UpgradeId::BOSS_DEFEAT_PARTIAL_TOKEN) || !level || level->is_game_over() || !is_boss_)
         return;
     if (main_boss_id && *main_boss_id != get_instance_id()) return;
     HealthComponent* pool = get_boss_coin_health_component_override();
@@ -529,11 +531,11 @@ bool Enemy::is_about_to_die() const { return health_component && health_componen
 // --- death ------------------------------------------------------------------------------
 
 void Enemy::register_defeat(bool get_rewards) {
-    if (LevelInterface* level = LevelInterface::active_level()) level->register_defeated_enemy(*this, get_rewards);
+    if (LevelInterface* level = this->level()) level->register_defeated_enemy(*this, get_rewards);
 }
 
 void Enemy::drop_coins(double multiplier) {
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = this->level();
     if (!level || level->is_game_over() || is_boss_) return;
     int count = static_cast<int>(Enemies::get_gem_drops(type) * multiplier);
     if (count > 0) level->drop_gems(count, sprite_container->get_global_position());
@@ -570,9 +572,9 @@ engine::Task<> Enemy::death_aftermath() {
         if (auto* tower = dynamic_cast<TowerInterface*>(last->source.get())) tower->register_defeated_enemy(*this);
     }
     if (!self) co_return;
-    const double zone_chance = UpgradeValues::current().get_value("SLOW_ZONE");
-    if (zone_chance > 0.0 && static_cast<double>(LevelInterface::rng().randf()) < zone_chance)
-        Explosion::create_slow_zone(get_global_position());
+    const double zone_chance = upgrade_values().get_value(UpgradeId::SLOW_ZONE);
+    if (zone_chance > 0.0 && static_cast<double>(rng().randf()) < zone_chance)
+        if (LevelWorld* w = world_.get()) Explosion::create_slow_zone(*w, get_global_position());
     // Gems 0.1 s after the body vanished; the blast then too; gone 0.3 s after it vanished.
     co_await engine::wait_seconds(0.1, false, true);
     drop_coins();
@@ -590,13 +592,13 @@ void Enemy::destroy() {
 }
 
 engine::Task<bool> Enemy::boss_death_sequence() {
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = this->level();
     if (level && level->is_marked_enemy(*this)) level->untarget_marked_enemy();
-    engine::Rng& rng = LevelInterface::rng();
+    engine::Rng& rng = this->rng();
     for (int i = 0; i < 4; ++i) {
         if (i > 0) co_await engine::wait_seconds(0.35, false, true);
         Vec2 offset = Vec2(0, -1).rotated(float(i) / 3.0f * 2.0f * std::numbers::pi_v<float>) * rng.randf_range(25.0f, 50.0f);
-        if (LevelInterface* l = LevelInterface::active_level()) l->shake_camera(offset.normalized(), 10.0f);
+        if (LevelInterface* l = this->level()) l->shake_camera(offset.normalized(), 10.0f);
         push_scale(-0.1);
         aim_scale(base_scale * (1.0 - 0.25 * (i + 1)));
         ExplosionOptions options;
@@ -607,7 +609,7 @@ engine::Task<bool> Enemy::boss_death_sequence() {
         options.excluded_enemies = {get_instance_id()};
         options.type = Explosion::ExplosionType::BOSS_DEFEAT;
         options.fireball_direction = -direction;
-        Explosion::explode_at(get_global_position() + offset, ExplosionEntity(options));
+        if (LevelWorld* w = world_.get()) Explosion::explode_at(*w, get_global_position() + offset, ExplosionEntity(options));
     }
     co_await engine::wait_seconds(1.5 - 3 * 0.35, false, true);
     co_return true;
@@ -628,7 +630,7 @@ void Enemy::on_status_removed(const std::shared_ptr<StatusEntity>& status) {
 
 engine::Task<> Enemy::update_stats_next_physics_frame(bool) {
     co_await engine::next_physics_frame();
-    if (LevelInterface* level = LevelInterface::active_level()) level->update_stats(*this, true);
+    if (LevelInterface* level = this->level()) level->update_stats(*this, true);
 }
 
 // --- frames and stats ---------------------------------------------------------------------
@@ -691,4 +693,24 @@ StatsBlock Enemy::get_stats(int) const {
         block.bottom_items.push_back(std::move(statuses));
     }
     return block;
+}
+
+double Enemy::status_visual_scale_of(Enemies::Types kind) {
+    using T = Enemies::Types;
+    switch (kind) {
+    case T::GRUNT: return 1.1;
+    case T::GRUNT_ELITE: return 1.45;
+    case T::RUNNER: return 1.0;
+    case T::RUNNER_ELITE: return 1.25;
+    case T::LEAPER: return 1.0;
+    case T::LEAPER_ELITE: return 1.4;
+    case T::SHIELDER: return 1.4;
+    case T::GRUNT_BOSS: return 2.15;
+    case T::RUNNER_BOSS: return 1.65;
+    case T::LEAPER_BOSS: return 2.25;
+    case T::SLIME_BOSS: return 2.15;
+    case T::TWIN_BOSS: return 1.75;
+    case T::CENTIPEDE_BOSS: return 2.3;
+    default: return 1.0;
+    }
 }

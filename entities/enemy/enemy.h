@@ -24,6 +24,7 @@
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_holder.h"
 #include "gameplay/level/level_interface.h"
+#include "gameplay/level/level_world.h"
 #include "utilities/collision_check.h"
 
 class DamageEntity;
@@ -63,6 +64,17 @@ public:
     HealthComponent* get_health_component() const override { return health_component; }
     StatusComponent* get_status_component() const override { return status_component; }
     engine::Node2D* get_sprite_container() const override { return sprite_container; }
+    bool is_status_holder_dead() const override { return is_dead; }
+    engine::Signal<>* get_died_signal() override { return &died; }
+    double get_status_visual_scale() const override { return status_visual_scale_of(type) * base_scale; }
+    bool counts_as_fast() const override {
+        return type == Enemies::Types::RUNNER || type == Enemies::Types::RUNNER_ELITE ||
+               type == Enemies::Types::RUNNER_BOSS;
+    }
+    bool is_main_part() const override { return Enemies::is_main_boss_part(*this); }
+    std::map<engine::ObjectId, double>* get_token_drop_multipliers() override { return &token_drop_multipliers; }
+    /// How large status visuals draw on a kind, before its base scale.
+    static double status_visual_scale_of(Enemies::Types kind);
 
     // --- path ------------------------------------------------------------------
     engine::Handle<engine::Node> spawn_point;
@@ -183,8 +195,15 @@ public:
     /// Progress of the health bar, 0 full to 1 empty.
     double get_health_bar_progress() const { return health_bar_progress_; }
 
-    /// The explosive chance kept for a kind this level (0 when none yet).
-    static double get_kept_explosive_chance(Enemies::Types type);
+    /// The explosive chance kept for a kind in `world`'s level (0 when none yet).
+    static double get_kept_explosive_chance(const LevelWorld& world, Enemies::Types type);
+
+    /// The world of the level the enemy entered, or null outside a level.
+    LevelWorld* world() const { return world_.get(); }
+    /// The level the enemy entered, or null outside a level.
+    LevelInterface* level() const;
+    /// The level's generator (a fixed fallback outside a level).
+    engine::Rng& rng() const;
 
 protected:
     void _enter_tree() override;
@@ -212,12 +231,15 @@ private:
 
     void aim_scale(double scale);
     void push_scale(double by);
+    void remove_area();
+    void move_area(engine::Vec2 world_position);
 
     class EnemySprite* body_sprite_ = nullptr;
     class Spring* position_spring_ = nullptr;
     class Spring* scale_spring_ = nullptr;
     bool is_boss_ = false;
     bool configured_ = false;
+    engine::Handle<LevelWorld> world_;
     CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;
     HealthComponent::CallbackId damage_hook_ = 0;
     double health_bar_progress_ = 0.0;

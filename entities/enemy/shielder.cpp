@@ -125,10 +125,12 @@ void Shielder::recompute_target_velocity() {
 
 void Shielder::update_close_enemies() {
     // The shield area: who is inside now, against who was inside before.
-    auto hits = CollisionCheck::instance().circle(get_global_position(), SHIELD_RADIUS, {"Enemy"}, {}, 1 << 20);
+    LevelWorld* w = world();
+    if (!w) return;
+    auto hits = w->collision().circle(get_global_position(), SHIELD_RADIUS, {"Enemy"}, {}, 1 << 20);
     seen_scratch_.clear();
     for (const auto& hit : hits) {
-        auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(hit.owner));
+        auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
         if (!enemy) continue;
         seen_scratch_.push_back(hit.owner);
         if (!close_enemies.count(hit.owner)) on_area_entered(*enemy);

@@ -92,7 +92,7 @@ engine::Task<> SlimeBoss::on_health_depleted() {
 bool SlimeBoss::split() {
     if (health_component->max_health < MIN_SPLIT_HEALTH || splits >= MAX_SPLITS || splitting) return false;
     HealthComponent* pool = get_pool();
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = this->level();
     engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
     if (!pool || !level_node) return false;
 
@@ -104,7 +104,7 @@ bool SlimeBoss::split() {
     CombatSound::play(Audio::sfx::SLIME_SPLIT, get_global_position(), pitch - 0.1f, pitch + 0.1f, 0.0f);
 
     const double share = left_over_health / 2.0;
-    engine::Rng& rng = LevelInterface::rng();
+    engine::Rng& rng = this->rng();
     const int second_path = next_available_path_index();
     engine::Handle<SlimeBoss> self(this);
     for (int i = 0; i < 2; ++i) {

@@ -50,7 +50,7 @@ void TwinBoss::configure() {
 }
 
 void TwinBoss::spawn_bottom_half() {
-    LevelInterface* level = LevelInterface::active_level();
+    LevelInterface* level = this->level();
     engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
     if (!level_node) return;
     auto bottom = TwinBoss::Scene::instantiate();
@@ -63,7 +63,7 @@ void TwinBoss::spawn_bottom_half() {
     bottom->other_half = engine::Handle<TwinBoss>(this);
     bottom->spawn_index = spawn_index + 1;
 
-    BossLevelServices* services = BossLevelServices::active();
+    BossLevelServices* services = BossLevelServices::of(this);
     std::vector<engine::Node*> spawn_points = services ? services->get_spawn_points() : std::vector<engine::Node*>{};
     const bool own_spawn_point = other_half_spawn_point_index != -1 && other_half_spawn_point_index >= 0 &&
                                  other_half_spawn_point_index < static_cast<int>(spawn_points.size());

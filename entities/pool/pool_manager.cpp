@@ -4,8 +4,10 @@
 
 #include "effects/combat/explosion.h"
 #include "effects/combat/slow_zone.h"
+#include "engine/core/log.h"
 #include "entities/enemy/enemy.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "gameplay/level/level_world.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/status/status.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
@@ -16,11 +18,6 @@ ENGINE_REGISTER_CLASS(PoolManager)
 using ST = Status::Type;
 
 namespace {
-engine::Handle<PoolManager>& current_instance() {
-    static engine::Handle<PoolManager> handle;
-    return handle;
-}
-
 std::shared_ptr<StatusEntity> make_status(ST type, const engine::Handle<engine::Node>& source, Enemy& enemy,
                                           double value) {
     StatusOptions o;
@@ -61,15 +58,15 @@ void PoolManager::Pool::handle_slow(Enemy& enemy) {
 }
 
 void PoolManager::Pool::handle_burn(Enemy& enemy) {
-    const UpgradeValues& u = UpgradeValues::current();
-    if (u.get_current_level("BURN_POOL_APPLY_BURN") <= 0) return;
-    Status::apply_status(make_status(ST::ENEMY_BURNING, source, enemy, u.get_value("BURN_POOL_APPLY_BURN")));
+    const UpgradeValues& u = upgrade_values();
+    if (u.get_current_level(UpgradeId::BURN_POOL_APPLY_BURN) <= 0) return;
+    Status::apply_status(make_status(ST::ENEMY_BURNING, source, enemy, u.get_value(UpgradeId::BURN_POOL_APPLY_BURN)));
 }
 
 void PoolManager::Pool::handle_poison(Enemy& enemy) {
-    const UpgradeValues& u = UpgradeValues::current();
-    if (u.get_current_level("ARROW_TOWER_POISON_POOL") <= 0) return;
-    Status::apply_status(make_status(ST::ENEMY_POISONED, source, enemy, u.get_value("ARROW_TOWER_POISON_POOL")));
+    const UpgradeValues& u = upgrade_values();
+    if (u.get_current_level(UpgradeId::ARROW_TOWER_POISON_POOL) <= 0) return;
+    Status::apply_status(make_status(ST::ENEMY_POISONED, source, enemy, u.get_value(UpgradeId::ARROW_TOWER_POISON_POOL)));
 }
 
 void PoolManager::Pool::enemy_exited(Enemy& enemy) {
@@ -89,25 +86,25 @@ void PoolManager::Pool::clear_statuses() {
 // --- PoolManager -------------------------------------------------------------------------
 
 PoolManager::PoolManager() : engine::Node("PoolManager") {
-    slow_amount = SlowZone::BASE_SLOW_AMOUNT + UpgradeValues::current().get_value("SLOW_AMOUNT");
-    claim_instance(true);
+    slow_amount = SlowZone::BASE_SLOW_AMOUNT + upgrade_values().get_value(UpgradeId::SLOW_AMOUNT);
 }
 
 PoolManager::~PoolManager() = default;
 
-void PoolManager::claim_instance(bool only_if_free) {
-    if (only_if_free && current_instance()) return;
-    current_instance() = engine::Handle<PoolManager>(this);
-}
-
-PoolManager* PoolManager::instance() { return current_instance().get(); }
-
 void PoolManager::_enter_tree() {
-    claim_instance(false);
-    SlowZone::install_as_zone_maker();
+    LevelWorld* world = LevelWorld::of(this);
+    if (!world) {
+        engine::log_warning("PoolManager: not inside a level; no zone will find it");
+        return;
+    }
+    world->set_pools(this);
+    SlowZone::install_as_zone_maker(*world);
 }
 
-void PoolManager::_ready() { claim_instance(false); }
+void PoolManager::_exit_tree() {
+    LevelWorld* world = LevelWorld::of(this);
+    if (world && world->pools() == this) world->set_pools(nullptr);
+}
 
 std::shared_ptr<PoolManager::Pool> PoolManager::register_pool(engine::Node& source) {
     auto pool = std::make_shared<Pool>();

@@ -2,7 +2,8 @@
 // The level's registry of ground pools (slow zones, the bank tower's
 // tripwire). Each source has one Pool record, which applies the pool's
 // statuses to enemies that enter and remembers the slow it put on each.
-// The level scene holds one registry; it does no per-frame work.
+// The level scene holds one registry, which makes itself its level world's
+// pools when it enters; it does no per-frame work.
 
 #include <map>
 #include <memory>
@@ -42,9 +43,6 @@ public:
     PoolManager();
     ~PoolManager() override;
 
-    /// The registry of the running level (the newest one set up), or null.
-    static PoolManager* instance();
-
     /// The zone slow plus its upgrade, read when the registry is made.
     double slow_amount = 0.0;
     std::map<engine::ObjectId, std::shared_ptr<Pool>> pools;
@@ -56,8 +54,5 @@ public:
 
 protected:
     void _enter_tree() override;
-    void _ready() override;
-
-private:
-    void claim_instance(bool only_if_free);
+    void _exit_tree() override;
 };

@@ -15,7 +15,7 @@ DamageEntity::DamageEntity(const DamageOptions& o) {
         damage_variance = *o.damage_variance;
         double low = damage * (1.0 - damage_variance);
         double high = damage * (1.0 + damage_variance);
-        damage = low + (high - low) * static_cast<double>(LevelInterface::rng().randf());
+        damage = low + (high - low) * static_cast<double>(LevelInterface::rng_of(o.target.get()).randf());
     }
     // A hit is never below 1 when built; hooks may lower it later.
     damage = std::max(1.0, damage);

@@ -1,26 +1,32 @@
 #include "gameplay/level/level_interface.h"
 
-#include "engine/core/log.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
+#include "gameplay/level/level_world.h"
 
-LevelInterface* LevelInterface::active_level() {
-    // The pointer is only handed out while the node behind it lives.
-    return engine::is_instance_id_valid(active_id_) ? active_ : nullptr;
+LevelInterface::LevelInterface(engine::Node& self, uint64_t seed, Role role)
+    : world_(std::make_unique<LevelWorld>(*this, seed)), role_(role) {
+    if (role == Role::RUNNING) self.add_to_group(RUNNING_GROUP);
 }
 
-void LevelInterface::set_active_level(engine::Node* level) {
-    ++serial_;
-    auto* as_level = dynamic_cast<LevelInterface*>(level);
-    if (level && !as_level) engine::log_warning("LevelInterface: the active level does not implement it; none is active");
-    active_ = as_level;
-    active_id_ = as_level ? level->get_instance_id() : engine::INVALID_OBJECT_ID;
+// Out of line: LevelWorld is complete here.
+LevelInterface::~LevelInterface() = default;
+
+LevelInterface* LevelInterface::of(const engine::Node* node) {
+    for (const engine::Node* n = node; n; n = n->get_parent())
+        if (auto* level = dynamic_cast<const LevelInterface*>(n)) return const_cast<LevelInterface*>(level);
+    return nullptr;
 }
 
-engine::Rng& LevelInterface::rng() {
-    if (LevelInterface* level = active_level()) return level->get_rng();
+engine::Rng& LevelInterface::rng_of(const engine::Node* node) {
+    if (LevelInterface* level = of(node)) return level->get_rng();
+    if (engine::SceneTree* tree = engine::SceneTree::current())
+        if (LevelInterface* running = of(tree->get_first_node_in_group(RUNNING_GROUP))) return running->get_rng();
     static engine::Rng fallback(0);
     return fallback;
 }
+
+engine::Rng& LevelInterface::get_rng() { return world_->rng(); }
 
 engine::Vec2 LevelInterface::to_level_local(engine::Vec2 world_point) {
     engine::Node2D* node = get_level_node();

@@ -1,13 +1,13 @@
 #pragma once
-// What combat needs of the running level: its generator, mode, core, wallet,
-// meters, camera and spawn points. The level implements it and makes itself
-// active while it runs; test levels implement the few parts a test uses.
-//
-// Class-wide state that belongs to one level (tower charge times, explosive
-// chances) compares level_serial() with the serial it was filled under and
-// starts afresh when they differ.
+// What combat needs of its level: its world (generator, shape queries, pools,
+// per-level records), mode, core, wallet, meters, camera and spawn points.
+// The level's node implements it; test levels implement the few parts a test
+// uses. Entities find their level through the tree (LevelInterface::of), so
+// two levels side by side never share anything.
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -20,6 +20,7 @@ class Node2D;
 }
 class Enemy;
 class DamageComponent;
+class LevelWorld;
 
 class LevelInterface {
 public:
@@ -41,20 +42,34 @@ public:
         virtual const std::vector<engine::Vec2>& get_jump_world_coords() const = 0;
     };
 
-    virtual ~LevelInterface() = default;
+    /// Whether a level plays (its generator serves code without a node at hand) or only shows a map.
+    enum class Role { RUNNING, PREVIEW };
+    /// The group running levels join (one per tree at a time is expected).
+    static constexpr std::string_view RUNNING_GROUP = "running_level";
 
-    /// The running level, or null outside a level.
-    static LevelInterface* active_level();
-    /// Makes `level` (a node that implements this interface) the running level; null ends it.
-    static void set_active_level(engine::Node* level);
-    /// Changes whenever the active level changes.
-    static uint64_t level_serial() { return serial_; }
-    /// The running level's generator; outside a level a fixed fallback (seed 0).
-    static engine::Rng& rng();
+    /// `self`: the level's own node, a base declared before this one; `seed`: the level's generator.
+    LevelInterface(engine::Node& self, uint64_t seed, Role role = Role::RUNNING);
+    virtual ~LevelInterface();
+    LevelInterface(const LevelInterface&) = delete;
+    LevelInterface& operator=(const LevelInterface&) = delete;
+
+    /// The level `node` is in (`node` itself included), or null outside a level.
+    static LevelInterface* of(const engine::Node* node);
+    /// The generator of the level `node` is in; without one, that of the running level of the
+    /// current tree; outside any level a fixed fallback (seed 0).
+    static engine::Rng& rng_of(const engine::Node* node);
+    /// For code with no node at hand: the running level's generator (or the fallback).
+    static engine::Rng& rng() { return rng_of(nullptr); }
+
+    /// The level's own world; it lives exactly as long as the level.
+    LevelWorld& world() { return *world_; }
+    const LevelWorld& world() const { return *world_; }
+    Role role() const { return role_; }
 
     /// The level's node: effects and explosions are added to it, in its coordinates.
     virtual engine::Node2D* get_level_node() = 0;
-    virtual engine::Rng& get_rng() = 0;
+    /// The level's seeded generator (its world's).
+    engine::Rng& get_rng();
 
     virtual bool is_game_over() const { return false; }
     virtual bool is_hard_mode() const { return false; }
@@ -87,7 +102,6 @@ public:
     engine::Vec2 to_level_local(engine::Vec2 world_point);
 
 private:
-    static inline engine::ObjectId active_id_ = engine::INVALID_OBJECT_ID;
-    static inline LevelInterface* active_ = nullptr;
-    static inline uint64_t serial_ = 0;
+    std::unique_ptr<LevelWorld> world_;
+    Role role_;
 };

@@ -63,7 +63,7 @@ void EnemyStatusManager::on_status_applied(const std::shared_ptr<StatusEntity>& 
         if (auto* holder = dynamic_cast<StatusHolder*>(target)) parent = holder->get_sprite_container();
     }
     if (!parent) {
-        if (LevelInterface* level = LevelInterface::active_level()) parent = level->get_level_node();
+        if (LevelInterface* level = LevelInterface::of(target)) parent = level->get_level_node();
     }
     if (!parent) parent = get_parent() ? get_parent() : this;
     parent->add_child(std::move(effect));

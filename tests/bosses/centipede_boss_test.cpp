@@ -83,7 +83,7 @@ TEST_F(CentipedeBossTest, ASlowOnABodyPartMovesToTheHeadAndSlowsTheWholeChain) {
 
 TEST_F(CentipedeBossTest, AZoneSlowOnABodyPartEndsOnTheHeadWhenThePartLeavesTheZone) {
     spawn_centipede();
-    auto pool_record = PoolManager::instance()->register_pool(*level->make_child<effects_test::Source>());
+    auto pool_record = pools()->register_pool(*level->make_child<effects_test::Source>());
     pool_record->enemy_entered(*parts[4]);
     ticks(1);
     ASSERT_TRUE(head->status_component->has_status(ST::ENEMY_SLOW));

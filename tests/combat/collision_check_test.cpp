@@ -20,7 +20,7 @@ TEST(CollisionLayers, NamesToBits) {
 }
 
 TEST_F(CombatTest, QueriesByLayerRaysStopOnlyAtBodies) {
-    CollisionCheck& cc = CollisionCheck::instance();
+    CollisionCheck& cc = shapes();
     auto pool = cc.add_circle(engine::INVALID_OBJECT_ID, {50, 0}, 20, "Pool", true);
     auto wall = cc.add_rectangle(engine::INVALID_OBJECT_ID, {100, 0}, {5, 50}, "Wall");
     EXPECT_TRUE(cc.circle({0, 0}, 500, {}).empty());
@@ -45,7 +45,7 @@ TEST_F(CombatTest, QueriesByLayerRaysStopOnlyAtBodies) {
 }
 
 TEST_F(CombatTest, CachedCirclesShareKeysForThreeFrames) {
-    CollisionCheck& cc = CollisionCheck::instance();
+    CollisionCheck& cc = shapes();
     uint32_t mask = CollisionLayers::get_layer_bit_value("Enemy");
     EXPECT_EQ(CollisionCheck::circle_cache_key({10.4f, 7.6f}, 30, mask, {}),
               CollisionCheck::circle_cache_key({9.6f, 8.4f}, 30, mask, {}));
@@ -62,23 +62,4 @@ TEST_F(CombatTest, CachedCirclesShareKeysForThreeFrames) {
 
     for (int i = 0; i < 65; ++i) cc.cached_circle({float(1000 + i), 0}, 10, {"Enemy"});
     EXPECT_EQ(cc.cached_entry_count(), CollisionCheck::CIRCLE_CACHE_MAX_ENTRIES);
-}
-
-TEST_F(CombatTest, ClosestLivingEnemy) {
-    Enemy* dead = standing_grunt();
-    Enemy* alive = standing_grunt();
-    Enemy* excluded = standing_grunt();
-    auto place = [](Enemy* e, Vec2 at) {
-        e->set_global_position(at);
-        CollisionCheck::instance().set_position(e->get_area(), at);
-    };
-    place(dead, {5, 0});
-    place(alive, {40, 0});
-    place(excluded, {20, 0});
-    dead->is_dead = true;
-    engine::ObjectId skip[] = {excluded->get_instance_id()};
-    EXPECT_EQ(CollisionCheck::instance().find_closest_enemy({0, 0}, 100, skip), alive);
-    EXPECT_EQ(CollisionCheck::instance().find_closest_enemy({0, 0}, 100), excluded);
-    alive->is_dead = true;
-    EXPECT_EQ(CollisionCheck::instance().find_closest_enemy({0, 0}, 100, skip), nullptr);
 }

@@ -15,20 +15,21 @@
 #include "gameplay/damage/damage_dealer.h"
 #include "gameplay/damage/damageable.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/damage/upgrade_table.h"
 #include "entities/enemy/enemy.h"
 #include "utilities/collision_check.h"
 #include <functional>
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level_interface.h"
+#include "gameplay/level/level_world.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
 #include "support/test_spawn_point.h"
+#include "support/upgrade_context.h"
 
 using TestSpawnPoint = test_support::TestSpawnPoint;
 
 class TestLevel : public engine::Node2D, public LevelInterface {
 public:
-    engine::Rng random{12345};
+    static constexpr uint64_t SEED = 12345;
     DamageComponent* global_meter = nullptr;
     std::vector<engine::ObjectId> core_entries;
     std::vector<engine::ObjectId> defeats;
@@ -42,14 +43,13 @@ public:
     int camera_shakes = 0;
     int boss_bar_calls = 0;
 
-    TestLevel() {
+    TestLevel() : LevelInterface(*this, SEED) {
         global_meter = make_child<DamageComponent>();
         global_meter->set_name("GlobalDamage");
         make_child<EnemyStatusManager>();
     }
 
     engine::Node2D* get_level_node() override { return this; }
-    engine::Rng& get_rng() override { return random; }
     bool is_game_over() const override { return game_over; }
     bool is_hard_mode() const override { return hard; }
     bool is_artifact_level() const override { return artifact; }
@@ -90,29 +90,37 @@ public:
     DamageComponent* meter = nullptr;
     CollisionCheck::BodyId body = CollisionCheck::NULL_BODY;
     TestTower() { meter = make_child<DamageComponent>(); }
-    ~TestTower() override { CollisionCheck::instance().remove_body(body); }
-    /// Puts a collider on the "Tower" layer at `at`.
+    ~TestTower() override {
+        if (LevelWorld* world = world_.get()) world->collision().remove_body(body);
+    }
+    /// Puts a collider on the "Tower" layer of its level's world at `at` (once in the level).
     void place(engine::Vec2 at) {
         set_position(at);
-        body = CollisionCheck::instance().add_circle(get_instance_id(), at, 20.0f, "Tower");
+        world_ = engine::Handle<LevelWorld>(LevelWorld::of(this));
+        if (LevelWorld* world = world_.get()) body = world->collision().add_circle(get_instance_id(), at, 20.0f, "Tower");
     }
     bool is_arrow_tower() const override { return arrow; }
     void charge(double seconds, bool) override { charges.push_back(seconds); }
     void register_defeated_enemy(Enemy& enemy) override { defeated.push_back(enemy.get_instance_id()); }
     DamageComponent* get_damage_component() const override { return meter; }
+
+private:
+    engine::Handle<LevelWorld> world_;
 };
 
-/// A tree with an active test level; upgrades reset to none bought.
+/// A tree with an active test level and a context of its own where nothing is bought.
 class CombatTest : public ::testing::Test {
 protected:
     std::unique_ptr<engine::SceneTree> tree;
+    std::unique_ptr<test_support::UpgradeContext> context;
     TestLevel* level = nullptr;
-    std::shared_ptr<UpgradeTable> upgrades = std::make_shared<UpgradeTable>();
+    /// The context's upgrade source; edits are read at once.
+    UpgradeTable* upgrades = nullptr;
 
     void SetUp() override;
     void TearDown() override;
-    /// Installs the (edited) upgrade table.
-    void apply_upgrades() { UpgradeValues::install(upgrades); }
+    /// The level's shape-query world.
+    CollisionCheck& shapes() { return level->world().collision(); }
     template <class T, class... A>
     T* add(A&&... args) {
         return level->make_child<T>(std::forward<A>(args)...);

@@ -18,7 +18,7 @@ protected:
     Enemy* grunt_at(Vec2 at, double health = 10000) {
         Enemy* e = standing_grunt(health);
         e->set_global_position(at);
-        CollisionCheck::instance().set_position(e->get_area(), at);
+        shapes().set_position(e->get_area(), at);
         return e;
     }
 };
@@ -27,7 +27,7 @@ TEST_F(ExplosionTest, HitsEveryEnemyInTheCircleWithItsOwnRoll) {
     Enemy* close = grunt_at({10, 0});
     Enemy* edge = grunt_at({105, 0});  // its area reaches into the circle
     Enemy* outside = grunt_at({140, 0});
-    auto hits = Explosion::explode_at({0, 0}, ExplosionEntity({.base_damage = 100.0}));
+    auto hits = Explosion::explode_at(level->world(), {0, 0}, ExplosionEntity({.base_damage = 100.0}));
     ASSERT_EQ(hits.size(), 2u);
     for (const auto& h : hits) {
         EXPECT_GE(h.damage->damage, 80.0);
@@ -59,9 +59,8 @@ TEST_F(ExplosionTest, RangeUpgradeScalesTheRadiusButNotAGivenVisual) {
         int expected_visual;
     };
     for (Case c : {Case{0, 100, 100, {}, 100}, Case{1, 100, 110, {}, 110}, Case{3, 25, 32, 75, 75}}) {
-        upgrades = std::make_shared<UpgradeTable>();
-        if (c.level) upgrades->set("EXPLOSION_RANGE_INCREASE", 0.1 * c.level, c.level);
-        apply_upgrades();
+        *upgrades = UpgradeTable();
+        if (c.level) upgrades->set(UpgradeId::EXPLOSION_RANGE_INCREASE, 0.1 * c.level, c.level);
         ExplosionEntity e({.base_radius = c.radius, .visual_radius = c.visual});
         EXPECT_EQ(e.base_radius, c.expected_radius);
         EXPECT_EQ(e.visual_radius, c.expected_visual);
@@ -69,13 +68,12 @@ TEST_F(ExplosionTest, RangeUpgradeScalesTheRadiusButNotAGivenVisual) {
 }
 
 TEST_F(ExplosionTest, DamageUpgradesExclusionsAndTheLimit) {
-    upgrades->set("EXPLOSIVE_DAMAGE", 0.2).set("EXPLOSIVE_DAMAGE_2", 0.4);
-    apply_upgrades();
+    upgrades->set(UpgradeId::EXPLOSIVE_DAMAGE, 0.2).set(UpgradeId::EXPLOSIVE_DAMAGE_2, 0.4);
     Enemy* boss_part = grunt_at({0, 5});
     std::vector<Enemy*> crowd;
     for (int i = 0; i < 40; ++i) crowd.push_back(grunt_at({float(i % 8), float(i / 8)}));
     auto hits = Explosion::explode_at(
-        {0, 0}, ExplosionEntity({.base_damage = 100.0, .damage_variance = 0.0, .excluded_enemies = {boss_part->get_instance_id()}}));
+        level->world(), {0, 0}, ExplosionEntity({.base_damage = 100.0, .damage_variance = 0.0, .excluded_enemies = {boss_part->get_instance_id()}}));
     // At most 32 colliders, the excluded one among them.
     EXPECT_EQ(hits.size(), 31u);
     for (const auto& h : hits) {
@@ -88,47 +86,43 @@ TEST_F(ExplosionTest, DamageUpgradesExclusionsAndTheLimit) {
 TEST_F(ExplosionTest, TowersChargeOnceEveryQuarterSecond) {
     auto* tower = add<TestTower>();
     tower->place({20, 0});
-    Explosion::explode_at({0, 0}, ExplosionEntity());
+    Explosion::explode_at(level->world(), {0, 0}, ExplosionEntity());
     EXPECT_TRUE(tower->charges.empty());  // not bought
-    upgrades->set("EXPLOSION_TOWER_CHARGE", 0.3, 2).set("EXPLOSION_TOWER_CHARGE_EXTRA", 0.15);
-    apply_upgrades();
+    upgrades->set(UpgradeId::EXPLOSION_TOWER_CHARGE, 0.3, 2).set(UpgradeId::EXPLOSION_TOWER_CHARGE_EXTRA, 0.15);
     ticks(1);
-    Explosion::explode_at({0, 0}, ExplosionEntity());
+    Explosion::explode_at(level->world(), {0, 0}, ExplosionEntity());
     ticks(6);  // 100 ms
-    auto hits = Explosion::explode_at({0, 0}, ExplosionEntity());
+    auto hits = Explosion::explode_at(level->world(), {0, 0}, ExplosionEntity());
     EXPECT_TRUE(hits.empty());  // towers take no damage
     ASSERT_EQ(tower->charges.size(), 1u);
     EXPECT_NEAR(tower->charges[0], 0.45, 1e-9);
     ticks(10);
-    Explosion::explode_at({0, 0}, ExplosionEntity());
+    Explosion::explode_at(level->world(), {0, 0}, ExplosionEntity());
     EXPECT_EQ(tower->charges.size(), 2u);
 }
 
 TEST_F(ExplosionTest, FireballsFlyBothWaysAndNeverFromFireballBlasts) {
     std::vector<std::pair<Vec2, Vec2>> thrown;
     std::vector<double> burns;
-    Explosion::set_fireball_spawner([&](Vec2 start, Vec2 target, double burn, double blast) {
+    level->world().set_fireball_spawner([&](Vec2 start, Vec2 target, double burn, double blast) {
         thrown.push_back({start, target});
         burns.push_back(burn);
         EXPECT_DOUBLE_EQ(blast, burn);
     });
     int pools = 0;
-    Explosion::set_slow_zone_maker([&](Vec2) { ++pools; });
-    upgrades->set("EXPLOSION_FIREBALL", 1.0).set("EXPLOSION_FIREBALL_DOUBLE_CHANCE", 1.0);
-    upgrades->set("EXPLOSION_CHANCE_TO_CREATE_POOL", 1.0);
-    apply_upgrades();
-    Explosion::explode_at({50, 50}, ExplosionEntity({.base_damage = 200.0, .fireball_direction = Vec2(0, 1)}));
+    level->world().set_slow_zone_maker([&](Vec2) { ++pools; });
+    upgrades->set(UpgradeId::EXPLOSION_FIREBALL, 1.0).set(UpgradeId::EXPLOSION_FIREBALL_DOUBLE_CHANCE, 1.0);
+    upgrades->set(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL, 1.0);
+    Explosion::explode_at(level->world(), {50, 50}, ExplosionEntity({.base_damage = 200.0, .fireball_direction = Vec2(0, 1)}));
     ASSERT_EQ(thrown.size(), 2u);
     EXPECT_EQ(thrown[0].second, Vec2(50, 550));
     EXPECT_EQ(thrown[1].second, Vec2(50, -450));
     EXPECT_DOUBLE_EQ(burns[0], 20.0);
-    Explosion::explode_at({0, 0}, ExplosionEntity({.type = ExplosionType::FIRE_TOWER_BALL, .can_spawn_fireball = false}));
+    Explosion::explode_at(level->world(), {0, 0}, ExplosionEntity({.type = ExplosionType::FIRE_TOWER_BALL, .can_spawn_fireball = false}));
     EXPECT_EQ(thrown.size(), 2u);
     EXPECT_EQ(pools, 0);  // pools come at the end of the frame
     ticks(1);
     EXPECT_EQ(pools, 2);
-    Explosion::set_fireball_spawner({});
-    Explosion::set_slow_zone_maker({});
 }
 
 TEST_F(ExplosionTest, AbsentFireballDirectionIsACardinal) {
@@ -164,9 +158,8 @@ TEST_F(ExplosionTest, ASeedReplaysTheSameFight) {
     auto fight = [&](uint64_t seed) {
         TearDown();
         SetUp();
-        upgrades->set("EXPLOSIVE_ELITES", 0.5).set("EXPLOSIVE_GRUNTS", 1.0).set("SLOW_TOWER_DAMAGE_LINK", 0.5);
-        apply_upgrades();
-        level->random.seed(seed);
+        upgrades->set(UpgradeId::EXPLOSIVE_ELITES, 0.5).set(UpgradeId::EXPLOSIVE_GRUNTS, 1.0).set(UpgradeId::SLOW_TOWER_DAMAGE_LINK, 0.5);
+        level->get_rng().seed(seed);
         std::vector<engine::Handle<Enemy>> enemies;
         for (int i = 0; i < 12; ++i) {
             T type = i % 3 == 0 ? T::GRUNT_ELITE : T::GRUNT;

@@ -19,9 +19,9 @@
 #include "gameplay/damage/damage_dealer.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
-#include "gameplay/damage/upgrade_table.h"
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level_interface.h"
+#include "gameplay/level/level_world.h"
 #include "gameplay/status/status.h"
 #include "gameplay/status/status_entity.h"
 #include "gameplay/status/status_options.h"
@@ -31,6 +31,7 @@
 #include "gameplay/status_effects/shock_status.h"
 #include "support/level_teardown.h"
 #include "support/test_spawn_point.h"
+#include "support/upgrade_context.h"
 #include "utilities/collision_check.h"
 
 namespace effects_test {
@@ -47,7 +48,7 @@ public:
 
 class Level : public engine::Node2D, public LevelInterface {
 public:
-    engine::Rng random{2024};
+    static constexpr uint64_t SEED = 2024;
     std::vector<engine::ObjectId> defeats;
     std::vector<bool> defeat_rewards;
     std::vector<std::pair<int, engine::Vec2>> gem_drops;
@@ -59,12 +60,11 @@ public:
     engine::ObjectId marked = engine::INVALID_OBJECT_ID;
     std::function<void(Enemy&)> on_register_spawned;
 
-    Level() {
+    Level() : LevelInterface(*this, SEED) {
         make_child<EnemyStatusManager>();
         make_child<PoolManager>();
     }
     engine::Node2D* get_level_node() override { return this; }
-    engine::Rng& get_rng() override { return random; }
     bool is_game_over() const override { return game_over; }
     void register_defeated_enemy(Enemy& enemy, bool get_rewards) override {
         defeats.push_back(enemy.get_instance_id());
@@ -82,13 +82,15 @@ public:
     void drop_gems(int count, engine::Vec2 position) override { gem_drops.push_back({count, position}); }
 };
 
-/// A tree with an active level, the three effect kinds registered and nothing bought.
+/// A tree with an active level, the three effect kinds registered and a context of its own where nothing is bought.
 class EffectsTest : public ::testing::Test {
 protected:
     std::unique_ptr<engine::SceneTree> tree;
     Level* level = nullptr;
     SpawnPoint* spawn = nullptr;
-    std::shared_ptr<UpgradeTable> upgrades = std::make_shared<UpgradeTable>();
+    std::unique_ptr<test_support::UpgradeContext> context;
+    /// The context's upgrade source; edits are read at once.
+    UpgradeTable* upgrades = nullptr;
     /// Every applied hit of the level, in order.
     std::vector<std::shared_ptr<DamageEntity>> hits;
 
@@ -96,19 +98,26 @@ protected:
         BurningStatus::register_kind();
         PoisonStatus::register_kind();
         ShockStatus::register_kind();
-        UpgradeValues::install(upgrades);
         tree = std::make_unique<engine::SceneTree>();
+        context = std::make_unique<test_support::UpgradeContext>(*tree);
+        upgrades = &context->table();
         level = static_cast<Level*>(tree->get_root()->add_child(make_level()));
-        LevelInterface::set_active_level(level);
         spawn = level->make_child<SpawnPoint>();
         spawn->paths.push_back({{0, 0}, {4000, 0}});
         HealthComponent::static_signals.receive_damage.connect(
             [this](const std::shared_ptr<DamageEntity>& hit) { hits.push_back(hit); }, level);
     }
     virtual std::unique_ptr<Level> make_level() { return std::make_unique<Level>(); }
-    void TearDown() override { test_support::end_level(tree); }
+    void TearDown() override {
+        context.reset();
+        test_support::end_level(tree);
+    }
 
     void ticks(int n) { tree->run_ticks(n); }
+    /// The level's shape-query world.
+    CollisionCheck& shapes() { return level->world().collision(); }
+    /// The level's pool registry.
+    PoolManager* pools() { return level->world().pools(); }
     void seconds(double s) { ticks(static_cast<int>(s * 60.0 + 0.5)); }
 
     /// An enemy of `type` placed by the level; `before` may set fields first.
@@ -126,7 +135,7 @@ protected:
             g.set_position(at);
         });
         // Its hit area follows it only when it walks; put the area where it stands.
-        CollisionCheck::instance().set_position(e->get_area(), at);
+        shapes().set_position(e->get_area(), at);
         return e;
     }
 

@@ -3,6 +3,8 @@
 #include "effects/combat/slow_zone.h"
 #include "gameplay/status/status_component.h"
 
+#include <map>
+
 namespace effects_test {
 namespace {
 
@@ -11,9 +13,9 @@ using ST = Status::Type;
 class SlowZoneTest : public EffectsTest {
 protected:
     /// Moves a standing enemy and its hit area.
-    static void place(Enemy* e, engine::Vec2 at) {
+    void place(Enemy* e, engine::Vec2 at) {
         e->set_position(at);
-        CollisionCheck::instance().set_position(e->get_area(), at);
+        shapes().set_position(e->get_area(), at);
     }
     int zones() const {
         int n = 0;
@@ -25,8 +27,8 @@ protected:
 };
 
 TEST_F(SlowZoneTest, AnEnemyInTwoZonesCarriesASlowFromEachAndLosesOnlyTheOneItLeaves) {
-    SlowZone* a = SlowZone::create({0, 0});
-    SlowZone* b = SlowZone::create({90, 0});
+    SlowZone* a = SlowZone::create(level->world(), {0, 0});
+    SlowZone* b = SlowZone::create(level->world(), {90, 0});
     ASSERT_NE(a, b);
     Enemy* e = grunt({45, 0});
     ticks(1);
@@ -43,11 +45,37 @@ TEST_F(SlowZoneTest, AnEnemyInTwoZonesCarriesASlowFromEachAndLosesOnlyTheOneItLe
     EXPECT_EQ(slows(e), 0);
 }
 
+TEST_F(SlowZoneTest, AHundredEnemiesMillingInsideAZoneAreEachSlowedOnce) {
+    // Far more enemies than one capped query returns, changing places every step.
+    std::vector<Enemy*> crowd;
+    for (int i = 0; i < 100; ++i) crowd.push_back(grunt({float(i % 10) * 4.0f - 18.0f, float(i / 10) * 4.0f - 18.0f}));
+    std::map<engine::ObjectId, int> slows_applied;
+    StatusComponent::static_signals.status_applied.connect(
+        [&](const std::shared_ptr<StatusEntity>& s) {
+            if (s->status_type == ST::ENEMY_SLOW) ++slows_applied[s->target.id()];
+        },
+        level);
+    SlowZone* zone = SlowZone::create(level->world(), {0, 0});
+    for (int step = 0; step < 30; ++step) {
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            const Enemy* next = crowd[(i + 7 * (step + 1)) % crowd.size()];
+            place(crowd[i], {next->get_position().y, -next->get_position().x});
+        }
+        ticks(1);
+    }
+    EXPECT_EQ(zone->get_enemies_inside().size(), crowd.size());
+    EXPECT_EQ(slows_applied.size(), crowd.size());
+    for (Enemy* e : crowd) {
+        EXPECT_EQ(slows_applied[e->get_instance_id()], 1);
+        EXPECT_EQ(slows(e), 1);
+    }
+}
+
 TEST_F(SlowZoneTest, EveryEntryAppliesAFreshSlowAndTheUpgradesBurnAndPoison) {
-    upgrades->set("SLOW_AMOUNT", 0.1).set("BURN_POOL_APPLY_BURN", 10).set("ARROW_TOWER_POISON_POOL", 3);
+    upgrades->set(UpgradeId::SLOW_AMOUNT, 0.1).set(UpgradeId::BURN_POOL_APPLY_BURN, 10).set(UpgradeId::ARROW_TOWER_POISON_POOL, 3);
     // The registry reads its slow when it is made.
     level->make_child<PoolManager>();
-    SlowZone::create({0, 0});
+    SlowZone::create(level->world(), {0, 0});
     Enemy* e = grunt({0, 0});
     ticks(1);
     auto first = e->status_component->get_statuses_of_type(ST::ENEMY_SLOW);
@@ -75,11 +103,13 @@ TEST_F(SlowZoneTest, ARequestNearALiveZoneExtendsItAndOneFurtherAwayMakesASecond
         bool extends;
     } cases[] = {{60, true}, {77, true}, {79, false}, {100, false}};
     for (const Case& c : cases) {
-        SlowZone* zone = SlowZone::create({0, 0});
+        SlowZone* zone = SlowZone::create(level->world(), {0, 0});
         seconds(3.0);
-        SlowZone* other = SlowZone::create({c.distance, 0});
+        SlowZone* other = SlowZone::create(level->world(), {c.distance, 0});
         EXPECT_EQ(other == zone, c.extends) << c.distance;
-        if (c.extends) EXPECT_NEAR(zone->get_time_left(), 5.0, 1e-9);
+        if (c.extends) {
+            EXPECT_NEAR(zone->get_time_left(), 5.0, 1e-9);
+        }
         zone->destroy();
         if (other != zone) other->destroy();
         ticks(1);
@@ -87,7 +117,7 @@ TEST_F(SlowZoneTest, ARequestNearALiveZoneExtendsItAndOneFurtherAwayMakesASecond
 }
 
 TEST_F(SlowZoneTest, AZoneLivesItsDurationThenShrinksHalfASecondStillSlowingAndGoes) {
-    SlowZone* zone = SlowZone::create({0, 0});
+    SlowZone* zone = SlowZone::create(level->world(), {0, 0});
     engine::Handle<SlowZone> handle(zone);
     Enemy* e = grunt({0, 0});
     seconds(4.9);
@@ -100,16 +130,16 @@ TEST_F(SlowZoneTest, AZoneLivesItsDurationThenShrinksHalfASecondStillSlowingAndG
     seconds(0.3);
     EXPECT_FALSE(handle);
     EXPECT_EQ(slows(e), 0);
-    EXPECT_TRUE(PoolManager::instance()->pools.empty());
+    EXPECT_TRUE(pools()->pools.empty());
 }
 
 TEST_F(SlowZoneTest, AShrinkingZoneIsNotExtendedAndStillGoesOnTime) {
-    SlowZone* zone = SlowZone::create({0, 0});
+    SlowZone* zone = SlowZone::create(level->world(), {0, 0});
     engine::Handle<SlowZone> handle(zone);
     seconds(5.2);
     ASSERT_FALSE(zone->active);
     zone->extend_duration(5.0);
-    SlowZone* fresh = SlowZone::create({10, 0});
+    SlowZone* fresh = SlowZone::create(level->world(), {10, 0});
     EXPECT_NE(fresh, zone);
     seconds(0.35);
     EXPECT_FALSE(handle);
@@ -117,18 +147,18 @@ TEST_F(SlowZoneTest, AShrinkingZoneIsNotExtendedAndStillGoesOnTime) {
 }
 
 TEST_F(SlowZoneTest, ExplosionsLeaveAZoneAtTheEndOfTheFrameWithTheirUpgrade) {
-    upgrades->set("EXPLOSION_CHANCE_TO_CREATE_POOL", 1.0);
+    upgrades->set(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL, 1.0);
     ExplosionOptions o;
     o.base_damage = 10;
     o.can_spawn_fireball = false;
-    Explosion::explode_at({200, 200}, ExplosionEntity(o));
+    Explosion::explode_at(level->world(), {200, 200}, ExplosionEntity(o));
     EXPECT_EQ(zones(), 0);
     ticks(1);
     EXPECT_EQ(zones(), 1);
 }
 
 TEST_F(SlowZoneTest, AnotherRegistrationOfOneSourceReplacesItsPoolAndClearsItsSlows) {
-    PoolManager* manager = PoolManager::instance();
+    PoolManager* manager = pools();
     auto* source = level->make_child<Source>();
     auto first = manager->register_pool(*source);
     Enemy* e = grunt();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -164,8 +165,9 @@ TEST(PhysicsWorld, GridGivesTheSameAnswersAsOneBigCell) {
     auto same_overlaps = [&found](const std::vector<OverlapHit>& x, const std::vector<OverlapHit>& y) {
         ASSERT_EQ(x.size(), y.size());
         found += x.size();
+        // Two worlds: the same slot and generation, never the same id.
         for (size_t i = 0; i < x.size(); ++i) {
-            EXPECT_EQ(x[i].body, y[i].body);
+            EXPECT_EQ(x[i].body.to_u64(), y[i].body.to_u64());
             EXPECT_EQ(x[i].shape_index, y[i].shape_index);
         }
     };
@@ -189,7 +191,7 @@ TEST(PhysicsWorld, GridGivesTheSameAnswersAsOneBigCell) {
             auto ra = fine.ray_cast_all(c, to), rb = coarse.ray_cast_all(c, to);
             ASSERT_EQ(ra.size(), rb.size());
             for (size_t i = 0; i < ra.size(); ++i) {
-                EXPECT_EQ(ra[i].body, rb[i].body);
+                EXPECT_EQ(ra[i].body.to_u64(), rb[i].body.to_u64());
                 EXPECT_EQ(ra[i].point, rb[i].point);
             }
         }
@@ -223,9 +225,40 @@ TEST(PhysicsWorld, StaleIdsAreRejected) {
     EXPECT_FALSE(w.is_valid(old));
     EXPECT_FALSE(w.set_layers(old, WALL));
     EXPECT_EQ(w.get_layers(reused), ENEMY);
-    EXPECT_EQ(BodyId::from_u64(reused.to_u64()), reused);
     EXPECT_EQ(ids(w.overlap_circle({}, 10)), (std::vector<BodyId>{reused}));
     EXPECT_EQ(w.body_count(), 1);
+}
+
+TEST(PhysicsWorld, IdsOfAnotherWorldAreRefusedWithAWarning) {
+    // A replaced world hands out the same first slot and generation again.
+    auto old_world = std::make_unique<PhysicsWorld>();
+    const BodyId kept = add_circle(*old_world, {0, 0}, 5);
+    old_world = std::make_unique<PhysicsWorld>();
+    PhysicsWorld& w = *old_world;
+    const BodyId first = add_circle(w, {0, 0}, 5, ENEMY, BodyKind::BODY, 7);
+    ASSERT_EQ(first.to_u64(), kept.to_u64());
+    ASSERT_NE(first, kept);
+
+    EXPECT_FALSE(w.is_valid(kept));  // a plain check stays quiet
+    engine::LogCapture log;
+    EXPECT_FALSE(w.remove_body(kept));
+    EXPECT_FALSE(w.set_position(kept, {50, 50}));
+    EXPECT_FALSE(w.set_layers(kept, WALL));
+    EXPECT_EQ(w.get_owner(kept), INVALID_OBJECT_ID);
+    EXPECT_TRUE(log.contains("another world"));
+    // The body in that slot is untouched.
+    EXPECT_TRUE(w.is_valid(first));
+    EXPECT_EQ(w.get_position(first), Vec2(0, 0));
+    EXPECT_EQ(w.get_layers(first), ENEMY);
+    EXPECT_EQ(w.body_count(), 1);
+    // An excluded foreign id excludes nothing.
+    const std::vector<BodyId> skip{kept};
+    EXPECT_EQ(ids(w.overlap_circle({}, 10, {.exclude = skip})), (std::vector<BodyId>{first}));
+
+    // Null ids are no one's and warn nowhere.
+    log.clear();
+    EXPECT_FALSE(w.remove_body(NULL_BODY_ID));
+    EXPECT_EQ(log.count(engine::LogLevel::WARNING), 0);
 }
 
 TEST(PhysicsWorld, ShapesAndTransformsCanChange) {

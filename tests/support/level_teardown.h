@@ -1,7 +1,6 @@
 #pragma once
-// Ends a test level the way every combat fixture must, in this order: no
-// active level, the tree and its pending tasks freed, no upgrades installed,
-// no collision bodies left for the next test.
+// Ends a test level: the tree, its level (and with it the level's world) and
+// its pending tasks freed.
 
 #include <memory>
 

@@ -1,0 +1,84 @@
+#pragma once
+// Everything one level owns beside its nodes: the shape-query world, the
+// seeded generator, the pool registry, the explosion hooks and the per-level
+// records (tower charge times, kept explosive chances, the enemies' shared
+// parent transform). The level owns it (LevelInterface); two levels side by
+// side (a map preview beside a running level) each have their own, and a
+// level made again starts from nothing.
+//
+// Entities find it through the tree when they enter (LevelWorld::of) and
+// keep a Handle<LevelWorld>, which reads null once the level is gone.
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+#include "engine/core/object.h"
+#include "engine/math/transform2d.h"
+#include "engine/math/vec2.h"
+#include "engine/random/rng.h"
+#include "utilities/collision_check.h"
+
+namespace engine {
+class Node;
+}
+class LevelInterface;
+class PoolManager;
+
+class LevelWorld : public engine::Object {
+public:
+    /// Throws one fireball from `start` to `target` (both in the level's coordinates); towers install it.
+    using FireballSpawner =
+        std::function<void(engine::Vec2 start, engine::Vec2 target, double burn_damage, double explosion_damage)>;
+    /// Makes a slow zone at a world point; the pools install it.
+    using SlowZoneMaker = std::function<void(engine::Vec2 world_position)>;
+
+    /// Enemies walk in world coordinates under one parent; its inverse global
+    /// transform is worked out once per physics step and shared.
+    struct ParentFrame {
+        engine::ObjectId parent = engine::INVALID_OBJECT_ID;
+        uint64_t frame = ~uint64_t(0);
+        engine::Transform2D to_parent;
+    };
+
+    LevelWorld(LevelInterface& level, uint64_t seed);
+    ~LevelWorld() override;
+
+    /// The world of the level `node` is in (`node` itself included), or null outside a level.
+    static LevelWorld* of(const engine::Node* node);
+
+    /// The level that owns this world (it outlives the world).
+    LevelInterface& level() const { return level_; }
+    CollisionCheck& collision() { return collision_; }
+    const CollisionCheck& collision() const { return collision_; }
+    /// The level's seeded generator: a seed replays the same fight.
+    engine::Rng& rng() { return rng_; }
+
+    /// The level's pool registry, or null before one entered the level.
+    PoolManager* pools() const;
+    void set_pools(PoolManager* pools);
+
+    const FireballSpawner& fireball_spawner() const { return fireball_spawner_; }
+    void set_fireball_spawner(FireballSpawner spawner) { fireball_spawner_ = std::move(spawner); }
+    const SlowZoneMaker& slow_zone_maker() const { return slow_zone_maker_; }
+    void set_slow_zone_maker(SlowZoneMaker maker) { slow_zone_maker_ = std::move(maker); }
+
+    /// Game time in ms of each tower's last explosion charge, by tower id.
+    std::unordered_map<engine::ObjectId, double>& charge_times() { return charge_times_; }
+    const std::unordered_map<engine::ObjectId, double>& charge_times() const { return charge_times_; }
+    /// Explosive chances kept per enemy kind (absent: none kept yet).
+    std::unordered_map<int, double>& kept_explosive_chances() { return kept_explosive_chances_; }
+    const std::unordered_map<int, double>& kept_explosive_chances() const { return kept_explosive_chances_; }
+    ParentFrame& parent_frame() { return parent_frame_; }
+
+private:
+    LevelInterface& level_;
+    CollisionCheck collision_;
+    engine::Rng rng_;
+    engine::ObjectId pools_ = engine::INVALID_OBJECT_ID;
+    FireballSpawner fireball_spawner_;
+    SlowZoneMaker slow_zone_maker_;
+    std::unordered_map<engine::ObjectId, double> charge_times_;
+    std::unordered_map<int, double> kept_explosive_chances_;
+    ParentFrame parent_frame_;
+};
