@@ -5,15 +5,16 @@
 #   scripts/fuzz.sh [-t SECONDS] [-j JOBS] [NAME...]
 #
 # NAME is a target without its "fuzz_" prefix (tile_map, level_file, ...);
-# none means all. SECONDS is each target's run time (default 5). Inputs that
-# found new paths are kept in build/fuzz/corpus/<name> for the next run; an
-# input that crashed a target is written to build/fuzz/artifacts/ and the
-# script exits non-zero after running the rest.
+# none means all. SECONDS is each target's run time (default 5), JOBS the
+# build's parallel jobs (default: ninja's). Inputs that found new paths are
+# kept in build/fuzz/corpus/<name> for the next run; an input that crashed a
+# target is written to build/fuzz/artifacts/ and the script exits non-zero
+# after running the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=5
-jobs=8
+jobs=""
 while getopts "t:j:" opt; do
   case $opt in
     t) seconds=$OPTARG ;;
@@ -23,6 +24,7 @@ while getopts "t:j:" opt; do
 done
 shift $((OPTIND - 1))
 case $seconds in ''|*[!0-9]*) echo "fuzz: -t takes whole seconds" >&2; exit 2 ;; esac
+case $jobs in *[!0-9]*) echo "fuzz: -j takes a number" >&2; exit 2 ;; esac
 
 # Seed folders of each target, besides its own fuzz/seeds/<name>.
 declare -A CONTENT_SEEDS=(
@@ -35,7 +37,7 @@ declare -A CONTENT_SEEDS=(
 )
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$jobs"
+cmake --build --preset fuzz ${jobs:+-j "$jobs"}
 
 out=build/fuzz
 mkdir -p "$out/artifacts"
