@@ -66,9 +66,14 @@ for name in "${names[@]}"; do
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds+=("fuzz/seeds/$name")
   for dir in ${CONTENT_SEEDS[$name]:-}; do seeds+=("$dir"); done
+  # Targets that write files (the save slots) do it below TMPDIR: keep that
+  # in the build folder and start it empty.
+  scratch="$out/tmp/$name"
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
   echo "fuzz: $name for ${seconds}s"
   # -timeout: one input taking this long is a hang, reported like a crash.
-  if ! "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! TMPDIR="$PWD/$scratch" "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$out/artifacts/$name-" "$corpus" "${seeds[@]}" >"$out/$name.log" 2>&1; then
     failed+=("$name")
     echo "fuzz: $name FAILED, last lines of $out/$name.log:" >&2
