@@ -7,6 +7,9 @@
 // Writes are atomic: the new content goes to a temporary file beside the
 // target, is flushed to disk, and only then renamed over the old file. If any
 // step fails the old file is left as it was and the call returns false.
+// Temporary files left by a write that was cut short (older than a minute)
+// are removed by the next write of the same file. A new file's mode follows
+// the umask, like any other file the user makes.
 
 #include <filesystem>
 #include <optional>
