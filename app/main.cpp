@@ -215,6 +215,8 @@ int main(int argc, char** argv) {
             gl->set_output(fb, window->content_viewport());
         }
         const float t = float(SDL_GetPerformanceCounter() - start) / float(SDL_GetPerformanceFrequency());
+        // The settings ask for smoothing when frames may come faster than the steps.
+        if (display) drawer.set_physics_interpolation(display->physics_interpolation);
         canvas.begin_frame(RenderDemo::DESIGN_SIZE);
         demo.draw(canvas, frames >= 0 ? 0.0f : t * 0.5f);
         drawer.draw(game->tree(), canvas, RenderDemo::DESIGN_SIZE);

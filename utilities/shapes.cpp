@@ -246,6 +246,28 @@ std::vector<Shapes::Region> Shapes::unite(const std::vector<Points>& polygons) {
     return out;
 }
 
+std::vector<Shapes::Points> Shapes::clip_to_rect(const Region& region, const engine::Rect2& rect) {
+    if (region.outer.size() < 3) return {};
+    if (!finite_points(region.outer)) {
+        engine::log_warning("Shapes::clip_to_rect: polygon with coordinates out of range; nothing kept");
+        return {};
+    }
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(to_clip_path(region.outer), ClipperLib::ptSubject, true);
+    for (const Points& hole : region.holes)
+        if (hole.size() >= 3 && finite_points(hole)) clipper.AddPath(to_clip_path(hole), ClipperLib::ptSubject, true);
+    const Vec2 a = rect.position, b = rect.end();
+    clipper.AddPath(to_clip_path({a, {b.x, a.y}, b, {a.x, b.y}}), ClipperLib::ptClip, true);
+    ClipperLib::Paths solution;
+    // Even-odd: the holes cut the outline whatever their winding.
+    if (!clipper.Execute(ClipperLib::ctIntersection, solution, ClipperLib::pftEvenOdd, ClipperLib::pftNonZero))
+        return {};
+    std::vector<Points> out;
+    for (const auto& path : solution)
+        if (path.size() >= 3) out.push_back(from_clip_path(path));
+    return out;
+}
+
 std::vector<Shapes::Points> Shapes::difference(const Points& subject, const Points& clip) {
     if (subject.size() < 3) return {};
     if (!finite_points(subject) || !finite_points(clip)) {

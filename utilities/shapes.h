@@ -57,6 +57,9 @@ public:
     /// polygons around open ground gives one region with one hole). Outlines run
     /// clockwise on screen, holes the other way; the order is stable for equal input.
     static std::vector<Region> unite(const std::vector<Points>& polygons);
+    /// The part of `region` inside `rect`, as outlines; hole-free when every hole of the
+    /// region spans the rectangle's height (a grid row of a region of cell squares).
+    static std::vector<Points> clip_to_rect(const Region& region, const engine::Rect2& rect);
     /// What is left of `subject` after cutting away `clip`: zero or more hole-free pieces.
     static std::vector<Points> difference(const Points& subject, const Points& clip);
     /// Smallest axis-aligned rectangle around the points; an empty list warns and gives an empty rectangle.

@@ -316,6 +316,7 @@ void Node::propagate_enter_tree(SceneTree* tree) {
     tree_order_ = ++tree->order_counter_;
     if (parent_ && process_mode_ == ProcessMode::INHERIT) resolved_mode_ = parent_->resolved_mode_;
     tree->node_entered(this);
+    notify_entered_tree();
     Handle<Node> self(this);
     _enter_tree();
     if (!self) return;

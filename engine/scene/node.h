@@ -124,6 +124,9 @@ public:
     uint64_t get_tree_order() const { return tree_order_; }
 
 protected:
+    /// Engine bookkeeping of a class on entering the tree, run before _enter_tree and the
+    /// tree_entered signal; game classes use _enter_tree.
+    virtual void notify_entered_tree() {}
     virtual void _enter_tree() {}
     virtual void _ready() {}
     virtual void _exit_tree() {}

@@ -102,6 +102,12 @@ public:
     /// Game clock in seconds: game ticks / 60.
     double get_game_time() const { return static_cast<double>(game_ticks_) / PHYSICS_TICKS_PER_SECOND; }
     bool is_in_physics_step() const { return in_physics_; }
+    /// How far the time since the last physics step has run towards the next one, 0 to 1
+    /// (smoothing draws moving nodes that far between their last two steps).
+    double get_physics_step_fraction() const {
+        const double f = accumulator_ / PHYSICS_STEP;
+        return f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f;
+    }
 
     // --- timers and waits -------------------------------------------------------
     /// A one-shot timer whose `timeout` fires after `seconds` of scaled time.

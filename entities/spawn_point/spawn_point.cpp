@@ -23,7 +23,8 @@ namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr float TAU = 2.0f * PI;
 
-bool is_perpendicular(Vec2i a, Vec2i b) { return std::abs(a.x * b.x + a.y * b.y) < 0.1f * 1.0f; }
+// Whole steps: the dot product is 0 exactly when they are at right angles.
+bool is_perpendicular(Vec2i a, Vec2i b) { return a.x * b.x + a.y * b.y == 0; }
 
 std::string cell_text(Vec2i c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
 

@@ -89,6 +89,34 @@ void Tiles::_enter_tree() {
     if (!set_up_done_) set_up();
 }
 
+void Tiles::_exit_tree() { remove_wall_body(); }
+
+void Tiles::add_wall_body() {
+    remove_wall_body();
+    LevelWorld* world = LevelWorld::of(this);
+    if (!world || walls_.collision_pieces.empty()) return;
+    // In the level's frame, placed and turned like the wall groups.
+    const engine::Transform2D to_world = get_global_transform();
+    std::vector<std::vector<Vec2>> pieces;
+    for (const Shapes::Points& piece : walls_.collision_pieces) {
+        std::vector<Vec2> placed;
+        for (Vec2 p : piece) {
+            Vec2 local = flip_quarter_turns_ != 0 ? p.rotated(flip_rotation) + Vec2(float(CELL_WIDTH), 0.0f) : p;
+            placed.push_back(to_world.xform(local));
+        }
+        pieces.push_back(std::move(placed));
+    }
+    wall_body_ = world->collision().add_polygons(get_instance_id(), {}, pieces, "Wall");
+    wall_world_ = engine::Handle<LevelWorld>(world);
+}
+
+void Tiles::remove_wall_body() {
+    if (wall_body_ == CollisionCheck::NULL_BODY) return;
+    if (LevelWorld* world = wall_world_.get()) world->collision().remove_body(wall_body_);
+    wall_body_ = CollisionCheck::NULL_BODY;
+    wall_world_ = {};
+}
+
 void Tiles::set_up() {
     if (set_up_done_) return;
     set_up_done_ = true;
@@ -116,9 +144,12 @@ void Tiles::set_up() {
             if (!group) continue;
             group->set_rotation(flip_rotation);
             group->translate({float(CELL_WIDTH), 0.0f});
+            // Placed, not moved: they must not glide into place.
+            group->reset_physics_interpolation();
         }
     }
     if (preview) set_process_mode(engine::Node::ProcessMode::DISABLED);
+    else add_wall_body();
 }
 
 void Tiles::generate_polygons() {

@@ -20,6 +20,8 @@
 #include "engine/tiles/layer_properties.h"
 #include "engine/tiles/tile_layer.h"
 #include "gameplay/enchants/enchants.h"
+#include "gameplay/level/level_world.h"
+#include "utilities/collision_check.h"
 #include "gameplay/tiles/wall_builder.h"
 #include "levels/level_ids.h"
 
@@ -108,7 +110,7 @@ public:
     /// Makers of build points and the core; unset ones make nothing (their plans are still listed).
     EntityMakers entity_makers;
 
-    /// Takes the cells and the header properties of a parsed map.
+    /// Takes the cells and the header properties of a parsed map; before the layer enters the tree.
     void set_layer(engine::TileLayer layer);
     const engine::TileLayer& layer() const { return layer_; }
     /// The cell's data, or nothing when it has no tile.
@@ -155,10 +157,16 @@ public:
     /// Builds the wall, wall-edge, collision and light-occluder polygons from the cells.
     void generate_polygons();
 
+    /// The walls' static body in the level's shape queries (layer "Wall"); null outside a level.
+    CollisionCheck::BodyId wall_body() const { return wall_body_; }
+
     void _enter_tree() override;
+    void _exit_tree() override;
 
 private:
     void rebuild_wall_nodes();
+    void add_wall_body();
+    void remove_wall_body();
 
     engine::TileLayer layer_;
     WallBuilder::Result walls_;
@@ -168,4 +176,6 @@ private:
     engine::Handle<WallPolygons> wall_tops_;
     engine::Handle<WallPolygons> wall_edges_;
     engine::Handle<engine::Node2D> light_occluders_;
+    engine::Handle<LevelWorld> wall_world_;
+    CollisionCheck::BodyId wall_body_ = CollisionCheck::NULL_BODY;
 };

@@ -85,5 +85,16 @@ WallBuilder::Result WallBuilder::build(const engine::TileLayer& layer, float cel
         for (const auto& hole : edge.holes) result.occluders.push_back(hole);
     }
     result.collision = Shapes::unite(squares);
+    for (const Shapes::Region& region : result.collision) {
+        if (region.holes.empty()) {
+            result.collision_pieces.push_back(region.outer);
+            continue;
+        }
+        // The squares' holes run along cell lines, so each row of the region is hole-free.
+        engine::Rect2 box = Shapes::bounding_rect(region.outer);
+        for (float y = box.position.y; y < box.end().y - 0.5f; y += cell_size)
+            for (auto& piece : Shapes::clip_to_rect(region, engine::Rect2(box.position.x, y, box.size.x, cell_size)))
+                result.collision_pieces.push_back(std::move(piece));
+    }
     return result;
 }

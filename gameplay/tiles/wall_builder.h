@@ -18,6 +18,9 @@ public:
         /// Every ring of every edge region (outlines and holes).
         std::vector<Shapes::Points> occluders;
         std::vector<Shapes::Region> collision;
+        /// The collision regions as hole-free outlines for the shape queries: a region
+        /// without holes as it is, one with holes cut into its rows of cells.
+        std::vector<Shapes::Points> collision_pieces;
         bool operator==(const Result&) const = default;
     };
 

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "gameplay/tiles/level_maps.h"
 #include "gameplay/tiles/map_check.h"
+#include "levels/endless_spawn_site.h"
 #include "levels/levels.h"
 
 namespace {
@@ -91,6 +92,13 @@ TEST(LevelMapContent, MapsMeetWhatTheCatalogueAssumes) {
     ASSERT_EQ(seven.entities.spawn_points.size(), 3u);
     EXPECT_TRUE(seven.spawn(2).is_leaper_spawn_point);
     EXPECT_FALSE(seven.spawn(2).leaper_boss_path.empty());
+    // The endless waves see the same: regular spawn points 0 and 1, leapers from 2.
+    EndlessSpawnSite site = EndlessSpawnSite::from_config(catalogue().get_level_config(LT::LEVEL_7));
+    EXPECT_EQ(site.regular_spawn_point_indices, (std::vector<int>{0, 1}));
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(site.implicit_index(Enemies::Types::LEAPER, k), 2);
+        EXPECT_EQ(site.implicit_index(Enemies::Types::GRUNT, k), k % 2);
+    }
 }
 
 TEST(LevelMapContent, RoutesHaveBuildPointsOnBothSidesAndArtifactsTheirEnchants) {
