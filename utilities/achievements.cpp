@@ -5,7 +5,15 @@
 #include "engine/core/log.h"
 
 namespace {
-constexpr std::array<std::string_view, Achievements::ACHIEVEMENT_COUNT> NAMES = {"RESPEC", "STATUS_EFFECT_COUNT"};
+constexpr std::array<std::string_view, Achievements::ACHIEVEMENT_COUNT> NAMES = {
+    "RESPEC",          "STATUS_EFFECT_COUNT",
+    "COMPLETE_GAME",   "COMPLETE_TIME_CHALLENGES",
+    "COMPLETE_LEVEL_CHALLENGES", "COMPLETE_TOKEN_LIMIT_CHALLENGES",
+    "COMPLETE_HARD_MODE",        "COMPLETE_ALL_CHALLENGES",
+    "FIRST_LEVEL",     "FIRST_HARD_MODE",
+    "FIRST_TIME",      "FIRST_CHALLENGE",
+    "FIRST_TOKEN_LIMIT",
+};
 }
 
 std::string_view Achievements::name_of(AchievementsEnum achievement) {

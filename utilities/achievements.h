@@ -1,7 +1,7 @@
 #pragma once
 // Achievements, as a stand-in: it keeps this run's record of completed
 // achievements and logs each completion, but talks to no Steam client yet.
-// Only the achievements the progression and combat rules grant are listed.
+// Only the achievements the progression, combat and level rules grant are listed.
 
 #include <array>
 #include <optional>
@@ -9,8 +9,22 @@
 
 class Achievements {
 public:
-    enum class AchievementsEnum { RESPEC, STATUS_EFFECT_COUNT };
-    static constexpr int ACHIEVEMENT_COUNT = 2;
+    enum class AchievementsEnum {
+        RESPEC,
+        STATUS_EFFECT_COUNT,
+        COMPLETE_GAME,
+        COMPLETE_TIME_CHALLENGES,
+        COMPLETE_LEVEL_CHALLENGES,
+        COMPLETE_TOKEN_LIMIT_CHALLENGES,
+        COMPLETE_HARD_MODE,
+        COMPLETE_ALL_CHALLENGES,
+        FIRST_LEVEL,
+        FIRST_HARD_MODE,
+        FIRST_TIME,
+        FIRST_CHALLENGE,
+        FIRST_TOKEN_LIMIT,
+    };
+    static constexpr int ACHIEVEMENT_COUNT = 13;
 
     /// The key text of an achievement ("RESPEC").
     static std::string_view name_of(AchievementsEnum achievement);

@@ -28,6 +28,13 @@
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
 #include "gameplay/tiles/level_maps.h"
+#include "gameplay/level/level.h"
+#include "utilities/analytics_service.h"
+#include "utilities/leaderboard_service.h"
+#include "utilities/modal_service.h"
+#include "utilities/play_time_service.h"
+#include "utilities/router_service.h"
+#include "utilities/save_game_service.h"
 #include "levels/levels.h"
 #include "engine/core/log.h"
 
@@ -96,6 +103,51 @@ void wire_status_achievement() {
     };
 }
 
+// Stand-ins for the services later work builds: each logs what it was asked
+// and does nothing more, so a level runs to its end and says what it would do.
+class LoggingSaveGame : public SaveGameService {
+public:
+    bool save_game() override {
+        engine::log_info("save_game (stand-in): nothing written");
+        return false;
+    }
+};
+
+class ZeroPlayTime : public PlayTimeService {
+public:
+    double time() const override { return 0.0; }
+};
+
+class LoggingLeaderboard : public LeaderboardService {
+public:
+    void upload_level_entry(LevelType level, std::int64_t score, Mode mode) override {
+        engine::log_info("leaderboard (stand-in): " + std::string(level_type_name(level)) + " " +
+                         std::string(mode_name(mode)) + " score " + std::to_string(score));
+    }
+};
+
+class LoggingAnalytics : public AnalyticsService {
+public:
+    void track_event(const std::string& event_name, const engine::VariantMap& properties) override {
+        engine::log_info("analytics (stand-in): \"" + event_name + "\" with " + std::to_string(properties.size()) +
+                         " properties");
+    }
+};
+
+class LoggingModal : public ModalService {
+public:
+    void open(ModalType type, const engine::VariantMap&) override {
+        engine::log_info(std::string("modal (stand-in): ") + type_name(type) + " would open");
+    }
+};
+
+class LoggingRouter : public RouterService {
+public:
+    void navigate_to_route(Route route, const engine::VariantMap&, const engine::VariantMap&) override {
+        engine::log_info(std::string("router (stand-in): ") + route_name(route) + " would open");
+    }
+};
+
 int64_t steady_msec() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -116,7 +168,13 @@ std::vector<ServiceStep> Services::default_startup_order() {
         service_step<Audio>("Audio"),
         service_step<Settings>("Settings"),
         service_step<WindowManager>("WindowManager"),
-        service_step<MusicPlayer>("MusicPlayer"),
+        service_step<MusicPlayer>("MusicPlayer",
+                                  [](Services& s) {
+                                      auto music = std::make_unique<MusicPlayer>(s);
+                                      // The music follows the level's end and its spawned enemies.
+                                      Level::connect_music(*music);
+                                      return music;
+                                  }),
         service_step<Tokens>("Tokens", [](Services& s) { return std::make_unique<Tokens>(s.flags().demo_build); }),
         service_step<Upgrades>("Upgrades", [](Services& s) { return make_upgrades(s); }),
         service_step<UpgradeValues>("UpgradeValues",
@@ -136,14 +194,39 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                  });
                                  return levels;
                              }),
-        // SaveSystem and PlayTime go here.
+        // Stand-ins until the save system and the play timer are built.
+        service_step<SaveGameService>("SaveSystem",
+                                      [](Services&) -> std::unique_ptr<SaveGameService> {
+                                          return std::make_unique<LoggingSaveGame>();
+                                      }),
+        service_step<PlayTimeService>("PlayTime",
+                                      [](Services&) -> std::unique_ptr<PlayTimeService> {
+                                          return std::make_unique<ZeroPlayTime>();
+                                      }),
         // A stand-in until the Steam achievements are built: it records and logs.
         service_step<Achievements>("Achievements",
                                    [](Services&) {
                                        wire_status_achievement();
                                        return std::make_unique<Achievements>();
                                    }),
-        // Later services, in this order: Leaderboard, PostHog, Modal, Router, DebugCanvas.
+        // Stand-ins until the online services, the dialogs and the router are built.
+        service_step<LeaderboardService>("Leaderboard",
+                                         [](Services&) -> std::unique_ptr<LeaderboardService> {
+                                             return std::make_unique<LoggingLeaderboard>();
+                                         }),
+        service_step<AnalyticsService>("PostHog",
+                                       [](Services&) -> std::unique_ptr<AnalyticsService> {
+                                           return std::make_unique<LoggingAnalytics>();
+                                       }),
+        service_step<ModalService>("Modal",
+                                   [](Services&) -> std::unique_ptr<ModalService> {
+                                       return std::make_unique<LoggingModal>();
+                                   }),
+        service_step<RouterService>("Router",
+                                    [](Services&) -> std::unique_ptr<RouterService> {
+                                        return std::make_unique<LoggingRouter>();
+                                    }),
+        // Later services: DebugCanvas.
     };
 }
 
