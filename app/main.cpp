@@ -22,6 +22,7 @@
 #include "engine/platform/sdl_input.h"
 #include "engine/scene/scene_drawer.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/world_picker.h"
 #include "engine/widgets/gui_root.h"
 #include "engine/widgets/text_system_measurer.h"
 #include "engine/platform/window.h"
@@ -276,6 +277,8 @@ int main(int argc, char** argv) {
     auto* gui = game->tree().get_root()->make_child<engine::GuiRoot>();
     gui->set_viewport_size(RenderDemo::DESIGN_SIZE);
     gui->set_text_measurer(std::make_shared<engine::TextSystemMeasurer>(text));
+    // World objects under the pointer (build points, the core, towers) take what the widgets left.
+    game->tree().get_root()->make_child<engine::WorldPicker>()->set_view_size(RenderDemo::DESIGN_SIZE);
     // Every shader material compiles once at start, so no frame stalls later.
     game->tree().get_root()->add_child(std::make_unique<ShaderCache>(ShaderCache::register_shaders(shaders)));
     backend->warm_up(shaders);
