@@ -8,7 +8,7 @@
 namespace {
 // The project's physics settings: layer number - 1 -> name.
 constexpr std::array<std::string_view, CollisionLayers::LAYER_COUNT> NAMES = {
-    "Wall", "Enemy", "Tower", "Pool",
+    "Wall", "Enemy", "Tower", "Pool", "Gem",
 };
 } // namespace
 
