@@ -352,7 +352,8 @@ void Core::apply_burn_pulse(const std::vector<engine::ObjectId>& excluded, doubl
     const UpgradeValues& up = upgrade_values();
     if (!up.is_bought(UpgradeId::CORE_BURN_PULSE)) return;
     const double now = game_msec(*this);
-    if (now - last_pulse_time < pulse_cooldown * 1000.0) return;
+    // The game clock counts from start-up, so a core that never pulsed is never waiting.
+    if (has_pulsed_ && now - last_pulse_time < pulse_cooldown * 1000.0) return;
     const double damage = base_pulse_damage * (1.0 + up.get_value(UpgradeId::CORE_BURN_PULSE_DAMAGE)) * multiplier;
     const double range = get_pulse_range();
     const Vec2 at = get_global_position();
@@ -365,6 +366,7 @@ void Core::apply_burn_pulse(const std::vector<engine::ObjectId>& excluded, doubl
     if (CirclePulse* ring = pulse_.get()) ring->pulse();
     play_on_bus(Audio::sfx::SLOW, at, 1.3f, 1.5f, -10.0f, "SideChainer");
     last_pulse_time = now;
+    has_pulsed_ = true;
 }
 
 engine::Task<> Core::burn_after(engine::Handle<Enemy> handle, double delay, double damage) {

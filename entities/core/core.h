@@ -163,4 +163,5 @@ private:
     engine::Handle<Transition> progress_transition_;
     bool set_up_ = false;
     bool hovered_ = false;
+    bool has_pulsed_ = false;
 };

@@ -234,6 +234,8 @@ public:
     engine::Handle<engine::Node> previously_targeted_enemy;
     static constexpr int AUTO_UPGRADE_CALLS_PER_FRAME = 50;
     static constexpr double MARK_DEBOUNCE_SECONDS = 0.1;
+    /// Changes of the wallet start an auto-upgrade chain at most this often.
+    static constexpr double GEMS_CHANGED_THROTTLE_SECONDS = 0.05;
 
     // --- what combat calls ------------------------------------------------------------------
     engine::Node2D* get_level_node() override { return this; }
@@ -288,6 +290,7 @@ private:
     void on_receive_damage(const std::shared_ptr<DamageEntity>& hit);
     void connect_bookkeeping();
     engine::Task<> continue_auto_upgrade_next_frame();
+    engine::Task<> auto_upgrade_after_gems_changed();
     engine::Task<> menu_sequence();
     void on_mark_changed(engine::ObjectId enemy);
     void on_mark_removed();
@@ -315,6 +318,7 @@ private:
     engine::Handle<LevelCamera> camera_;
     engine::Handle<EnemyTarget> enemy_target_;
     std::unique_ptr<TowerStatsLink> tower_stats_;
+    bool auto_upgrade_throttled_ = false;
     std::vector<engine::Connection> static_connections_;
     std::vector<std::function<void()>> disconnects_;
 };
