@@ -40,6 +40,10 @@ BEGIN {
 function layer_of(p) {
     if (p ~ /^engine\/platform\//) return "platform"
     if (p ~ /^engine\//) return "engine"
+    # Towers and the gem economy; their kinds are a shared id type, which the action list
+    # and the build counts of levels name.
+    if (p ~ /^entities\/tower\/tower_type\./) return "combat model"
+    if (p ~ /^entities\/(tower|gem|gem_stash|artifact)\//) return "level runtime"
     if (p ~ /^app\// || p ~ /^sandbox\//) return "composition root"
     if (p ~ /^utilities\/services\.cpp$/ || p ~ /^utilities\/game_main_loop\./) return "composition root"
     # Level ids are shared id types: upgrades name the levels they unlock with.

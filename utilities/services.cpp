@@ -36,6 +36,8 @@
 #include "utilities/router_service.h"
 #include "utilities/save_game_service.h"
 #include "levels/levels.h"
+#include "entities/artifact/artifacts.h"
+#include "entities/tower/towers.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -181,7 +183,13 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                     [](Services& s) -> std::unique_ptr<UpgradeValues> {
                                         return std::make_unique<UpgradeCatalogueValues>(s.get<Upgrades>());
                                     }),
-        // Artifacts, Enemies, Towers and Enchants go here.
+        service_step<Artifacts>("Artifacts",
+                                [](Services& s) {
+                                    return std::make_unique<Artifacts>(s.find<Tokens>(), s.find<Upgrades>());
+                                }),
+        // Enemies goes here.
+        service_step<Towers>("Towers", [](Services&) { return std::make_unique<Towers>(); }),
+        // Enchants goes here.
         service_step<LevelMaps>("LevelMaps"),
         service_step<Levels>("Levels",
                              [](Services& s) {

@@ -11,7 +11,6 @@
 #include "engine/scene/scene_tree.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/level/level.h"
-#include "gameplay/level/player_action.h"
 #include "gameplay/level/tower_catalogue_link.h"
 #include "gameplay/level/tower_stats_link.h"
 #include "ui/color_utils.h"
@@ -258,8 +257,8 @@ void BuildPoint::play_grow() { CombatSound::play(Audio::sfx::GROW, get_global_po
 
 void BuildPoint::unlock() {
     if (!is_unlockable()) return;
-    PlayerAction action;
-    action.type = PlayerAction::ActionType::UNLOCK_BUILD_POINT;
+    LevelInterface::PlayerAction action;
+    action.type = LevelInterface::ActionType::UNLOCK_BUILD_POINT;
     action.coords = coords;
     if (Level* level = Level::get_active_level()) level->register_action(action);
     unlocked = true;

@@ -55,6 +55,8 @@ HeadlessLevelRun::Result HeadlessLevelRun::run(engine::SceneTree& tree, const Op
     Result result;
     result.seed = *record.seed;
     Level* level = screen->get_level();
+    if (options.invulnerable_core && level && level->core)
+        level->core->get_health_component()->infinite_health = true;
     // The replay's clock is the engine's fixed step: time scale changes nothing of the outcome.
     tree.set_time_scale(1.0);
     while (alive && level && !level->end_sequence_finished && result.ticks < options.max_ticks) {
@@ -76,7 +78,7 @@ HeadlessLevelRun::Result HeadlessLevelRun::run(engine::SceneTree& tree, const Op
         if (ScenarioPlayer* replay = alive->get_scenario_player())
             for (const std::string& entry : replay->replay_log()) log += entry + "\n";
         for (const PlayerAction& a : Level::action_list)
-            log += std::string(PlayerAction::type_name(a.type)) + " " + std::to_string(a.coords.x) + "," +
+            log += std::string(PlayerActionNames::type_name(a.type)) + " " + std::to_string(a.coords.x) + "," +
                    std::to_string(a.coords.y) + "\n";
         result.action_hash = engine::stable_hash(log);
     }

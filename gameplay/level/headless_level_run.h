@@ -32,6 +32,8 @@ public:
         /// Overrides the scenario's seed.
         std::optional<std::uint64_t> seed;
         std::int64_t max_ticks = DEFAULT_MAX_TICKS;
+        /// Development and benchmarks: the core loses no health, so a run without towers sees every wave.
+        bool invulnerable_core = false;
     };
 
     struct Result {

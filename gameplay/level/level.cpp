@@ -10,6 +10,10 @@
 #include "entities/build_point/build_point.h"
 #include "entities/core/core.h"
 #include "entities/enemy/enemy.h"
+#include "entities/gem/gem.h"
+#include "entities/gem/gem_multi_mesh.h"
+#include "entities/gem_stash/gem_stash.h"
+#include "entities/tower/tower.h"
 #include "entities/pool/pool_manager.h"
 #include "entities/spawn_point/spawn_point.h"
 #include "gameplay/challenges/challenge_events.h"
@@ -20,6 +24,7 @@
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/tower_interface.h"
 #include "gameplay/health/health_component.h"
+#include "entities/tower/tower_type.h"
 #include "gameplay/enemy_target/enemy_target.h"
 #include "gameplay/level/level_camera.h"
 #include "gameplay/level/overkill_chain.h"
@@ -54,20 +59,6 @@ Tiles* find_first_tiles(engine::Node& node) {
         if (Tiles* deeper = find_first_tiles(*child)) return deeper;
     }
     return nullptr;
-}
-
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
-    if (b > 0 && a > MAX - b) return MAX;
-    if (b < 0 && a < -MAX - b) return -MAX;
-    return a + b;
-}
-
-/// A real number of gems as a whole count that never overflows.
-std::int64_t whole_gems(double value) {
-    if (!(value > 0.0)) return 0;
-    if (value >= 9.0e18) return std::numeric_limits<std::int64_t>::max();
-    return std::int64_t(value);
 }
 
 ChallengeHit challenge_hit_of(const DamageEntity& hit) {
@@ -122,6 +113,8 @@ Level::Level() : engine::Node2D("Level"), LevelInterface(*this, DEFAULT_SEED) {
     make_child<PoolManager>();
     make_child<DamageNumberManager>();
     spawn_manager_ = engine::Handle<SpawnManager>(make_child<SpawnManager>());
+    make_child<GemMultiMesh>();
+    gem_stash_ = engine::Handle<GemStash>(static_cast<GemStash*>(add_child(GemStash::Scene::instantiate())));
     global_damage_component_ = engine::Handle<DamageComponent>(make_child<DamageComponent>("GlobalDamageComponent"));
     camera_ = engine::Handle<LevelCamera>(make_child<LevelCamera>());
     camera_->current = false;  // made current at set-up
@@ -154,11 +147,11 @@ engine::VariantArray Level::get_readable_action_list() {
     engine::VariantArray out;
     for (const PlayerAction& a : action_list) {
         engine::VariantMap m;
-        m.set("type", std::string(PlayerAction::type_name(a.type)));
+        m.set("type", std::string(PlayerActionNames::type_name(a.type)));
         m.set("coords", engine::VariantArray{engine::Variant(std::int64_t(a.coords.x)), engine::Variant(std::int64_t(a.coords.y))});
-        if (a.type == PlayerAction::ActionType::ENCHANT_TOWER && a.enchant)
+        if (a.type == LevelInterface::ActionType::ENCHANT_TOWER && a.enchant)
             m.set("enchant", std::string(Enchants::get_enchant_string_id(*a.enchant)));
-        if (a.type == PlayerAction::ActionType::BUILD_TOWER && a.tower_type) m.set("tower_type", *a.tower_type);
+        if (a.type == LevelInterface::ActionType::BUILD_TOWER && a.tower_type) m.set("tower_type", std::string(tower_type_name(*a.tower_type)));
         out.push_back(m);
     }
     return out;
@@ -240,8 +233,6 @@ void Level::set_up() {
     // The level's generators: one seed replays the same fight and the same looks.
     get_rng().seed(seed);
     CombatSound::cosmetic_rng().seed(seed);
-    gems_ = 1 + whole_gems(upgrade_values().get_value(UpgradeId::STARTING_GEMS) +
-                           upgrade_values().get_value(UpgradeId::STARTING_GEMS_2));
 
     // 7-10: the map layer, the active level, the map's entities.
     tiles_ = engine::Handle<Tiles>(find_first_tiles(*this));
@@ -277,6 +268,8 @@ void Level::set_up() {
     // 11: ready.
     engine::Handle<Level> self(this);
     static_signals.ready.emit(get_instance_id());
+    if (!self) return;
+    became_ready.emit();
     if (!self) return;
 
     // 15-18: action list, wave label, endless waves.
@@ -376,14 +369,12 @@ void Level::connect_signals() {
             },
             this);
     }
-    gems_changed.connect([](std::int64_t gems) { ChallengeEvents::static_signals.gems_changed.emit(gems); }, this);
+    // The wallet reports to the challenges itself; the level relays its reports to its own listeners.
+    if (GemStash* stash = gem_stash_.get())
+        stash->gems_changed.connect([this](const std::int64_t& gems) { gems_changed.emit(gems); }, this);
 
     // What the challenges ask while this level runs.
     engine::Handle<Level> self(this);
-    ChallengeEvents::queries.current_gems = [self]() -> std::optional<std::int64_t> {
-        if (Level* l = self.get()) return l->get_current_gems();
-        return std::nullopt;
-    };
     ChallengeEvents::queries.core_damage_taken_total = [self]() -> std::optional<double> {
         Level* l = self.get();
         Core* c = l ? l->core.get() : nullptr;
@@ -489,33 +480,64 @@ double Level::get_boss_health_multiplier(int wave_index) const {
 
 // --- the gem wallet ----------------------------------------------------------------------------
 
+GemStash* Level::get_gem_stash() const { return gem_stash_.get(); }
+
+std::int64_t Level::get_current_gems() const {
+    GemStash* stash = gem_stash_.get();
+    return stash ? stash->get_value() : 0;
+}
+
 bool Level::spend_gems(std::int64_t amount) {
-    if (amount < 0 || gems_ < amount) return false;
-    gems_ -= amount;
-    gems_changed.emit(gems_);
-    return true;
+    GemStash* stash = gem_stash_.get();
+    return stash && amount >= 0 && stash->spend_gems(amount);
 }
 
 void Level::gain_gems(std::int64_t amount) {
-    if (amount <= 0) return;
-    gems_ = saturating_add(gems_, amount);
-    gems_changed.emit(gems_);
+    if (GemStash* stash = gem_stash_.get(); stash && amount > 0) stash->gain_gems(amount);
 }
 
-void Level::drop_gems(int count, engine::Vec2) { gain_gems(count); }
+void Level::drop_gems(int count, engine::Vec2 position) {
+    if (count > 0) Gem::drop_gems(world(), count, position);
+}
 
-void Level::collect_gems(std::int64_t count, engine::Vec2) { gain_gems(count); }
+void Level::collect_gems(std::int64_t count, engine::Vec2 position) {
+    if (count > 0) Gem::drop_gems(world(), double(count), position, true);
+}
 
 void Level::earn_interest() {
-    const double rate = upgrade_values().get_value(UpgradeId::ECONOMY_GEM_INTEREST);
-    gain_gems(whole_gems(rate * double(gems_)));
+    if (GemStash* stash = gem_stash_.get()) stash->earn_interest();
 }
 
 // --- bookkeeping ------------------------------------------------------------------------------
 
 void Level::register_action(const PlayerAction& action) { action_list.push_back(action); }
 
-void Level::set_core(Core& new_core) { core = engine::Handle<Core>(&new_core); }
+bool Level::is_level_ready() const { return get_active_level() == this; }
+
+int Level::get_built_tower_count(TowerType type) const {
+    return int(std::count_if(built_towers.begin(), built_towers.end(), [type](engine::ObjectId id) {
+        const auto* tower = engine::object_cast<Tower>(engine::object_from_id(id));
+        return tower && tower->type == type;
+    }));
+}
+
+bool Level::is_any_wave_in_progress() const {
+    SpawnManager* sm = spawn_manager_.get();
+    return sm && sm->is_any_wave_in_progress();
+}
+
+void Level::set_core(Core& new_core) {
+    core = engine::Handle<Core>(&new_core);
+    // The core damage challenge follows the core's hits and its damage-taken total.
+    engine::Handle<Core> followed = core;
+    new_core.get_health_component()->receive_damage.connect(
+        [followed](const std::shared_ptr<DamageEntity>&) {
+            if (Core* c = followed.get())
+                ChallengeEvents::static_signals.core_damage_received.emit(
+                    c->get_health_component()->get_damage_taken_total());
+        },
+        this);
+}
 
 void Level::register_built_tower(engine::Node& tower) {
     built_towers.push_back(tower.get_instance_id());

@@ -40,6 +40,7 @@
 #include "ui/start_wave_button_state.h"
 
 class Core;
+class GemStash;
 class DamageComponent;
 class EnemyTarget;
 class LevelCamera;
@@ -187,27 +188,31 @@ public:
     double get_base_health_multiplier(int wave_index) const override;
     double get_boss_health_multiplier(int wave_index) const override;
 
-    // --- the gem wallet ---------------------------------------------------------------------
-    std::int64_t get_current_gems() const { return gems_; }
-    double get_gem_stash_value() const override { return double(gems_); }
+    // --- the gem wallet (the level's GemStash) ------------------------------------------------
+    GemStash* get_gem_stash() const;
+    std::int64_t get_current_gems() const;
+    double get_gem_stash_value() const override { return double(get_current_gems()); }
     /// False, with nothing taken, when the wallet holds fewer.
-    bool spend_gems(std::int64_t amount);
-    void gain_gems(std::int64_t amount);
-    /// Gems an enemy drops; they are collected at once.
+    bool spend_gems(std::int64_t amount) override;
+    void gain_gems(std::int64_t amount) override;
+    /// Gems an enemy drops, for the player to pick up.
     void drop_gems(int count, engine::Vec2 position) override;
-    /// Gems dropped with auto pickup (the early-start reward).
+    /// Gems dropped with auto pickup (the early-start reward): they fly into the wallet.
     void collect_gems(std::int64_t count, engine::Vec2 position);
-    /// Pays the interest of the end of a wave: the whole part of ECONOMY_GEM_INTEREST x gems held.
+    /// Pays the interest of the end of a wave: floor(ECONOMY_GEM_INTEREST x gems held), flying in.
     void earn_interest();
-    /// After each change of the wallet.
+    /// The wallet's throttled change report, relayed.
     engine::Signal<std::int64_t> gems_changed;
 
     // --- bookkeeping --------------------------------------------------------------------------
-    void register_action(const PlayerAction& action);
+    void register_action(const PlayerAction& action) override;
     void set_core(Core& new_core);
+    bool is_level_ready() const override;
     /// A tower starts standing; it is kept by id.
-    void register_built_tower(engine::Node& tower);
-    void remove_tower(engine::Node& tower);
+    void register_built_tower(engine::Node& tower) override;
+    void remove_tower(engine::Node& tower) override;
+    int get_built_tower_count(TowerType type) const override;
+    bool is_any_wave_in_progress() const override;
     void register_build_point(engine::Node& build_point);
     /// Charges every built tower by `seconds` (early starts, the core).
     void charge_towers(double seconds);
@@ -234,8 +239,6 @@ public:
     engine::Handle<engine::Node> previously_targeted_enemy;
     static constexpr int AUTO_UPGRADE_CALLS_PER_FRAME = 50;
     static constexpr double MARK_DEBOUNCE_SECONDS = 0.1;
-    /// Changes of the wallet start an auto-upgrade chain at most this often.
-    static constexpr double GEMS_CHANGED_THROTTLE_SECONDS = 0.05;
 
     // --- what combat calls ------------------------------------------------------------------
     engine::Node2D* get_level_node() override { return this; }
@@ -290,7 +293,6 @@ private:
     void on_receive_damage(const std::shared_ptr<DamageEntity>& hit);
     void connect_bookkeeping();
     engine::Task<> continue_auto_upgrade_next_frame();
-    engine::Task<> auto_upgrade_after_gems_changed();
     engine::Task<> menu_sequence();
     void on_mark_changed(engine::ObjectId enemy);
     void on_mark_removed();
@@ -311,14 +313,13 @@ private:
 
     bool game_over_ = false;
     bool set_up_done_ = false;
-    std::int64_t gems_ = 0;
+    engine::Handle<GemStash> gem_stash_;
     engine::Handle<SpawnManager> spawn_manager_;
     engine::Handle<Tiles> tiles_;
     engine::Handle<DamageComponent> global_damage_component_;
     engine::Handle<LevelCamera> camera_;
     engine::Handle<EnemyTarget> enemy_target_;
     std::unique_ptr<TowerStatsLink> tower_stats_;
-    bool auto_upgrade_throttled_ = false;
     std::vector<engine::Connection> static_connections_;
     std::vector<std::function<void()>> disconnects_;
 };

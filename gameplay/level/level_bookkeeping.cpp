@@ -41,14 +41,8 @@ void Level::connect_bookkeeping() {
     // 23: the auto-upgrade starts unpressed; each change of the wallet may upgrade.
     auto_upgrade_toggle_visible = upgrade_values().is_bought(UpgradeId::TOWER_UPGRADE_AUTO);
     auto_upgrade_toggle_pressed = false;
-    gems_changed.connect(
-        [this](std::int64_t) {
-            // At most one new chain per 0.05 s, as the wallet's own announcements come.
-            if (auto_upgrade_throttled_) return;
-            auto_upgrade_throttled_ = true;
-            engine::detach(auto_upgrade_after_gems_changed());
-        },
-        this);
+    // The wallet announces its changes at most every 0.05 s; each may start a chain.
+    gems_changed.connect([this](std::int64_t) { auto_upgrade_towers(); }, this);
     // 28: an open tower or build menu keeps the quick menu off.
     FloatingOptionList::static_signals.option_list_appeared.connect(
         [this](engine::ObjectId) {
@@ -140,12 +134,6 @@ void Level::auto_upgrade_towers(bool skip_upgrade_check, int call_count) {
     }
     // The 51st upgrade of a frame: the chain goes on after the next physics step.
     engine::detach(continue_auto_upgrade_next_frame());
-}
-
-engine::Task<> Level::auto_upgrade_after_gems_changed() {
-    co_await engine::wait_seconds(GEMS_CHANGED_THROTTLE_SECONDS, true);
-    auto_upgrade_throttled_ = false;
-    auto_upgrade_towers();
 }
 
 engine::Task<> Level::continue_auto_upgrade_next_frame() {

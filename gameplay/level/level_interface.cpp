@@ -18,10 +18,14 @@ LevelInterface* LevelInterface::of(const engine::Node* node) {
     return nullptr;
 }
 
+LevelInterface* LevelInterface::running() {
+    engine::SceneTree* tree = engine::SceneTree::current();
+    return tree ? of(tree->get_first_node_in_group(RUNNING_GROUP)) : nullptr;
+}
+
 engine::Rng& LevelInterface::rng_of(const engine::Node* node) {
     if (LevelInterface* level = of(node)) return level->get_rng();
-    if (engine::SceneTree* tree = engine::SceneTree::current())
-        if (LevelInterface* running = of(tree->get_first_node_in_group(RUNNING_GROUP))) return running->get_rng();
+    if (LevelInterface* level = running()) return level->get_rng();
     static engine::Rng fallback(0);
     return fallback;
 }

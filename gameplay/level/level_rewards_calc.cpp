@@ -187,10 +187,10 @@ LevelRewards Level::calculate_rewards(bool won) {
 
     // 8. Gem conversion, on victory.
     if (won && up.get_current_level(UpgradeId::GEM_CONVERT) >= 1) {
-        const std::int64_t tokens = rounded(double(gems_) * up.get_value(UpgradeId::GEM_CONVERT));
+        const std::int64_t tokens = rounded(double(get_current_gems()) * up.get_value(UpgradeId::GEM_CONVERT));
         if (tokens > 0) {
             out.add_total(main_token_type, tokens);
-            out.reward_items.push_back({.title = "GEMS_CONVERTED", .input_text = std::to_string(gems_),
+            out.reward_items.push_back({.title = "GEMS_CONVERTED", .input_text = std::to_string(get_current_gems()),
                                         .input_icon = GEM_ICON, .token_count = tokens, .token_type = main_token_type});
         }
     }

@@ -250,6 +250,8 @@ void SpawnManager::register_spawned_enemy(Enemy& enemy) {
     if (!alive) return;
     static_signals.enemy_spawned.emit(id);
     if (!alive) return;
+    if (Level* l = level()) l->enemy_spawned.emit(id);
+    if (!alive) return;
     active_enemies.push_back({alive, enemy.spawned_wave_index, enemy.spawn_index});
     enemy.died.connect([this, id] { on_enemy_left(id); }, this);
     enemy.destroyed.connect([this, id] { on_enemy_left(id); }, this);

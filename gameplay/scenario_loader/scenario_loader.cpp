@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/user_files.h"
+#include "entities/tower/tower_type.h"
 #include "gameplay/level/level.h"
 #include "levels/levels.h"
 #include "utilities/services.h"
@@ -29,7 +30,7 @@ bool read_action(const json& in, PlayerAction& out, std::string_view origin) {
     if (!in.is_object()) return fail(origin, "an action is not an object");
     const auto type = in.find("type");
     if (type == in.end() || !type->is_string()) return fail(origin, "an action has no type");
-    std::optional<PlayerAction::ActionType> parsed = PlayerAction::type_from_name(type->get<std::string>());
+    std::optional<LevelInterface::ActionType> parsed = PlayerActionNames::type_from_name(type->get<std::string>());
     if (!parsed) return fail(origin, "unknown action type '" + type->get<std::string>() + "'");
     out.type = *parsed;
     const auto coords = in.find("coords");
@@ -38,9 +39,9 @@ bool read_action(const json& in, PlayerAction& out, std::string_view origin) {
         return fail(origin, "an action's coords are not two whole numbers");
     out.coords = {(*coords)[0].get<int>(), (*coords)[1].get<int>()};
     if (const auto tower = in.find("tower_type"); tower != in.end()) {
-        if (!tower->is_string() || !PlayerAction::is_tower_type_name(tower->get<std::string>()))
-            return fail(origin, "unknown tower type " + tower->dump());
-        out.tower_type = tower->get<std::string>();
+        std::optional<TowerType> kind = tower->is_string() ? tower_type_from_name(tower->get<std::string>()) : std::nullopt;
+        if (!kind || *kind == TowerType::BASE) return fail(origin, "unknown tower type " + tower->dump());
+        out.tower_type = *kind;
     }
     if (const auto enchant = in.find("enchant"); enchant != in.end()) {
         if (!enchant->is_string()) return fail(origin, "an enchant is not a name");
@@ -143,10 +144,10 @@ std::string ScenarioLoader::to_json(const ScenarioRecord& record) {
     json actions = json::array();
     for (const PlayerAction& a : record.actions) {
         json item = json::object();
-        item["type"] = std::string(PlayerAction::type_name(a.type));
+        item["type"] = std::string(PlayerActionNames::type_name(a.type));
         item["coords"] = json::array({a.coords.x, a.coords.y});
-        if (a.type == PlayerAction::ActionType::BUILD_TOWER && a.tower_type) item["tower_type"] = *a.tower_type;
-        if (a.type == PlayerAction::ActionType::ENCHANT_TOWER && a.enchant)
+        if (a.type == LevelInterface::ActionType::BUILD_TOWER && a.tower_type) item["tower_type"] = std::string(tower_type_name(*a.tower_type));
+        if (a.type == LevelInterface::ActionType::ENCHANT_TOWER && a.enchant)
             item["enchant"] = std::string(Enchants::get_enchant_string_id(*a.enchant));
         actions.push_back(item);
     }

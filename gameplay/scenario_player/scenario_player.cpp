@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
+#include "entities/gem/gem.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/spawn_manager.h"
 
@@ -38,6 +39,15 @@ engine::Task<> ScenarioPlayer::start() {
             SpawnManager* m = l ? l->get_spawn_manager() : nullptr;
             if (running && l && m && !l->is_game_over() && !m->compute_any_wave_in_progress()) press_start(*l);
         }, this);
+    // Every dropped gem is picked up at once while a replay runs.
+    Gem::static_signals.dropped.connect([](Gem* gem) {
+        engine::Handle<Gem> dropped(gem);
+        if (!running || !dropped) return;
+        if (engine::SceneTree* tree = dropped->get_tree())
+            tree->call_deferred([dropped] {
+                if (Gem* g = dropped.get()) g->pick_up();
+            });
+    }, this);
     Level::static_signals.level_ended.connect([this](engine::ObjectId id, bool won) {
         if (level_.id() == id) static_signals.scenario_ended.emit(scenario.name, won);
     }, this);
@@ -73,8 +83,8 @@ void ScenarioPlayer::run_next_action() {
         running_action = false;
         if (!done) return;  // tried again at the next change of the gem count
         const std::string cell = std::to_string(action.coords.x) + "," + std::to_string(action.coords.y);
-        engine::log_info("Ran action " + std::string(PlayerAction::type_name(action.type)) + " at " + cell);
-        note(std::string(PlayerAction::type_name(action.type)) + " " + cell);
+        engine::log_info("Ran action " + std::string(PlayerActionNames::type_name(action.type)) + " at " + cell);
+        note(std::string(PlayerActionNames::type_name(action.type)) + " " + cell);
         ++action_index;
         level = level_.get();
         if (!level) return;
@@ -83,14 +93,14 @@ void ScenarioPlayer::run_next_action() {
 
 bool ScenarioPlayer::perform(Level& level, const PlayerAction& action) {
     switch (action.type) {
-        case PlayerAction::ActionType::DEMOLISH_TOWER:
+        case LevelInterface::ActionType::DEMOLISH_TOWER:
             // An empty cell counts as done.
             if (tower_actions) tower_actions(level, action);
             return true;
-        case PlayerAction::ActionType::BUILD_TOWER:
-        case PlayerAction::ActionType::UPGRADE_TOWER:
-        case PlayerAction::ActionType::ENCHANT_TOWER:
-        case PlayerAction::ActionType::UNLOCK_BUILD_POINT:
+        case LevelInterface::ActionType::BUILD_TOWER:
+        case LevelInterface::ActionType::UPGRADE_TOWER:
+        case LevelInterface::ActionType::ENCHANT_TOWER:
+        case LevelInterface::ActionType::UNLOCK_BUILD_POINT:
             return tower_actions && tower_actions(level, action);
     }
     return false;

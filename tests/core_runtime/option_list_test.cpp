@@ -116,11 +116,13 @@ TEST(OptionList, PurchasableItemsFollowTheWalletAndTheOwnersVerdict) {
     o.list->appear();
     EXPECT_FALSE(item->can_afford);
     EXPECT_EQ(item->get_panel_tint(), FloatingOptionItem::DISABLED_TINT);
-    level.gain_gems(1);  // 30: white without reopening
+    level.gain_gems(1);  // 30: white without reopening, once the wallet announces it
+    rf.ticks(4);
     EXPECT_TRUE(item->can_afford);
     EXPECT_EQ(item->get_panel_tint(), (engine::Color{1, 1, 1, 1}));
     item->set_enabled(false);
     level.gain_gems(100);
+    rf.ticks(4);
     EXPECT_EQ(item->get_panel_tint(), FloatingOptionItem::DISABLED_TINT);
 
     item->set_cost(-1);

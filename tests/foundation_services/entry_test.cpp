@@ -126,10 +126,11 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
     const std::vector<std::string> expected = {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
         "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
-        "construct:Upgrades", "construct:UpgradeValues", "construct:LevelMaps", "construct:Levels",
-        "construct:SaveSystem", "construct:PlayTime", "construct:Achievements", "construct:Leaderboard",
-        "construct:PostHog", "construct:Modal", "construct:Router", "entry", "ready:Build", "ready:Steamworks",
-        "ready:Audio", "ready:Settings", "ready:WindowManager", "ready:MusicPlayer", "ready:Levels",
+        "construct:Upgrades", "construct:UpgradeValues", "construct:Artifacts", "construct:Towers",
+        "construct:LevelMaps", "construct:Levels", "construct:SaveSystem", "construct:PlayTime",
+        "construct:Achievements", "construct:Leaderboard", "construct:PostHog", "construct:Modal",
+        "construct:Router", "entry", "ready:Build", "ready:Steamworks", "ready:Audio", "ready:Settings",
+        "ready:WindowManager", "ready:MusicPlayer", "ready:Levels",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.

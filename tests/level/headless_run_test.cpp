@@ -51,9 +51,9 @@ TEST(HeadlessRun, AnActionThatCannotBeDoneWaitsAndTheWavesGoOn) {
     ScenarioRecord record;
     record.level = "LEVEL_1";
     PlayerAction build;
-    build.type = PlayerAction::ActionType::BUILD_TOWER;
+    build.type = LevelInterface::ActionType::BUILD_TOWER;
     build.coords = {2, 1};
-    build.tower_type = "ARROW";
+    build.tower_type = TowerType::ARROW;
     record.actions = {build};
     const HeadlessLevelRun::Result with_action = play(LevelType::LEVEL_1, 7, record);
     EXPECT_TRUE(with_action.finished);
@@ -98,16 +98,22 @@ TEST(ScenarioFiles, WriteAndReadBackTheSameRecord) {
     r.mode = Mode::TOKEN_LIMIT;
     r.seed = 42;
     r.upgrades.set("CORE_HEALTH", 2);
-    PlayerAction build{PlayerAction::ActionType::BUILD_TOWER, {3, -1}, std::string("FIRE"), std::nullopt};
-    PlayerAction enchant{PlayerAction::ActionType::ENCHANT_TOWER, {3, -1}, std::nullopt, Enchants::Type::ICE};
-    PlayerAction demolish{PlayerAction::ActionType::DEMOLISH_TOWER, {3, -1}, std::nullopt, std::nullopt};
+    PlayerAction build{LevelInterface::ActionType::BUILD_TOWER, {3, -1}, TowerType::FIRE, std::nullopt};
+    PlayerAction enchant{LevelInterface::ActionType::ENCHANT_TOWER, {3, -1}, std::nullopt, Enchants::Type::ICE};
+    PlayerAction demolish{LevelInterface::ActionType::DEMOLISH_TOWER, {3, -1}, std::nullopt, std::nullopt};
     r.actions = {build, enchant, demolish};
     r.name = "LEVEL_2";
     std::optional<ScenarioRecord> back = ScenarioLoader::load_scenario_from_json(ScenarioLoader::to_json(r));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->mode, Mode::TOKEN_LIMIT);
     EXPECT_EQ(back->seed, std::optional<std::uint64_t>(42));
-    EXPECT_EQ(back->actions, r.actions);
+    ASSERT_EQ(back->actions.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(back->actions[i].type, r.actions[i].type);
+        EXPECT_EQ(back->actions[i].coords, r.actions[i].coords);
+        EXPECT_EQ(back->actions[i].tower_type, r.actions[i].tower_type);
+        EXPECT_EQ(back->actions[i].enchant, r.actions[i].enchant);
+    }
     EXPECT_EQ(back->upgrades.get("CORE_HEALTH"), std::optional<int>(2));
     EXPECT_EQ(ScenarioLoader::get_scenario_filename("LEVEL_3", Mode::HARD), "last_scenario_LEVEL_3_HARD.json");
 }

@@ -106,6 +106,7 @@ TEST(LevelRun, InterestOnAHugeWalletSaturates) {
     Level& level = f.start();
     level.gain_gems(std::numeric_limits<std::int64_t>::max() - 10);
     level.earn_interest();
+    f.seconds(3);  // the interest flies into the wallet
     EXPECT_EQ(level.get_current_gems(), std::numeric_limits<std::int64_t>::max());
 }
 
@@ -187,4 +188,68 @@ TEST(LevelRun, TheFinalLevelAsksForItsOwnMusicOnEverySpawn) {
     level._on_start_wave_button_pressed();
     f.seconds(0.1);
     EXPECT_EQ(f.music->state, MusicPlayer::State::FINAL_LEVEL);
+}
+
+namespace {
+
+Wave boss_wave(int boss_health, int grunts) {
+    Wave w;
+    SpawnEntry boss;
+    boss.type = T::GRUNT_BOSS;
+    boss.props.set("max_health", std::int64_t(boss_health));
+    SpawnEntry rest;
+    rest.type = T::GRUNT;
+    rest.count = grunts;
+    rest.spawn_cooldown = 0.3;
+    rest.delay = 5.0;  // after the boss's death blasts
+    w.entries = {boss, rest};
+    return w;
+}
+
+void hit(Enemy* e, double amount) {
+    DamageOptions o;
+    o.damage = amount;
+    o.target = engine::Handle<engine::Node>(e);
+    Damage::apply_damage(DamageEntity::create(o));
+}
+
+const RewardItem* row_titled(const LevelRewards& r, const std::string& title) {
+    for (const RewardItem& item : r.reward_items)
+        if (item.title == title) return &item;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(LevelRewardsRows, ADamagedBossPaysItsShareOnDefeat) {
+    LevelFixture f(LevelFixture::row_with_waves({boss_wave(1000, 0)}));
+    Level& level = f.start();
+    level._on_start_wave_button_pressed();
+    f.ticks(2);
+    std::vector<Enemy*> enemies = level.get_spawn_manager()->get_active_enemies();
+    ASSERT_EQ(enemies.size(), 1u);
+    hit(enemies[0], 256.0);
+    ASSERT_TRUE(f.run_to_end(300));
+    ASSERT_FALSE(level.did_win);
+    const RewardItem* boss = row_titled(*level.rewards, "BOSS_DAMAGED");
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(boss->input_text, "25%");
+    EXPECT_EQ(boss->token_count, 13);  // 25.6 % of 50
+}
+
+TEST(LevelRewardsRows, ABossWhoseKillWasPaidIsNotPaidAgainInTheBossRow) {
+    LevelFixture f(LevelFixture::row_with_waves({boss_wave(100, 3)}));
+    Level& level = f.start();
+    level._on_start_wave_button_pressed();
+    f.ticks(2);
+    std::vector<Enemy*> enemies = level.get_spawn_manager()->get_active_enemies();
+    ASSERT_EQ(enemies.size(), 1u);
+    hit(enemies[0], 1000.0);
+    ASSERT_TRUE(f.run_to_end(300));
+    ASSERT_FALSE(level.did_win);
+    EXPECT_FALSE(row_titled(*level.rewards, "BOSS_DAMAGED"));
+    const RewardItem* kills = row_titled(*level.rewards, "ENEMIES_DEFEATED_SINGULAR");
+    ASSERT_TRUE(kills);
+    EXPECT_EQ(kills->token_count, 50);
+    EXPECT_EQ(level.rewards->totals_text(), "BASIC 50");
 }

@@ -93,12 +93,13 @@ TEST(SpawnManager, EarlyStartPaysAQuarterOfTheRemainingGemsAndSpeedsTheOvertaken
         EXPECT_EQ(sm.get_early_spawn_rewards().gems, c.gems);
         level._on_start_wave_button_pressed();
         EXPECT_TRUE(sm.spawned_early);
-        EXPECT_EQ(level.get_current_gems() - before, c.gems) << "bonus level " << c.bonus_level;
         // Wave 0 still spawns: the clock runs at twice the speed until its last spawn is out.
         EXPECT_TRUE(sm.is_accelerated());
         const double clock = sm.spawn_progress_time;
         f.ticks(60);
         EXPECT_NEAR(sm.spawn_progress_time - clock, 2.0, 1e-6);
+        // The reward's gems fly into the wallet by themselves.
+        EXPECT_EQ(level.get_current_gems() - before, c.gems) << "bonus level " << c.bonus_level;
     }
 }
 
