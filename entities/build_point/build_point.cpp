@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "effects/line_node.h"
+#include "engine/core/log.h"
 #include "effects/polygon_node.h"
 #include "effects/spring.h"
 #include "engine/input/input_event.h"
@@ -269,15 +270,22 @@ void BuildPoint::unlock() {
 bool BuildPoint::build_tower(const std::string& tower_type) {
     if (!unlocked) return false;
     Level* level = Level::get_active_level();
+    if (!level) return false;
     const TowerCatalogueLink& catalogue = TowerCatalogueLink::current();
-    if (!level || !level->spend_gems(catalogue.get_build_cost(tower_type))) return false;
     TowerCatalogueLink::TowerPlan plan;
     plan.kind = tower_type;
     plan.position = level->to_level_local(get_global_position());
     plan.enchant = enchant;
     plan.coords = coords;
     plan.build_point = get_instance_id();
-    if (std::unique_ptr<engine::Node2D> tower = catalogue.instantiate(plan)) level->add_child(std::move(tower));
+    // Made before paying: a kind that cannot be made costs nothing.
+    std::unique_ptr<engine::Node2D> tower = catalogue.instantiate(plan);
+    if (!tower) {
+        engine::log_warning("Build point: no tower of kind '" + tower_type + "' can be made; nothing is spent");
+        return false;
+    }
+    if (!level->spend_gems(catalogue.get_build_cost(tower_type))) return false;
+    level->add_child(std::move(tower));
     play_grow();
     return true;
 }

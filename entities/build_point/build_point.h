@@ -24,6 +24,7 @@
 #include "engine/core/task.h"
 #include "engine/math/color.h"
 #include "engine/scene/node2d.h"
+#include "entities/tower/build_point_interface.h"
 #include "gameplay/enchants/enchants.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ class LineNode;
 class PolygonNode;
 class Spring;
 
-class BuildPoint : public engine::Node2D {
+class BuildPoint : public engine::Node2D, public BuildPointInterface {
     ENGINE_CLASS(BuildPoint, engine::Node2D)
 
 public:
@@ -105,9 +106,9 @@ public:
     void hide_options();
     /// False when locked or unpaid; otherwise the tower of `tower_type` stands on the cell.
     bool build_tower(const std::string& tower_type);
-    void enable();
+    void enable() override;
     void disable();
-    void appear();
+    void appear() override;
     void disappear();
     void set_enchant(Enchants::Type value) { enchant = value; }
     void choose_option(const OptionEntry& entry);

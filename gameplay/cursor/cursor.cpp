@@ -12,6 +12,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/world_picker.h"
 #include "entities/enemy/enemy.h"
+#include "entities/gem/gem.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_world.h"
 #include "gameplay/level/tower_stats_link.h"
@@ -206,7 +207,9 @@ void Cursor::_physics_process(double) {
         if (e.area == enemy_hover_area_) left.push_back(e.other_owner);
     engine::Handle<Cursor> self(this);
     for (engine::ObjectId id : picked) {
-        if (auto* target = dynamic_cast<PickUpTarget*>(engine::object_from_id(id))) target->pick_up();
+        engine::Object* owner = engine::object_from_id(id);
+        if (auto* gem = engine::object_cast<Gem>(owner)) gem->pick_up();
+        else if (auto* target = dynamic_cast<PickUpTarget*>(owner)) target->pick_up();
         if (!self) return;
     }
     for (engine::ObjectId id : left) on_enemy_exited(id);

@@ -1,5 +1,6 @@
 #include "gameplay/level/overkill_chain.h"
 
+#include "effects/lightning_strike.h"
 #include "engine/core/object.h"
 #include "entities/enemy/enemy.h"
 #include "gameplay/damage/combat_sound.h"
@@ -60,5 +61,14 @@ void OverkillChain::apply_overkill_damage(LevelWorld& world, engine::Node& level
     engine::Node* lvl = level_handle.get();
     Enemy* a = victim_handle.get();
     Enemy* b = next_handle.get();
-    if (lvl && a && b && strike_shower) strike_shower(*lvl, *a, *b);
+    if (!lvl || !a || !b) return;
+    if (strike_shower) {
+        strike_shower(*lvl, *a, *b);
+        return;
+    }
+    // From the level's bounded pool; none free: no strike this time.
+    if (LightningStrike* strike = LightningStrike::acquire(*lvl)) {
+        strike->targets = {engine::Handle<engine::Node2D>(a), engine::Handle<engine::Node2D>(b)};
+        strike->run();
+    }
 }

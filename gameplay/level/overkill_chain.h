@@ -23,7 +23,7 @@ public:
 
     static constexpr double BASE_JUMP_RANGE = 100.0;
 
-    /// Shows the strike between two enemies (the lightning visuals install it; none: no strike).
+    /// Shows the strike between two enemies in place of the pooled lightning (tests install one).
     using StrikeShower = std::function<bool(engine::Node& level, engine::Node& from, engine::Node& to)>;
     static inline StrikeShower strike_shower;
 

@@ -1,8 +1,10 @@
 #include "gameplay/level/tower_catalogue_link.h"
 
+#include "gameplay/level/towers_catalogue_link.h"
+
 namespace {
 std::shared_ptr<TowerCatalogueLink>& slot() {
-    static std::shared_ptr<TowerCatalogueLink> link = std::make_shared<TowerCatalogueLink>();
+    static std::shared_ptr<TowerCatalogueLink> link = std::make_shared<TowersCatalogueLink>();
     return link;
 }
 } // namespace
@@ -11,6 +13,6 @@ TowerCatalogueLink& TowerCatalogueLink::current() { return *slot(); }
 
 std::shared_ptr<TowerCatalogueLink> TowerCatalogueLink::install(std::shared_ptr<TowerCatalogueLink> link) {
     std::shared_ptr<TowerCatalogueLink> previous = slot();
-    slot() = link ? std::move(link) : std::make_shared<TowerCatalogueLink>();
+    slot() = link ? std::move(link) : std::make_shared<TowersCatalogueLink>();
     return previous;
 }

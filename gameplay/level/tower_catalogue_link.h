@@ -4,9 +4,8 @@
 // and icons, new towers, and a standing tower's upgrade. Kinds travel by
 // their member names ("ARROW", "FIRE"), as the action list writes them.
 //
-// The tower catalogue installs its own link when it comes up; until then
-// (and in tests that install none) the stand-in offers no kinds and no
-// upgrades.
+// The link in use reads the tower catalogue (TowersCatalogueLink); tests may
+// install their own. The base class answers with no kinds and no upgrades.
 
 #include <cstdint>
 #include <memory>
@@ -48,8 +47,8 @@ public:
     /// Raises the tower's level and pays for it; false when it cannot.
     virtual bool upgrade(engine::Node& tower) const { return false; }
 
-    /// The link in use (the stand-in until one is installed).
+    /// The link in use (the tower catalogue's unless another is installed).
     static TowerCatalogueLink& current();
-    /// Installs `link` (null restores the stand-in) and returns the previous one.
+    /// Installs `link` (null restores the catalogue's) and returns the previous one.
     static std::shared_ptr<TowerCatalogueLink> install(std::shared_ptr<TowerCatalogueLink> link);
 };

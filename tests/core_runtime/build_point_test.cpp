@@ -8,6 +8,7 @@
 
 #include "entities/build_point/build_point.h"
 #include "gameplay/level/level.h"
+#include "gameplay/level/towers_catalogue_link.h"
 #include "runtime_fixture.h"
 #include "ui/floating_option_list/floating_option_item.h"
 #include "ui/floating_option_list/floating_option_list.h"
@@ -151,4 +152,37 @@ TEST(PointerOrder, APressClosesOpenListsFirstAndReachesThePointOnce) {
     rf.advance_clock(500);
     rf.click({5, 5});
     EXPECT_EQ(seen, (std::vector<std::string>{"open 2", "close 2"}));
+}
+
+TEST(BuildPoint, AKindThatCannotBeMadeCostsNothing) {
+    RuntimeFixture rf;
+    Level& level = rf.start();
+    BuildPoint* point = points_of(level).front();
+    rf.catalogue->unlocked = {"SLOW"};  // the fake catalogue makes no such tower
+    struct NoTowers : core_test::FakeCatalogue {
+        std::unique_ptr<engine::Node2D> instantiate(const TowerPlan&) const override { return nullptr; }
+    };
+    TowerCatalogueLink::install(std::make_shared<NoTowers>());
+    level.gain_gems(500);
+    const int64_t gems = level.get_current_gems();
+    EXPECT_FALSE(point->build_tower("ARROW"));
+    EXPECT_EQ(level.get_current_gems(), gems);
+    EXPECT_TRUE(point->active);
+}
+
+TEST(TowersCatalogueLink, ReadsKindsPricesAndNamesFromTheTowerCatalogue) {
+    RuntimeFixture rf;
+    rf.upgrades().set(UpgradeId::ARROW_TOWER_UNLOCK, 1, 1);
+    rf.upgrades().set(UpgradeId::FIRE_TOWER_UNLOCK, 1, 1);
+    rf.start();
+    TowersCatalogueLink link;
+    EXPECT_EQ(link.get_unlocked_towers(), (std::vector<std::string>{"ARROW", "FIRE"}));
+    EXPECT_EQ(link.get_build_cost("ARROW"), 1);  // the first arrow tower
+    EXPECT_EQ(link.get_icon("FIRE"), "entities/tower/fire_tower/sprites/icon.png");
+    EXPECT_EQ(link.get_tower_name("ARROW", Enchants::Type::NONE), "ARROW_TOWER");
+    EXPECT_EQ(link.get_build_cost("NO_SUCH_TOWER"), 0);
+    EXPECT_EQ(link.instantiate({.kind = "NO_SUCH_TOWER"}), nullptr);
+    engine::Node2D plain;
+    EXPECT_EQ(link.get_upgrade_cost(plain), -1);
+    EXPECT_FALSE(link.upgrade(plain));
 }
