@@ -353,13 +353,11 @@ void BuildPoint::show_ring(bool show) {
 void BuildPoint::on_hover_entered() {
     hovered = true;
     if (!focused && active) show_ring(true);
-    if (!unlocked) appear();
 }
 
 void BuildPoint::on_hover_exited() {
     hovered = false;
     if (!focused && active) show_ring(false);
-    if (!unlocked) appear();
 }
 
 void BuildPoint::on_hover_input(const engine::InputEvent& event) {

@@ -5,6 +5,8 @@
 
 #include <limits>
 
+#include "engine/text/translation.h"
+#include "entities/build_point/build_point.h"
 #include "entities/core/core.h"
 #include "gameplay/damage/damage.h"
 #include "gameplay/damage/damage_entity.h"
@@ -209,4 +211,17 @@ TEST(Core, BurnPulseSweepsOutwardsAndWaitsForItsCooldown) {
     core.enter_with_enemy(*second);
     EXPECT_EQ(core.last_pulse_time, pulsed_at);
     EXPECT_EQ(tower->charges, (std::vector<double>{0.1, 0.1}));
+}
+
+TEST(Core, EveryTextOfTheCoreAndItsMenusHasAnEnglishText) {
+    engine::Translation english(std::filesystem::path(COREHOLD_CONTENT_DIR) / "translations");
+    RuntimeFixture rf;
+    rf.upgrades().set(UpgradeId::CORE_LOST_HEALTH_INCREASE_DAMAGE, 0.0025, 1);
+    Level& level = rf.start();
+    const StatsBlock stats = level.core->get_stats();
+    std::vector<std::string> keys{stats.title, "HEAL_CORE", "INFINITE_HP", FloatingOptionItem::MAX_LEVEL_KEY,
+                                  "UNLOCK_BUILD_POINT"};
+    for (const StatsRow& row : stats.items) keys.push_back(row.name);
+    for (const std::string& key : keys) EXPECT_TRUE(english.has_text(key)) << key;
+    EXPECT_EQ(english.tr_format("HEAL_CORE", {{"heal_amount", "3"}}), "Heal 3");
 }

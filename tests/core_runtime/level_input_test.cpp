@@ -146,3 +146,21 @@ TEST(OverkillChain, DamageBeyondAKillJumpsToTheNearestOtherEnemy) {
     DamageComponent* meter = level.get_global_damage_component();
     EXPECT_DOUBLE_EQ(meter->get_report_damage(DamageComponent::DamageReportType::OVERKILL), 30.0);
 }
+
+TEST(OverkillChain, AnOverkillHitGoesOnOnlyWithTheRetriggerChance) {
+    RuntimeFixture rf;
+    rf.upgrades().set(UpgradeId::LIGHTNING_TOWER_OVERKILL_DAMAGE, 1.0, 3);
+    Level& level = rf.start();
+    ASSERT_EQ(level.overkill_retarget_chance, 0.0);
+    Enemy* victim = rf.standing_grunt({0, 300}, 20);
+    Enemy* second = rf.standing_grunt({60, 300}, 10);
+    Enemy* third = rf.standing_grunt({120, 300}, 100);
+    rf.ticks(1);
+    DamageOptions o;
+    o.damage = 70.0;
+    o.target = engine::Handle<engine::Node>(victim);
+    Damage::apply_damage(DamageEntity::create(o));
+    // The first link (50) kills the second enemy with 40 to spare; an overkill hit does not go on at 0.
+    EXPECT_DOUBLE_EQ(second->health_component->get_health(), 0.0);
+    EXPECT_DOUBLE_EQ(third->health_component->get_health(), 100.0);
+}

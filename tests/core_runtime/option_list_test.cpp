@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/node2d.h"
+#include "engine/text/translation.h"
 #include "gameplay/cursor/cursor.h"
 #include "gameplay/level/level.h"
 #include "runtime_fixture.h"
@@ -126,7 +127,7 @@ TEST(OptionList, PurchasableItemsFollowTheWalletAndTheOwnersVerdict) {
     EXPECT_EQ(item->get_panel_tint(), FloatingOptionItem::DISABLED_TINT);
 
     item->set_cost(-1);
-    EXPECT_EQ(item->get_cost_text(), "TOWER_MAX_LEVEL");
+    EXPECT_EQ(item->get_cost_text(), engine::tr(FloatingOptionItem::MAX_LEVEL_KEY));
     EXPECT_DOUBLE_EQ(item->get_cost_text_alpha(), 0.65);
     EXPECT_FALSE(item->is_cost_icon_visible());
 
