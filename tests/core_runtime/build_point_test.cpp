@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "entities/build_point/build_point.h"
+#include "engine/widgets/gui_root.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/towers_catalogue_link.h"
 #include "runtime_fixture.h"
@@ -185,4 +186,19 @@ TEST(TowersCatalogueLink, ReadsKindsPricesAndNamesFromTheTowerCatalogue) {
     engine::Node2D plain;
     EXPECT_EQ(link.get_upgrade_cost(plain), -1);
     EXPECT_FALSE(link.upgrade(plain));
+}
+
+TEST(PointerOrder, ItemsThatHaveNotGrownYetLeaveThePressToTheMap) {
+    RuntimeFixture rf;
+    rf.f.tree->get_root()->make_child<engine::GuiRoot>();  // the widgets take presses first
+    Level& level = rf.start();
+    std::vector<BuildPoint*> points = points_of(level);
+    ASSERT_EQ(points.size(), 2u);
+    rf.click(rf.on_screen(points[0]->get_global_position()));
+    ASSERT_TRUE(points[0]->get_option_list()->active);
+    // At once, before the first list's items have grown a step.
+    rf.advance_clock(500);
+    rf.click(rf.on_screen(points[1]->get_global_position()));
+    EXPECT_FALSE(points[0]->get_option_list()->active);
+    EXPECT_TRUE(points[1]->get_option_list()->active);
 }

@@ -1,5 +1,7 @@
 #include "ui/floating_option_list/floating_option_item.h"
 
+#include "ui/floating_option_list/floating_option_panel.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -52,7 +54,7 @@ FloatingOptionItem::~FloatingOptionItem() = default;
 
 void FloatingOptionItem::build_scene() {
     if (panel_) return;
-    auto* panel = make_child<engine::PanelContainer>();
+    auto* panel = make_child<FloatingOptionPanel>();
     panel->set_name("Panel");
     panel->set_mouse_filter(MouseFilter::STOP);
     panel_ = panel;
