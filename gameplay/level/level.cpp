@@ -541,6 +541,7 @@ void Level::set_core(Core& new_core) {
 
 void Level::register_built_tower(engine::Node& tower) {
     built_towers.push_back(tower.get_instance_id());
+    auto_upgrade_towers();
     Levels* levels = find_levels();
     if (levels && levels->progress().first_play) start_wave_button.enable();
 }

@@ -59,6 +59,14 @@ TEST(AutoUpgrade, CheapestFirstTiesToTheEarliestAndFiftyOneAFrame) {
     rf.ticks(10);
     EXPECT_EQ(level.get_current_gems(), 0);
     EXPECT_EQ(FakeTower::upgrades.size(), 200u);
+
+    // A newly built tower starts a chain of its own.
+    level.gain_gems(3);
+    FakeTower* fresh = tower(level, 1);
+    rf.ticks(1);
+    EXPECT_EQ(FakeTower::upgrades.size(), 203u);
+    EXPECT_EQ(level.get_current_gems(), 0);
+    (void)fresh;
 }
 
 TEST(QuickMenu, FollowsTheKeyOnlyWithItsUpgradeAndNoOpenMenu) {
