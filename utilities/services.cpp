@@ -25,6 +25,7 @@
 #include "utilities/input_actions.h"
 #include "utilities/upgrade_catalogue_values.h"
 #include "utilities/upgrades.h"
+#include "utilities/save_system/save_system.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
 #include "gameplay/tiles/level_maps.h"
@@ -87,6 +88,30 @@ std::unique_ptr<Upgrades> make_upgrades(Services& s) {
                                       UpgradeEdition{s.flags().demo_build, s.flags().mobile}, std::move(hooks));
 }
 
+// The save system reads its two secrets and the damage-meter switch from
+// Settings each time it uses them. The play timer is not built yet: the save
+// system keeps the loaded seconds itself, so saves keep their play time.
+std::unique_ptr<SaveSystem> make_save_system(Services& s) {
+    SaveSystemSetup setup;
+    setup.flags = s.flags();
+    setup.save_hash_suffix = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings ? settings->save_hash_suffix : std::string(Settings::DEFAULT_SAVE_HASH_SUFFIX);
+    };
+    setup.web_save_key = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings ? settings->web_save_key : std::string(Settings::DEFAULT_WEB_SAVE_KEY);
+    };
+    setup.damage_meter_enabled = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings && settings->damage_meter_enabled;
+    };
+    setup.set_damage_meter_enabled = [&s](bool on) {
+        if (Settings* settings = s.find<Settings>()) settings->damage_meter_enabled = on;
+    };
+    return std::make_unique<SaveSystem>(s.get<Tokens>(), s.get<Upgrades>(), s.get<Levels>(), std::move(setup));
+}
+
 // The all-statuses check of every enemy's status component reports to the
 // current world's achievements; without a world (or before it has them) it
 // reports to no one.
@@ -107,12 +132,19 @@ void wire_status_achievement() {
 
 // Stand-ins for the services later work builds: each logs what it was asked
 // and does nothing more, so a level runs to its end and says what it would do.
-class LoggingSaveGame : public SaveGameService {
+// What the level asks of the save system, answered by the SaveSystem of the
+// same context; it is looked up at each call, so nothing here points at
+// another service.
+class SaveSystemSaveGame : public SaveGameService {
 public:
+    explicit SaveSystemSaveGame(Services& services) : services_(services) {}
     bool save_game() override {
-        engine::log_info("save_game (stand-in): nothing written");
-        return false;
+        SaveSystem* save = services_.find<SaveSystem>();
+        return save && save->save_game();
     }
+
+private:
+    Services& services_;
 };
 
 class ZeroPlayTime : public PlayTimeService {
@@ -202,11 +234,13 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                  });
                                  return levels;
                              }),
-        // Stand-ins until the save system and the play timer are built.
-        service_step<SaveGameService>("SaveSystem",
-                                      [](Services&) -> std::unique_ptr<SaveGameService> {
-                                          return std::make_unique<LoggingSaveGame>();
+        service_step<SaveSystem>("SaveSystem", [](Services& s) { return make_save_system(s); }),
+        // The level saves through this.
+        service_step<SaveGameService>("SaveGame",
+                                      [](Services& s) -> std::unique_ptr<SaveGameService> {
+                                          return std::make_unique<SaveSystemSaveGame>(s);
                                       }),
+        // A stand-in until the play timer is built.
         service_step<PlayTimeService>("PlayTime",
                                       [](Services&) -> std::unique_ptr<PlayTimeService> {
                                           return std::make_unique<ZeroPlayTime>();

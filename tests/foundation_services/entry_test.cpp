@@ -127,10 +127,10 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
         "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
         "construct:Upgrades", "construct:UpgradeValues", "construct:Artifacts", "construct:Towers",
-        "construct:LevelMaps", "construct:Levels", "construct:SaveSystem", "construct:PlayTime",
-        "construct:Achievements", "construct:Leaderboard", "construct:PostHog", "construct:Modal",
-        "construct:Router", "entry", "ready:Build", "ready:Steamworks", "ready:Audio", "ready:Settings",
-        "ready:WindowManager", "ready:MusicPlayer", "ready:Levels",
+        "construct:LevelMaps", "construct:Levels", "construct:SaveSystem", "construct:SaveGame",
+        "construct:PlayTime", "construct:Achievements", "construct:Leaderboard", "construct:PostHog",
+        "construct:Modal", "construct:Router", "entry", "ready:Build", "ready:Steamworks", "ready:Audio",
+        "ready:Settings", "ready:WindowManager", "ready:MusicPlayer", "ready:Levels", "ready:SaveSystem",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.
