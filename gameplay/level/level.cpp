@@ -25,6 +25,7 @@
 #include "gameplay/damage/tower_interface.h"
 #include "gameplay/health/health_component.h"
 #include "entities/tower/tower_type.h"
+#include "gameplay/cursor/cursor.h"
 #include "gameplay/enemy_target/enemy_target.h"
 #include "gameplay/level/level_camera.h"
 #include "gameplay/level/overkill_chain.h"
@@ -119,6 +120,8 @@ Level::Level() : engine::Node2D("Level"), LevelInterface(*this, DEFAULT_SEED) {
     camera_ = engine::Handle<LevelCamera>(make_child<LevelCamera>());
     camera_->current = false;  // made current at set-up
     enemy_target_ = engine::Handle<EnemyTarget>(make_child<EnemyTarget>());
+    // The drawn pointer, on a layer of its own above everything.
+    make_child<engine::CanvasLayer>("CursorLayer")->make_child<Cursor>();
     tower_stats_ = std::make_unique<TowerStatsStandIn>();
 }
 

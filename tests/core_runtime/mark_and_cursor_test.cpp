@@ -110,10 +110,11 @@ TEST(EnemyMark, WithAutoTargetTheMarkPassesOnWhenTheMarkedEnemyGoes) {
 TEST(Cursor, PicksUpUnderThePortraitZoomWhereTheGemIsDrawn) {
     RuntimeFixture rf;
     Level& level = rf.start();
-    auto* layer = level.make_child<engine::CanvasLayer>("CursorLayer");
-    Cursor* cursor = layer->make_child<Cursor>();
-    EXPECT_EQ(layer->layer, Cursor::CANVAS_LAYER);
-    EXPECT_EQ(Cursor::get_active_cursor(), cursor);
+    // The level's own cursor, on its layer above everything.
+    Cursor* cursor = Cursor::get_active_cursor();
+    ASSERT_TRUE(cursor);
+    ASSERT_TRUE(level.is_ancestor_of(cursor));
+    EXPECT_EQ(static_cast<engine::CanvasLayer*>(cursor->get_parent())->layer, Cursor::CANVAS_LAYER);
     LevelCamera* camera = level.get_camera();
     camera->zoom_to(1.35);
     camera->set_position({150, 80});

@@ -151,8 +151,7 @@ TEST(OptionList, PurchasableItemsFollowTheWalletAndTheOwnersVerdict) {
 TEST(OptionList, APressChoosesAPlainReleaseDoesNotAndADragFromTheOwnerDoes) {
     RuntimeFixture rf;
     Level& level = rf.start();
-    auto* layer = level.make_child<engine::CanvasLayer>("CursorLayer");
-    layer->make_child<Cursor>();
+    ASSERT_TRUE(Cursor::get_active_cursor());  // the level's own
     Owner o = make_owner(rf, {0, 0}, 1);
     FloatingOptionItem* item = o.items[0];
     int chosen = 0;
