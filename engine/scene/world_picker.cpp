@@ -20,23 +20,16 @@ const CanvasLayer* layer_node_of(const Node* node) {
     return nullptr;
 }
 
-WorldPicker*& picker_slot(const SceneTree* tree) {
-    // One picker per tree; a game has one tree, tests make several in turn.
-    static std::vector<std::pair<const SceneTree*, WorldPicker*>> slots;
-    for (auto& s : slots)
-        if (s.first == tree) return s.second;
-    slots.emplace_back(tree, nullptr);
-    return slots.back().second;
-}
 } // namespace
 
-WorldPicker::WorldPicker() : Node("WorldPicker") {}
+WorldPicker::WorldPicker() : Node("WorldPicker") { add_to_group(GROUP); }
 WorldPicker::~WorldPicker() = default;
 
-WorldPicker* WorldPicker::of(const SceneTree* tree) { return tree ? picker_slot(tree) : nullptr; }
+WorldPicker* WorldPicker::of(const SceneTree* tree) {
+    return tree ? static_cast<WorldPicker*>(tree->get_first_node_in_group(GROUP)) : nullptr;
+}
 
 void WorldPicker::_enter_tree() {
-    picker_slot(get_tree()) = this;
     Handle<WorldPicker> self(this);
     get_tree()->set_pick_input_hook([self](const InputEvent& event, bool handled) {
         if (WorldPicker* p = self.get()) p->on_input(event, handled);
@@ -46,10 +39,7 @@ void WorldPicker::_enter_tree() {
 }
 
 void WorldPicker::_exit_tree() {
-    if (picker_slot(get_tree()) == this) {
-        picker_slot(get_tree()) = nullptr;
-        get_tree()->set_pick_input_hook({});
-    }
+    get_tree()->set_pick_input_hook({});
     hovered_.clear();
 }
 

@@ -31,6 +31,9 @@ class WorldPicker : public Node {
     ENGINE_CLASS(WorldPicker, Node)
 
 public:
+    /// The group the picker joins; a tree has one picker.
+    static constexpr const char* GROUP = "_world_picker";
+
     WorldPicker();
     ~WorldPicker() override;
 
