@@ -17,6 +17,7 @@
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_camera.h"
 #include "gameplay/level/tower_catalogue_link.h"
+#include "gameplay/tiles/tiles.h"
 #include "ui/floating_option_list/floating_option_list.h"
 #include "utilities/modal_service.h"
 #include "utilities/services.h"
@@ -36,8 +37,15 @@ void Level::set_tower_stats(std::unique_ptr<TowerStatsLink> panel) {
 }
 
 void Level::connect_bookkeeping() {
-    // 19: the level camera shows the level.
-    if (LevelCamera* cam = camera_.get()) cam->current = true;
+    // 19: the level camera shows the level, centred on the map.
+    if (LevelCamera* cam = camera_.get()) {
+        cam->current = true;
+        if (Tiles* tiles = tiles_.get()) {
+            const engine::Rect2 bounds = tiles->get_visual_bounds();
+            cam->set_global_position(tiles->to_global(bounds.position + bounds.size * 0.5f));
+            cam->reset_physics_interpolation();
+        }
+    }
     // 23: the auto-upgrade starts unpressed; each change of the wallet may upgrade.
     auto_upgrade_toggle_visible = upgrade_values().is_bought(UpgradeId::TOWER_UPGRADE_AUTO);
     auto_upgrade_toggle_pressed = false;

@@ -20,7 +20,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/math/color.h"
-#include "engine/widgets/control.h"
+#include "engine/widgets/margin_container.h"
 #include "ui/floating_option_list/floating_option_side.h"
 
 namespace engine {
@@ -32,8 +32,9 @@ class VBoxContainer;
 }
 class Spring;
 
-class FloatingOptionItem : public engine::Control {
-    ENGINE_CLASS(FloatingOptionItem, engine::Control)
+// A margin container: its panel fills it, and the column sizes it to the panel.
+class FloatingOptionItem : public engine::MarginContainer {
+    ENGINE_CLASS(FloatingOptionItem, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<FloatingOptionItem>;
