@@ -89,6 +89,9 @@ TEST(OptionList, ItemsGrowOneAfterAnotherRightColumnFirstAndAllShrinkOnClose) {
     EXPECT_TRUE(growing(o.items[3]));
     EXPECT_FALSE(growing(o.items[2]));
     EXPECT_FALSE(o.items[2]->is_visible());
+    // Items of one column stand one under the other, the size of their panels.
+    EXPECT_GT(o.items[3]->get_size().y, 0.0f);
+    EXPECT_GE(o.items[3]->get_position().y, o.items[1]->get_position().y + o.items[1]->get_size().y);
 
     int gone = 0;
     for (FloatingOptionItem* item : o.items) item->disappeared.connect([&] { ++gone; }, rf.picker);
