@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/gradient_shadow_texture.h"
+#include "effects/offscreen_view.h"
+#include "effects/shadow_canvas.h"
 #include "effects/spring.h"
 #include "engine/input/input_event.h"
 #include "gameplay/damage/damage.h"
@@ -132,6 +135,14 @@ TEST(LevelCamera, ZoomTakesEffectAtOnceAndPansAnnounceTheLatestPosition) {
     camera->shake({1, 0}, 30);
     rf.ticks(180);
     EXPECT_NEAR(camera->zoom.x, 1.25, 1e-3);  // a shake settles back at the last zoom
+
+    // Zooming out widens the screen-wide shadow picture with the view.
+    auto* shadows = level.add_child(ShadowCanvas::Scene::instantiate());
+    static_cast<ShadowCanvas*>(shadows)->setup({0, 0}, {512, 512});
+    GradientShadowTexture* texture = static_cast<ShadowCanvas*>(shadows)->get_shadow_texture();
+    camera->zoom_to(0.5);
+    rf.ticks(1);
+    EXPECT_FLOAT_EQ(texture->size.x, texture->get_view_size().x * GradientShadowTexture::VIEW_MARGIN_FACTOR / 0.5f);
 }
 
 TEST(OverkillChain, DamageBeyondAKillJumpsToTheNearestOtherEnemy) {
