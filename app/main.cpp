@@ -160,6 +160,8 @@ int run_headless(const Options& cli) {
     }
     auto game = std::make_unique<GameMainLoop>(BuildFlags::compiled(), ServicesConfig{});
     game->start();
+    // A development run: it never posts analytics, whatever the build's host.
+    if (Settings* settings = game->services().find<Settings>()) settings->analytics_host.clear();
     HeadlessLevelRun::Result result = HeadlessLevelRun::run(game->tree(), options);
     std::printf("%s\n", result.line().c_str());
     std::fflush(stdout);

@@ -7,4 +7,6 @@ public:
     virtual ~PlayTimeService() = default;
     /// Real seconds played on the current save.
     virtual double time() const = 0;
+    /// False once the save failed its content check; its times are then not trusted.
+    virtual bool is_valid() const { return true; }
 };

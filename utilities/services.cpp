@@ -31,6 +31,9 @@
 #include "gameplay/tiles/level_maps.h"
 #include "gameplay/level/level.h"
 #include "utilities/analytics_service.h"
+#include "utilities/post_hog.h"
+#include "utilities/post_hog_debug_logger.h"
+#include "utilities/leaderboard.h"
 #include "utilities/leaderboard_service.h"
 #include "utilities/modal_service.h"
 #include "utilities/play_time_service.h"
@@ -152,20 +155,27 @@ public:
     double time() const override { return 0.0; }
 };
 
-class LoggingLeaderboard : public LeaderboardService {
+// The level's uploads go to the Steam boards, looked up when they are made.
+class ForwardingLeaderboard : public LeaderboardService {
 public:
+    explicit ForwardingLeaderboard(Services& s) : services_(s) {}
     void upload_level_entry(LevelType level, std::int64_t score, Mode mode) override {
-        engine::log_info("leaderboard (stand-in): " + std::string(level_type_name(level)) + " " +
-                         std::string(mode_name(mode)) + " score " + std::to_string(score));
+        if (Leaderboard* board = services_.find<Leaderboard>()) board->upload_level_entry(level, score, mode);
     }
+
+private:
+    Services& services_;
 };
 
-class LoggingAnalytics : public AnalyticsService {
+class ForwardingAnalytics : public AnalyticsService {
 public:
+    explicit ForwardingAnalytics(Services& s) : services_(s) {}
     void track_event(const std::string& event_name, const engine::VariantMap& properties) override {
-        engine::log_info("analytics (stand-in): \"" + event_name + "\" with " + std::to_string(properties.size()) +
-                         " properties");
+        if (PostHog* post_hog = services_.find<PostHog>()) post_hog->track_event(event_name, properties);
     }
+
+private:
+    Services& services_;
 };
 
 class LoggingModal : public ModalService {
@@ -245,20 +255,32 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                       [](Services&) -> std::unique_ptr<PlayTimeService> {
                                           return std::make_unique<ZeroPlayTime>();
                                       }),
-        // A stand-in until the Steam achievements are built: it records and logs.
         service_step<Achievements>("Achievements",
-                                   [](Services&) {
+                                   [](Services& s) {
                                        wire_status_achievement();
-                                       return std::make_unique<Achievements>();
+                                       return std::make_unique<Achievements>(s);
                                    }),
         // Stand-ins until the online services, the dialogs and the router are built.
-        service_step<LeaderboardService>("Leaderboard",
-                                         [](Services&) -> std::unique_ptr<LeaderboardService> {
-                                             return std::make_unique<LoggingLeaderboard>();
+        service_step<Leaderboard>("Leaderboard"),
+        // The level uploads through this.
+        service_step<LeaderboardService>("LeaderboardService",
+                                         [](Services& s) -> std::unique_ptr<LeaderboardService> {
+                                             return std::make_unique<ForwardingLeaderboard>(s);
                                          }),
-        service_step<AnalyticsService>("PostHog",
-                                       [](Services&) -> std::unique_ptr<AnalyticsService> {
-                                           return std::make_unique<LoggingAnalytics>();
+        service_step<PostHog>("PostHog",
+                              [](Services& s) {
+                                  auto post_hog = std::make_unique<PostHog>(s);
+                                  post_hog->save_distinct_id_source = [&s] {
+                                      const SaveSystem* saves = s.find<SaveSystem>();
+                                      return saves ? saves->save_distinct_id() : std::string();
+                                  };
+                                  return post_hog;
+                              }),
+        service_step<PostHogDebugLogger>("PostHogDebugLogger"),
+        // The level and the menus send their events through this.
+        service_step<AnalyticsService>("AnalyticsService",
+                                       [](Services& s) -> std::unique_ptr<AnalyticsService> {
+                                           return std::make_unique<ForwardingAnalytics>(s);
                                        }),
         service_step<ModalService>("Modal",
                                    [](Services&) -> std::unique_ptr<ModalService> {

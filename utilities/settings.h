@@ -67,6 +67,15 @@ public:
     /// The repeating XOR key of the web save export string.
     std::string web_save_key{DEFAULT_WEB_SAVE_KEY};
 
+    /// The analytics project key (sent in every event, never logged) and the
+    /// ingestion host events are posted to, e.g. "https://us.i.posthog.com".
+    /// A build that has an analytics project sets both; with no host (the
+    /// default, and every headless run) events are announced but nothing is posted.
+    static constexpr std::string_view DEFAULT_ANALYTICS_API_KEY = "phc_CoreholdAnalyticsProjectKeyUnset00000000000";
+    static constexpr std::string_view DEFAULT_ANALYTICS_HOST = "";
+    std::string analytics_api_key{DEFAULT_ANALYTICS_API_KEY};
+    std::string analytics_host{DEFAULT_ANALYTICS_HOST};
+
     engine::Signal<std::string> language_changed;
     engine::Signal<bool> shadows_changed;
     engine::Signal<bool> system_cursor_changed;

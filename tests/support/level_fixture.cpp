@@ -83,7 +83,7 @@ LevelFixture::LevelFixture(LevelConfig row, std::string map_text) : map_text_(st
                              [shared](Services&) {
                                  return std::make_unique<Levels>(LevelEdition{}, *shared, Levels::Table{});
                              }),
-        service_step<Achievements>("Achievements", [](Services&) { return std::make_unique<Achievements>(); }),
+        service_step<Achievements>("Achievements", [](Services& s) { return std::make_unique<Achievements>(s); }),
         service_step<SaveGameService>("SaveSystem",
                                       [this](Services&) -> std::unique_ptr<SaveGameService> {
                                           return std::make_unique<CountingSaves>(*this);
