@@ -24,6 +24,7 @@
 #include "engine/platform/sdl_input.h"
 #include "engine/scene/scene_drawer.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/world_picker.h"
 #include "engine/widgets/gui_root.h"
 #include "engine/widgets/text_system_measurer.h"
 #include "engine/platform/window.h"
@@ -287,6 +288,8 @@ int main(int argc, char** argv) {
     auto* gui = game->tree().get_root()->make_child<engine::GuiRoot>();
     gui->set_viewport_size(RenderDemo::DESIGN_SIZE);
     gui->set_text_measurer(std::make_shared<engine::TextSystemMeasurer>(text));
+    // World objects under the pointer (build points, the core, towers) take what the widgets left.
+    game->tree().get_root()->make_child<engine::WorldPicker>()->set_view_size(RenderDemo::DESIGN_SIZE);
     // The first frame compiles only the materials it draws; the rest are
     // warmed right after it (below), before any play.
     const std::vector<engine::MaterialId> warm_materials = ShaderCache::register_shaders(shaders);
