@@ -8,6 +8,8 @@
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_options.h"
+#include "ui/project_colors.h"
 #include "kinds_fixture.h"
 
 namespace {
@@ -256,6 +258,55 @@ TEST_F(ArrowTowerTest, AboveTimeScaleTenAnArrowLandsOnItsNextStep) {
     tree->step_physics();
     EXPECT_EQ(hits.size(), 1u);
     tree->set_time_scale(1.0);
+}
+
+TEST_F(ArrowTowerTest, AHitPredictedAtNothingIsSilentButStillLands) {
+    arrow_tower();
+    Enemy* shielded = enemy_at({200, 0}, -100.0, 1000);
+    StatusOptions shield;
+    shield.status_type = Status::Type::ENEMY_SHIELDED;
+    shield.target = engine::Handle<engine::Node>(shielded);
+    Status::apply_status(StatusEntity::create(shield));
+    level->wave_in_progress = true;
+    ticks(1);
+    level->wave_in_progress = false;
+    EXPECT_DOUBLE_EQ(shielded->incoming_damage, 0.0);
+    ticks(60);
+    ASSERT_EQ(hits.size(), 1u) << "hit_enemy all the same";
+    EXPECT_EQ(count_sounds(Audio::sfx::DAMAGE), 0);
+}
+
+TEST_F(ArrowTowerTest, ArrowsAreTintedForPoisonOrFireAndHeavyOnesDrawnLarger) {
+    const struct {
+        const char* name;
+        std::function<void(UpgradeTable&)> buy;
+        Enchants::Type enchant;
+        engine::Color tint;
+        bool heavy;
+    } cases[] = {
+        {"plain", [](UpgradeTable&) {}, Enchants::Type::NONE, {1, 1, 1, 1}, false},
+        {"fire enchant", [](UpgradeTable&) {}, Enchants::Type::FIRE, ProjectColors::FIRE_ENCHANT, false},
+        {"poison wins over fire", [](UpgradeTable& u) { u.set(U::ARROW_TOWER_POISON, 2); }, Enchants::Type::FIRE,
+         ProjectColors::KEYWORD_POISON, false},
+        {"heavy", [](UpgradeTable& u) { u.set(U::ARROW_TOWER_HEAVY, 1); }, Enchants::Type::NONE, {1, 1, 1, 1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        *upgrades = UpgradeTable();
+        c.buy(*upgrades);
+        ArrowTower* t = build<ArrowTower>({}, {}, [&](ArrowTower& a) { a.enchant = c.enchant; });
+        Enemy* e = enemy_at({250, 0}, -100.0, 1000);
+        level->wave_in_progress = true;
+        ticks(1);
+        level->wave_in_progress = false;
+        std::vector<ArrowTowerBullet*> flying = arrows(*t);
+        ASSERT_EQ(flying.size(), 1u);
+        EXPECT_EQ(flying[0]->get_tint(), c.tint);
+        EXPECT_EQ(flying[0]->is_heavy(), c.heavy);
+        t->destroy();
+        e->queue_free();
+        ticks(1);
+    }
 }
 
 TEST_F(ArrowTowerTest, DamageAtRangeCountsWholeUnitsButAtLeastOne) {

@@ -93,7 +93,11 @@ void ArrowTowerBullet::shoot_at(Enemy& enemy) {
     look_at(target_node_position);
     if (Spring* s = position_spring_.get()) s->set_target(target_node_position);
     if (Spring* s = scale_spring_.get()) s->add_velocity(Vec2{4.0f, 0.0f});
-    if (!shooter) return;
+    if (!shooter) {
+        // An arrow nobody fired has nothing to roll: it goes at once.
+        queue_free();
+        return;
+    }
 
     damage = shooter->get_damage(&enemy);
     damage.damage *= 1.0 - damage_reduction;

@@ -68,9 +68,13 @@ void LightningTowerBullet::shoot_at(Enemy& enemy) {
     targets = {engine::Handle<Enemy>(&enemy)};
     std::set<engine::ObjectId> hit_set = {enemy.get_instance_id()};
 
+    // However the chain ends, the discharge goes with this step.
+    auto finished = [&self] {
+        if (LightningTowerBullet* b = self.get()) b->queue_free();
+    };
     const DamageRoll roll = tower->get_damage(&enemy);
     damage_enemy(roll, enemy, 0);
-    if (!self || !shooter) return;
+    if (!self || !shooter) return finished();
 
     LevelInterface* level = LevelInterface::of(this);
     engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
@@ -107,7 +111,7 @@ void LightningTowerBullet::shoot_at(Enemy& enemy) {
         hit_set.insert(next->get_instance_id());
         last_position = next->get_global_position();
         damage_enemy(roll, *next, jump_index);
-        if (!self || !shooter) return;
+        if (!self || !shooter) return finished();
         if (extra_jump_chance > 0.0 && double(rng.randf()) <= extra_jump_chance && free_jumps_ < MAX_FREE_JUMPS) {
             ++free_jumps_;
             ++jumps;
@@ -115,7 +119,7 @@ void LightningTowerBullet::shoot_at(Enemy& enemy) {
     }
 
     spread_status(targets);
-    if (!self || !shooter) return;
+    if (!self || !shooter) return finished();
     charge_tower(roll);
     if (!self) return;
 
@@ -127,7 +131,7 @@ void LightningTowerBullet::shoot_at(Enemy& enemy) {
         b->duration = BOLT_SECONDS;
         b->run();
     }
-    queue_free();
+    finished();
 }
 
 void LightningTowerBullet::damage_enemy(const DamageRoll& roll, Enemy& enemy, int jump_index) {
