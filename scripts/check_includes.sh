@@ -50,6 +50,12 @@ function layer_of(p) {
     if (p ~ /^levels\/level_ids\./) return "foundation"
     # The map layer and what it places: they read per-cell settings of the catalogue.
     if (p ~ /^gameplay\/tiles\// || p ~ /^entities\/(spawn_point|turn_point)\//) return "level runtime"
+    # What combat needs of its level stays below it; the level itself, its spawning,
+    # its core and the scenario files run on top of the catalogue and the map layer.
+    if (p ~ /^gameplay\/level\/level_(interface|world)\./) return "combat model"
+    if (p ~ /^gameplay\/(level|scenario_loader|scenario_player)\// || p ~ /^entities\/core\//) return "level runtime"
+    # The save system reads and writes the campaign progress of the catalogue.
+    if (p ~ /^utilities\/save_system\//) return "level runtime"
     if (p ~ /^levels\// || p ~ /^gameplay\/challenges\//) return "level catalogue"
     if (p ~ /^effects\/combat\// || p ~ /^gameplay\// || p ~ /^entities\//) return "combat model"
     if (p ~ /^(utilities|varrow_kit|ui|effects)\//) return "foundation"

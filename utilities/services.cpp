@@ -25,9 +25,20 @@
 #include "utilities/input_actions.h"
 #include "utilities/upgrade_catalogue_values.h"
 #include "utilities/upgrades.h"
+#include "utilities/save_system/save_system.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
 #include "gameplay/tiles/level_maps.h"
+#include "gameplay/level/level.h"
+#include "utilities/analytics_service.h"
+#include "utilities/post_hog.h"
+#include "utilities/post_hog_debug_logger.h"
+#include "utilities/leaderboard.h"
+#include "utilities/leaderboard_service.h"
+#include "utilities/modal_service.h"
+#include "utilities/play_time_service.h"
+#include "utilities/router_service.h"
+#include "utilities/save_game_service.h"
 #include "levels/levels.h"
 #include "entities/artifact/artifacts.h"
 #include "entities/tower/towers.h"
@@ -80,6 +91,30 @@ std::unique_ptr<Upgrades> make_upgrades(Services& s) {
                                       UpgradeEdition{s.flags().demo_build, s.flags().mobile}, std::move(hooks));
 }
 
+// The save system reads its two secrets and the damage-meter switch from
+// Settings each time it uses them. The play timer is not built yet: the save
+// system keeps the loaded seconds itself, so saves keep their play time.
+std::unique_ptr<SaveSystem> make_save_system(Services& s) {
+    SaveSystemSetup setup;
+    setup.flags = s.flags();
+    setup.save_hash_suffix = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings ? settings->save_hash_suffix : std::string(Settings::DEFAULT_SAVE_HASH_SUFFIX);
+    };
+    setup.web_save_key = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings ? settings->web_save_key : std::string(Settings::DEFAULT_WEB_SAVE_KEY);
+    };
+    setup.damage_meter_enabled = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings && settings->damage_meter_enabled;
+    };
+    setup.set_damage_meter_enabled = [&s](bool on) {
+        if (Settings* settings = s.find<Settings>()) settings->damage_meter_enabled = on;
+    };
+    return std::make_unique<SaveSystem>(s.get<Tokens>(), s.get<Upgrades>(), s.get<Levels>(), std::move(setup));
+}
+
 // The all-statuses check of every enemy's status component reports to the
 // current world's achievements; without a world (or before it has them) it
 // reports to no one.
@@ -97,6 +132,65 @@ void wire_status_achievement() {
         if (Achievements* a = current()) a->complete_achievement(A::STATUS_EFFECT_COUNT);
     };
 }
+
+// Stand-ins for the services later work builds: each logs what it was asked
+// and does nothing more, so a level runs to its end and says what it would do.
+// What the level asks of the save system, answered by the SaveSystem of the
+// same context; it is looked up at each call, so nothing here points at
+// another service.
+class SaveSystemSaveGame : public SaveGameService {
+public:
+    explicit SaveSystemSaveGame(Services& services) : services_(services) {}
+    bool save_game() override {
+        SaveSystem* save = services_.find<SaveSystem>();
+        return save && save->save_game();
+    }
+
+private:
+    Services& services_;
+};
+
+class ZeroPlayTime : public PlayTimeService {
+public:
+    double time() const override { return 0.0; }
+};
+
+// The level's uploads go to the Steam boards, looked up when they are made.
+class ForwardingLeaderboard : public LeaderboardService {
+public:
+    explicit ForwardingLeaderboard(Services& s) : services_(s) {}
+    void upload_level_entry(LevelType level, std::int64_t score, Mode mode) override {
+        if (Leaderboard* board = services_.find<Leaderboard>()) board->upload_level_entry(level, score, mode);
+    }
+
+private:
+    Services& services_;
+};
+
+class ForwardingAnalytics : public AnalyticsService {
+public:
+    explicit ForwardingAnalytics(Services& s) : services_(s) {}
+    void track_event(const std::string& event_name, const engine::VariantMap& properties) override {
+        if (PostHog* post_hog = services_.find<PostHog>()) post_hog->track_event(event_name, properties);
+    }
+
+private:
+    Services& services_;
+};
+
+class LoggingModal : public ModalService {
+public:
+    void open(ModalType type, const engine::VariantMap&) override {
+        engine::log_info(std::string("modal (stand-in): ") + type_name(type) + " would open");
+    }
+};
+
+class LoggingRouter : public RouterService {
+public:
+    void navigate_to_route(Route route, const engine::VariantMap&, const engine::VariantMap&) override {
+        engine::log_info(std::string("router (stand-in): ") + route_name(route) + " would open");
+    }
+};
 
 int64_t steady_msec() {
     using namespace std::chrono;
@@ -118,7 +212,13 @@ std::vector<ServiceStep> Services::default_startup_order() {
         service_step<Audio>("Audio"),
         service_step<Settings>("Settings"),
         service_step<WindowManager>("WindowManager"),
-        service_step<MusicPlayer>("MusicPlayer"),
+        service_step<MusicPlayer>("MusicPlayer",
+                                  [](Services& s) {
+                                      auto music = std::make_unique<MusicPlayer>(s);
+                                      // The music follows the level's end and its spawned enemies.
+                                      Level::connect_music(*music);
+                                      return music;
+                                  }),
         service_step<Tokens>("Tokens", [](Services& s) { return std::make_unique<Tokens>(s.flags().demo_build); }),
         service_step<Upgrades>("Upgrades", [](Services& s) { return make_upgrades(s); }),
         service_step<UpgradeValues>("UpgradeValues",
@@ -144,14 +244,53 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                  });
                                  return levels;
                              }),
-        // SaveSystem and PlayTime go here.
-        // A stand-in until the Steam achievements are built: it records and logs.
+        service_step<SaveSystem>("SaveSystem", [](Services& s) { return make_save_system(s); }),
+        // The level saves through this.
+        service_step<SaveGameService>("SaveGame",
+                                      [](Services& s) -> std::unique_ptr<SaveGameService> {
+                                          return std::make_unique<SaveSystemSaveGame>(s);
+                                      }),
+        // A stand-in until the play timer is built.
+        service_step<PlayTimeService>("PlayTime",
+                                      [](Services&) -> std::unique_ptr<PlayTimeService> {
+                                          return std::make_unique<ZeroPlayTime>();
+                                      }),
         service_step<Achievements>("Achievements",
-                                   [](Services&) {
+                                   [](Services& s) {
                                        wire_status_achievement();
-                                       return std::make_unique<Achievements>();
+                                       return std::make_unique<Achievements>(s);
                                    }),
-        // Later services, in this order: Leaderboard, PostHog, Modal, Router, DebugCanvas.
+        // Stand-ins until the online services, the dialogs and the router are built.
+        service_step<Leaderboard>("Leaderboard"),
+        // The level uploads through this.
+        service_step<LeaderboardService>("LeaderboardService",
+                                         [](Services& s) -> std::unique_ptr<LeaderboardService> {
+                                             return std::make_unique<ForwardingLeaderboard>(s);
+                                         }),
+        service_step<PostHog>("PostHog",
+                              [](Services& s) {
+                                  auto post_hog = std::make_unique<PostHog>(s);
+                                  post_hog->save_distinct_id_source = [&s] {
+                                      const SaveSystem* saves = s.find<SaveSystem>();
+                                      return saves ? saves->save_distinct_id() : std::string();
+                                  };
+                                  return post_hog;
+                              }),
+        service_step<PostHogDebugLogger>("PostHogDebugLogger"),
+        // The level and the menus send their events through this.
+        service_step<AnalyticsService>("AnalyticsService",
+                                       [](Services& s) -> std::unique_ptr<AnalyticsService> {
+                                           return std::make_unique<ForwardingAnalytics>(s);
+                                       }),
+        service_step<ModalService>("Modal",
+                                   [](Services&) -> std::unique_ptr<ModalService> {
+                                       return std::make_unique<LoggingModal>();
+                                   }),
+        service_step<RouterService>("Router",
+                                    [](Services&) -> std::unique_ptr<RouterService> {
+                                        return std::make_unique<LoggingRouter>();
+                                    }),
+        // Later services: DebugCanvas.
     };
 }
 

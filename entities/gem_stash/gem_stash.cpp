@@ -1,6 +1,7 @@
 #include "entities/gem_stash/gem_stash.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -137,7 +138,8 @@ void GemStash::gain_gems(int64_t amount) {
         engine::log_warning("GemStash: a gain of " + std::to_string(amount) + " gems is ignored");
         return;
     }
-    value += amount;
+    // A huge wallet stops at the largest count instead of wrapping to a negative one.
+    value = amount > std::numeric_limits<int64_t>::max() - value ? std::numeric_limits<int64_t>::max() : value + amount;
     update_value();
 }
 

@@ -10,6 +10,7 @@
 #include "utilities/achievements.h"
 #include "utilities/tokens.h"
 
+#include "fakes.h"
 #include "test_world.h"
 #include "utilities/build.h"
 #include "utilities/console.h"
@@ -127,9 +128,12 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
         "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
         "construct:Upgrades", "construct:UpgradeValues", "construct:Artifacts", "construct:Towers",
-        "construct:LevelMaps", "construct:Levels", "construct:Achievements", "entry", "ready:Build",
-        "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager", "ready:MusicPlayer",
-        "ready:Levels",
+        "construct:LevelMaps", "construct:Levels", "construct:SaveSystem", "construct:SaveGame",
+        "construct:PlayTime", "construct:Achievements", "construct:Leaderboard", "construct:LeaderboardService",
+        "construct:PostHog", "construct:PostHogDebugLogger", "construct:AnalyticsService", "construct:Modal", "construct:Router", "entry",
+        "ready:Build", "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager",
+        "ready:MusicPlayer", "ready:Levels", "ready:SaveSystem", "ready:Achievements", "ready:Leaderboard",
+        "ready:PostHog", "ready:PostHogDebugLogger",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.
@@ -252,7 +256,15 @@ TEST(Services, ServicesGoWithTheirContext) {
 }
 
 TEST(Services, UpgradesGrantAchievementsAndReadTheGlossaryFromTheStatuses) {
-    TestWorld world;
+    FakeSteam* steam = nullptr;
+    ServicesConfig config;
+    config.steam_binding = [&steam]() -> std::unique_ptr<Steamworks::Api> {
+        auto s = std::make_unique<FakeSteam>("english", "english");
+        steam = s.get();
+        return s;
+    };
+    TestWorld world(BuildFlags{}, std::move(config));
+    ASSERT_NE(steam, nullptr);
     Upgrades& upgrades = world.services->get<Upgrades>();
     Achievements& achievements = world.services->get<Achievements>();
     using A = Achievements::AchievementsEnum;
@@ -266,17 +278,16 @@ TEST(Services, UpgradesGrantAchievementsAndReadTheGlossaryFromTheStatuses) {
     EXPECT_NE(pool_text.find("40%"), std::string::npos) << pool_text;
     EXPECT_EQ(pool_text.find("35%"), std::string::npos) << pool_text;
 
-    // A respec with two lifetime STAR tokens completes RESPEC, through the stand-in.
-    engine::LogCapture log;
+    // A respec with two lifetime STAR tokens grants RESPEC in Steam, once.
     world.services->get<Tokens>().gain_tokens(Tokens::Types::STAR, 2);
     ASSERT_TRUE(upgrades.increase_level(UpgradeId::ARROW_TOWER_UNLOCK));
     EXPECT_FALSE(achievements.has_completed(A::RESPEC));
     upgrades.reset();
     EXPECT_TRUE(achievements.has_completed(A::RESPEC));
-    EXPECT_TRUE(log.contains("achievement RESPEC (stand-in)", engine::LogLevel::INFO));
     ASSERT_TRUE(upgrades.increase_level(UpgradeId::ARROW_TOWER_UNLOCK));
     upgrades.reset();
-    EXPECT_TRUE(log.contains("achievement RESPEC already completed (stand-in)", engine::LogLevel::INFO));
+    EXPECT_EQ(steam->set_keys, std::vector<std::string>{"RESPEC"});
+    EXPECT_EQ(steam->stores, 1);
 
     // The all-statuses check of the enemies reports to the same record.
     EXPECT_FALSE(StatusComponent::achievement_hooks.has_completed());
