@@ -226,8 +226,13 @@ public:
     /// Tries again after SHOOT_INTERNAL_COOLDOWN_MS.
     void retry_shoot() { shoot_cooldown += SHOOT_INTERNAL_COOLDOWN_MS / 1000.0; }
     /// Moves the cooldown forward by `base_seconds` plus the charge upgrades, and adds a damage
-    /// bonus (up to the cap) until the next shot.
-    void charge(double base_seconds, bool allow_charge = true) override;
+    /// bonus (up to the cap) until the next shot. `allow_charge` matters only to kinds that refuse
+    /// charges (the slow tower takes only those explicitly allowed).
+    void charge(double base_seconds, bool allow_charge) override;
+    /// A charge from a caller that does not decide: the kind's own default (charges_by_default).
+    void charge(double base_seconds) { charge(base_seconds, charges_by_default()); }
+    /// What a charge that does not say allows: true, except for kinds that refuse charges.
+    virtual bool charges_by_default() const { return true; }
     /// A DAMAGE callback: damage × (1 + CHARGE_DAMAGE_BONUS × active bonuses).
     double charge_damage_bonus_hook(double damage, int level) const;
     virtual bool can_be_disabled() const { return false; }
@@ -269,6 +274,8 @@ public:
     LineNode* get_bottom_shape() const;
     PolygonNode* get_center_shape() const;
     Spring* get_scale_spring() const { return scale_spring_.get(); }
+    /// Moves the sprites for recoil (relative to the tower).
+    Spring* get_pos_spring() const { return pos_spring_.get(); }
     Spring* get_top_container_pos_spring() const { return top_container_pos_spring_.get(); }
     Spring* get_occluder_scale_spring() const { return occluder_scale_spring_.get(); }
     Spring* get_line_width_spring() const { return line_width_spring_.get(); }

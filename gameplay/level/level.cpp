@@ -13,6 +13,7 @@
 #include "entities/gem/gem.h"
 #include "entities/gem/gem_multi_mesh.h"
 #include "entities/gem_stash/gem_stash.h"
+#include "entities/tower/bank_tower/bank_tower.h"
 #include "entities/tower/tower.h"
 #include "entities/pool/pool_manager.h"
 #include "entities/spawn_point/spawn_point.h"
@@ -300,7 +301,7 @@ void Level::set_up() {
     if (levels && levels->progress().first_play) start_wave_button.disable();
     // 25: auto start is off until the player turns it on.
     auto_start_wave_toggle_pressed = false;
-    bank_tokens_collected = {{TokenKind::BASIC, 0}, {TokenKind::ADVANCED, 0}};
+    BankTower::reset_tokens_collected();
     boss_health_bar.enabled = !row.hide_boss_health_bar;
     connect_signals();
     connect_bookkeeping();
@@ -429,6 +430,11 @@ void Level::destroy() {
 // --- queries ------------------------------------------------------------------------------------
 
 SpawnManager* Level::get_spawn_manager() const { return spawn_manager_.get(); }
+
+std::vector<Enemy*> Level::get_alive_enemies_sorted_by_spawn_index() const {
+    if (const SpawnManager* spawns = spawn_manager_.get()) return spawns->get_alive_enemies_sorted_by_spawn_index();
+    return LevelInterface::get_alive_enemies_sorted_by_spawn_index();
+}
 Tiles* Level::get_tiles() const { return tiles_.get(); }
 DamageComponent* Level::get_global_damage_component() { return global_damage_component_.get(); }
 

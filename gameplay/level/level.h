@@ -83,8 +83,6 @@ public:
     static inline StaticSignals static_signals;
     /// The actions of the current (or last) level; emptied by each set-up.
     static inline std::vector<PlayerAction> action_list;
-    /// Tokens the bank towers collected in this run, by kind (BASIC, ADVANCED); reset by each set-up.
-    static inline std::map<TokenKind, std::int64_t> bank_tokens_collected;
 
     /// Token totals and spent tokens at set-up, by lower-case kind name, in the order analytics sends them.
     struct StartingTokens {
@@ -184,7 +182,9 @@ public:
     bool is_artifact_level() const override;
     bool is_any_endless_mode() const override;
     bool is_game_over() const override { return game_over_; }
-    TokenKind get_enemy_token_type(Enemies::Types enemy_type) const;
+    TokenKind get_enemy_token_type(Enemies::Types enemy_type) const override;
+    /// The spawn manager's list of the step.
+    std::vector<Enemy*> get_alive_enemies_sorted_by_spawn_index() const override;
     double get_base_health_multiplier(int wave_index) const override;
     double get_boss_health_multiplier(int wave_index) const override;
 

@@ -15,8 +15,10 @@
 #include "engine/core/signal.h"
 #include "engine/math/vec2.h"
 #include "engine/random/rng.h"
+#include "entities/enemy/enemies.h"
 #include "entities/tower/tower_type.h"
 #include "gameplay/enchants/enchants.h"
+#include "utilities/tokens.h"
 
 namespace engine {
 class Node;
@@ -140,6 +142,14 @@ public:
     engine::Signal<engine::ObjectId> enemy_spawned;
     /// The enemy the player marked, or null. Read it at once; never keep it.
     virtual Enemy* get_marked_enemy() const { return nullptr; }
+    /// The level's living enemies by spawn index (equal indices in the order they entered),
+    /// worked out once per physics step. The level's spawn manager answers this where there is
+    /// one; the default gathers this level's members of the "enemies" group. Read the list at
+    /// once; never keep its pointers.
+    virtual std::vector<Enemy*> get_alive_enemies_sorted_by_spawn_index() const;
+    /// The token kind this level gives for enemies of `enemy_type` (bank tower tokens): BASIC unless
+    /// the level says otherwise.
+    virtual Tokens::Types get_enemy_token_type(Enemies::Types enemy_type) const { return Tokens::Types::BASIC; }
 
     /// Converts a world point to the level node's own coordinates.
     engine::Vec2 to_level_local(engine::Vec2 world_point);
@@ -147,4 +157,7 @@ public:
 private:
     std::unique_ptr<LevelWorld> world_;
     Role role_;
+    /// The spawn-order list of the physics frame `alive_frame_` (ids: enemies may go meanwhile).
+    mutable std::vector<engine::ObjectId> alive_in_spawn_order_;
+    mutable uint64_t alive_frame_ = ~uint64_t(0);
 };

@@ -7,6 +7,7 @@
 #include "effects/music_player.h"
 #include "engine/core/log.h"
 #include "entities/enemy/enemy.h"
+#include "entities/tower/bank_tower/bank_tower.h"
 #include "gameplay/challenges/challenge_events.h"
 #include "gameplay/challenges/level_challenge.h"
 #include "gameplay/challenges/time_challenge.h"
@@ -159,8 +160,9 @@ LevelRewards Level::calculate_rewards(bool won) {
     if (up.get_current_level(UpgradeId::BANK_TOWER_TOKENS) >= 1 && !endless) {
         const double factor = 1.0 + up.get_value(UpgradeId::BANK_TOWER_BASIC_TOKENS_MULTIPLIER);
         for (TokenKind kind : {TokenKind::BASIC, TokenKind::ADVANCED}) {
-            auto it = bank_tokens_collected.find(kind);
-            const std::int64_t tokens = rounded(double(it == bank_tokens_collected.end() ? 0 : it->second) * factor);
+            auto it = BankTower::tokens_collected.find(kind);
+            const std::int64_t tokens =
+                rounded(double(it == BankTower::tokens_collected.end() ? 0 : it->second) * factor);
             if (tokens <= 0) continue;
             out.reward_items.push_back({.title = "BANK_TOWER_TOKENS", .token_count = tokens, .token_type = kind});
             out.add_total(kind, tokens);
