@@ -2,8 +2,10 @@
 // its main loop. Until the game's screens exist it also shows the renderer's
 // development scene. Options are in USAGE below.
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "engine/platform/sdl_input.h"
 #include "engine/scene/scene_drawer.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/world_picker.h"
 #include "engine/widgets/gui_root.h"
 #include "engine/widgets/text_system_measurer.h"
 #include "engine/platform/window.h"
@@ -202,6 +205,10 @@ engine::Image load_icon() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
+    // Buffers of a megabyte and more (sound renders, pictures) go straight back
+    // to the system when freed, instead of staying in the allocator's pools.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     Options cli;
     if (std::optional<int> rc = parse_options(argc, argv, cli)) return *rc;
     const long frames = cli.frames;
@@ -237,7 +244,10 @@ int main(int argc, char** argv) {
     }
 
     ServicesConfig config;
-    config.audio_output = EngineAudioOutput::from_content(std::make_unique<engine::SdlAudioBackend>());
+    // The sounds come from the cache or render on worker threads; the device
+    // opens after the first frame.
+    std::shared_ptr<EngineAudioOutput> audio = EngineAudioOutput::from_content(nullptr);
+    config.audio_output = audio;
     std::shared_ptr<WindowDisplay> display;
     if (window) {
         display = std::make_shared<WindowDisplay>(*window, backend);
@@ -278,9 +288,12 @@ int main(int argc, char** argv) {
     auto* gui = game->tree().get_root()->make_child<engine::GuiRoot>();
     gui->set_viewport_size(RenderDemo::DESIGN_SIZE);
     gui->set_text_measurer(std::make_shared<engine::TextSystemMeasurer>(text));
-    // Every shader material compiles once at start, so no frame stalls later.
-    game->tree().get_root()->add_child(std::make_unique<ShaderCache>(ShaderCache::register_shaders(shaders)));
-    backend->warm_up(shaders);
+    // World objects under the pointer (build points, the core, towers) take what the widgets left.
+    game->tree().get_root()->make_child<engine::WorldPicker>()->set_view_size(RenderDemo::DESIGN_SIZE);
+    // The first frame compiles only the materials it draws; the rest are
+    // warmed right after it (below), before any play.
+    const std::vector<engine::MaterialId> warm_materials = ShaderCache::register_shaders(shaders);
+    backend->set_shaders(shaders);
     ExternalPage::set_opener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) engine::log_warning(std::string("Could not open a page: ") + SDL_GetError());
     });
@@ -309,6 +322,16 @@ int main(int argc, char** argv) {
         backend->render(canvas.finish(), textures);
         text.end_frame();
         if (window) window->present();
+        if (frame == 0) {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched);
+            engine::log_info("First frame " + std::to_string(long(ms.count())) + " ms after start");
+        }
+        if (frame == 0 && frame + 1 != frames) {
+            audio->start_device(std::make_unique<engine::SdlAudioBackend>());
+            // Every shader material compiles once now, so no frame stalls later in play.
+            backend->warm_up(shaders);
+            game->tree().get_root()->add_child(std::make_unique<ShaderCache>(warm_materials));
+        }
     }
     int rc = 0;
     if (!screenshot.empty() && !engine::PngFile::write(screenshot, backend->read_screen())) rc = 1;

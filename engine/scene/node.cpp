@@ -279,6 +279,15 @@ void Node::set_process_unhandled_input(bool enabled) {
     }
 }
 
+void Node::set_process_input(bool enabled) {
+    if (input_pass_enabled_ == enabled) return;
+    input_pass_enabled_ = enabled;
+    if (tree_) {
+        if (enabled) tree_->input_pass_list_.add(this, 0, tree_order_);
+        else tree_->input_pass_list_.remove(this);
+    }
+}
+
 void Node::set_process_priority(int priority) {
     if (process_priority_ == priority) return;
     process_priority_ = priority;

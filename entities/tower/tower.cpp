@@ -114,7 +114,7 @@ void Tower::unregister_hook(Hooks hook, HookId id) { hooks_[size_t(hook)].remove
 
 double Tower::apply_hooks(Hooks hook, double value, int for_level, Enemy* enemy) {
     HookValue v{value, for_level, enemy};
-    hooks_[size_t(hook)].run(v, get_instance_id(), false);
+    hooks_[size_t(hook)].run(v, false);
     return v.value;
 }
 

@@ -25,6 +25,7 @@
 
 #include "effects/gradient_shadow_polygon.h"
 #include "effects/spring.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/math/color.h"
@@ -34,7 +35,6 @@
 #include "entities/tower/damage_roll.h"
 #include "entities/tower/tower_type.h"
 #include "gameplay/damage/damage_dealer.h"
-#include "gameplay/damage/hook_list.h"
 #include "gameplay/damage/tower_interface.h"
 #include "gameplay/enchants/enchants.h"
 #include "gameplay/health/stats_block.h"
@@ -91,7 +91,7 @@ public:
         /// The enemy the value is for; only the CRIT_CHANCE chain passes one. Read it at once.
         Enemy* enemy = nullptr;
     };
-    using HookId = HookList<HookValue&>::Id;
+    using HookId = engine::HookList<HookValue&>::Id;
 
     struct StaticSignals {
         engine::Signal<Enchants::Type> enchant_added;
@@ -312,7 +312,7 @@ private:
     engine::Color cast_bar_color(std::string_view name) const;
     void set_cast_bar_color(std::string_view name, engine::Color color);
 
-    std::array<HookList<HookValue&>, HOOK_COUNT> hooks_;
+    std::array<engine::HookList<HookValue&>, HOOK_COUNT> hooks_;
     engine::Handle<LevelWorld> world_;
     CollisionCheck::BodyId collision_area_ = CollisionCheck::NULL_BODY;
     CollisionCheck::BodyId range_area_ = CollisionCheck::NULL_BODY;

@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/math/color.h"
+
 class Enchants {
 public:
     /// The enchant kinds; NONE means no enchant.
@@ -19,4 +21,6 @@ public:
     static std::string_view get_enchant_string_id(Type enchant);
     /// The member of that name, or NONE when the text names no member.
     static Type get_enchant_by_string_id(std::string_view string_id);
+    /// The enchant's colour; white for NONE.
+    static engine::Color get_enchant_color(Type enchant);
 };

@@ -7,6 +7,7 @@
 #include "effects/music_player.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
+#include "entities/build_point/build_point.h"
 #include "entities/core/core.h"
 #include "entities/enemy/enemy.h"
 #include "entities/gem/gem.h"
@@ -25,6 +26,10 @@
 #include "gameplay/damage/tower_interface.h"
 #include "gameplay/health/health_component.h"
 #include "entities/tower/tower_type.h"
+#include "gameplay/cursor/cursor.h"
+#include "gameplay/enemy_target/enemy_target.h"
+#include "gameplay/level/level_camera.h"
+#include "gameplay/level/overkill_chain.h"
 #include "gameplay/level/spawn_manager.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
 #include "gameplay/tiles/tiles.h"
@@ -113,6 +118,12 @@ Level::Level() : engine::Node2D("Level"), LevelInterface(*this, DEFAULT_SEED) {
     make_child<GemMultiMesh>();
     gem_stash_ = engine::Handle<GemStash>(static_cast<GemStash*>(add_child(GemStash::Scene::instantiate())));
     global_damage_component_ = engine::Handle<DamageComponent>(make_child<DamageComponent>("GlobalDamageComponent"));
+    camera_ = engine::Handle<LevelCamera>(make_child<LevelCamera>());
+    camera_->current = false;  // made current at set-up
+    enemy_target_ = engine::Handle<EnemyTarget>(make_child<EnemyTarget>());
+    // The drawn pointer, on a layer of its own above everything.
+    make_child<engine::CanvasLayer>("CursorLayer")->make_child<Cursor>();
+    tower_stats_ = std::make_unique<TowerStatsStandIn>();
 }
 
 Level::~Level() {
@@ -237,6 +248,18 @@ void Level::set_up() {
             made->preview = plan.preview;
             return made;
         };
+        tiles->entity_makers.build_point = [](const Tiles::BuildPointPlan& plan) -> std::unique_ptr<engine::Node2D> {
+            auto made = std::make_unique<BuildPoint>();
+            made->set_position(plan.position);
+            made->coords = plan.coords;
+            made->unlocked = plan.unlocked;
+            made->build_point_type = plan.build_point_type == Tiles::BuildPointType::UNLOCKABLE
+                                         ? BuildPoint::BuildPointType::UNLOCKABLE
+                                         : BuildPoint::BuildPointType::NORMAL;
+            made->set_enchant(plan.enchant);
+            made->preview = plan.preview;
+            return made;
+        };
         Tiles::Entities made = tiles->generate_entities(mode);
         // In the layer's order of cells: that order is the spawn point index of the waves.
         if (SpawnManager* sm = spawn_manager_.get())
@@ -281,6 +304,7 @@ void Level::set_up() {
     BankTower::reset_tokens_collected();
     boss_health_bar.enabled = !row.hide_boss_health_bar;
     connect_signals();
+    connect_bookkeeping();
 }
 
 void Level::take_starting_token_snapshot() {
@@ -388,6 +412,12 @@ void Level::connect_signals() {
 void Level::on_receive_damage(const std::shared_ptr<DamageEntity>& hit) {
     if (!hit) return;
     if (DamageComponent* meter = global_damage_component_.get()) meter->apply_damage(hit);
+    if (OverkillChain::is_enabled()) {
+        engine::Handle<Level> self(this);
+        OverkillChain::apply_overkill_damage(world(), *this, hit, overkill_retarget_chance,
+                                             [this] { return double(get_rng().randf()); });
+        if (!self) return;
+    }
     ChallengeEvents::static_signals.hit_applied.emit(challenge_hit_of(*hit));
 }
 
@@ -520,6 +550,7 @@ void Level::set_core(Core& new_core) {
 
 void Level::register_built_tower(engine::Node& tower) {
     built_towers.push_back(tower.get_instance_id());
+    auto_upgrade_towers();
     Levels* levels = find_levels();
     if (levels && levels->progress().first_play) start_wave_button.enable();
 }

@@ -10,6 +10,8 @@
 // flow), level_end.cpp (victory and defeat), level_rewards_calc.cpp (defeat
 // tallies and rewards).
 
+#include "gameplay/enemy_target/enemy_target.h"
+#include "gameplay/level/level_camera.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,6 +31,7 @@
 #include "gameplay/level/level_interface.h"
 #include "gameplay/level/level_rewards.h"
 #include "gameplay/level/player_action.h"
+#include "gameplay/level/tower_stats_link.h"
 #include "gameplay/scenario_loader/scenario_record.h"
 #include "levels/level_config.h"
 #include "levels/level_ids.h"
@@ -39,6 +42,8 @@
 class Core;
 class GemStash;
 class DamageComponent;
+class EnemyTarget;
+class LevelCamera;
 class DamageEntity;
 class HealthComponent;
 class LevelChallenge;
@@ -160,6 +165,12 @@ public:
     SpawnManager* get_spawn_manager() const;
     Tiles* get_tiles() const;
     DamageComponent* get_global_damage_component() override;
+    LevelCamera* get_camera() const { return camera_.get(); }
+    /// The player's mark (%EnemyTarget).
+    EnemyTarget* get_enemy_target() const { return enemy_target_.get(); }
+    /// The stats panel (a stand-in until the heads-up display puts its own in place).
+    TowerStatsLink* get_tower_stats() const { return tower_stats_.get(); }
+    void set_tower_stats(std::unique_ptr<TowerStatsLink> panel);
 
     // --- queries ------------------------------------------------------------------------------
     std::vector<engine::Node*> get_spawn_points() const override;
@@ -206,12 +217,38 @@ public:
     /// Charges every built tower by `seconds` (early starts, the core).
     void charge_towers(double seconds);
     void change_quick_menu_active(bool active);
+    /// False without TOWER_UPGRADE_UNLOCK; else true unless a tower or build menu is open.
+    bool can_show_quick_menu() const;
+    /// Build points that are unlockable and unlocked (the locked ones bought open).
+    int get_unlocked_build_point_count() const;
+    /// Buys the build point at `coords` open for gems (the replay's unlock).
+    bool unlock_build_point(engine::Vec2i coords);
+    /// Upgrades the cheapest towers while gems allow: at most 51 in one frame, then on.
+    void auto_upgrade_towers(bool skip_upgrade_check = false, int call_count = 0);
+    /// The auto-upgrade toggle's pressed state; turning it on runs a chain at once.
+    void set_auto_upgrade_toggle_pressed(bool pressed);
+    bool auto_upgrade_toggle_pressed = false;
+    bool auto_upgrade_toggle_visible = false;
+    /// The in-game menu: pauses, opens the dialog, resumes when it closes.
+    void _on_menu_button_pressed();
+    /// The pause button: pressed pauses, released resumes.
+    void _on_pause_button_toggled(bool pressed);
+    bool pause_button_pressed = false;
+    bool menu_button_enabled = true;
+    /// The marked enemy whose stats are pinned.
+    engine::Handle<engine::Node> previously_targeted_enemy;
+    static constexpr int AUTO_UPGRADE_CALLS_PER_FRAME = 50;
+    static constexpr double MARK_DEBOUNCE_SECONDS = 0.1;
 
     // --- what combat calls ------------------------------------------------------------------
     engine::Node2D* get_level_node() override { return this; }
     void register_defeated_enemy(Enemy& enemy, bool get_rewards) override;
     void core_enter_with_enemy(Enemy& enemy) override;
     double get_core_bonus_damage_multiplier() const override;
+    bool is_marked_enemy(const Enemy& enemy) const override;
+    void untarget_marked_enemy() override;
+    void update_stats(engine::Object& object, bool throttle) override;
+    void shake_camera(engine::Vec2 direction, float intensity) override;
     void boss_health_bar_appear(Enemy& boss) override;
 
     // BossLevelServices
@@ -244,6 +281,7 @@ protected:
     void _enter_tree() override;
     void _ready() override;
     void _exit_tree() override;
+    void _input(const engine::InputEvent& event) override;
 
 private:
     void set_up();
@@ -253,6 +291,11 @@ private:
     void set_up_time_challenge();
     void connect_signals();
     void on_receive_damage(const std::shared_ptr<DamageEntity>& hit);
+    void connect_bookkeeping();
+    engine::Task<> continue_auto_upgrade_next_frame();
+    engine::Task<> menu_sequence();
+    void on_mark_changed(engine::ObjectId enemy);
+    void on_mark_removed();
     void on_wave_completed(int wave_index);
     void on_wave_progress(int wave_index, double progress);
     void on_spawn_wave_started(int wave_index);
@@ -274,6 +317,9 @@ private:
     engine::Handle<SpawnManager> spawn_manager_;
     engine::Handle<Tiles> tiles_;
     engine::Handle<DamageComponent> global_damage_component_;
+    engine::Handle<LevelCamera> camera_;
+    engine::Handle<EnemyTarget> enemy_target_;
+    std::unique_ptr<TowerStatsLink> tower_stats_;
     std::vector<engine::Connection> static_connections_;
     std::vector<std::function<void()>> disconnects_;
 };

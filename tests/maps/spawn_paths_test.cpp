@@ -148,8 +148,11 @@ TEST(SpawnPaths, EachJumpDistanceGivesOneLeaperPath) {
         EXPECT_TRUE(passes(path, centre(2, 0)));
         EXPECT_TRUE(passes(path, centre(2, 2 + k)));
         EXPECT_FALSE(passes(path, centre(5, 2 + k)));
-        for (int other = 0; other < 3; ++other)
-            if (other != k) EXPECT_FALSE(passes(path, centre(2, 2 + other)));
+        for (int other = 0; other < 3; ++other) {
+            if (other != k) {
+                EXPECT_FALSE(passes(path, centre(2, 2 + other)));
+            }
+        }
     }
     ASSERT_EQ(sp.jump_world_coords.size(), 1u);
     EXPECT_TRUE(sp.jump_world_coords[0].is_equal_approx(centre(2, 0)));

@@ -216,3 +216,19 @@ TEST_F(GlRender, WindowReportsItsSizeAndMapsPointsToDesignCoordinates) {
     EXPECT_EQ(window_->size(), Vec2i(1280, 720));
     window_->set_size({640, 360});
 }
+
+TEST_F(GlRender, MaterialsLeftToTheirFirstUseDrawTheSamePicture) {
+    // A material no frame draws with is not compiled before the first frame:
+    // a broken one says so only when the warm-up after it reaches it.
+    shaders.add("broken", "vec4 material(vec4 color, vec2 uv, vec2 screen_uv) { return nope; }");
+    LogCapture log;
+    gl->set_shaders(shaders);
+    Image img = render_demo(RenderSettings{});
+    EXPECT_FALSE(log.contains("failed to compile"));
+    test_support::GoldenResult r = test_support::compare_with_golden(img, "render_demo");
+    EXPECT_TRUE(r.ok) << r.message; // the stripes material compiled when the frame drew it
+    gl->warm_up(shaders);
+    gl->warm_up(shaders);
+    EXPECT_EQ(log.count(LogLevel::WARNING), 1);
+    EXPECT_TRUE(log.contains("'broken' failed to compile"));
+}
