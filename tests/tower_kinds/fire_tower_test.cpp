@@ -153,13 +153,14 @@ TEST_F(FireTowerTest, AFireballBurnsEachEnemyOnceAndExplodesShortOfItsTarget) {
 }
 
 TEST_F(FireTowerTest, AFireballWhoseLaneIsEmptyExplodesWhereADeadEnemyLies) {
-    FireTowerBall* ball = FireTowerBall::spawn(level->world(), {0, 0}, {1000, 0}, 8.0, 0.0);
+    engine::Handle<FireTowerBall> ball(FireTowerBall::spawn(level->world(), {0, 0}, {1000, 0}, 8.0, 0.0));
     Enemy* dead = enemy_at({40, 0}, -1.0, 1000);  // passed by the time the ball first looks ahead
     dead->is_dead = true;
     ticks(17);
+    ASSERT_TRUE(ball);
     EXPECT_FALSE(ball->has_exploded()) << "the first look ahead is 300 ms after launch";
     ticks(2);
-    EXPECT_TRUE(ball->has_exploded());
+    EXPECT_FALSE(ball.is_valid()) << "it exploded and went";
 }
 
 TEST_F(FireTowerTest, ExplosionsThrowTheFireTowersBall) {
