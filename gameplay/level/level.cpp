@@ -32,6 +32,12 @@
 #include "gameplay/level/overkill_chain.h"
 #include "gameplay/level/spawn_manager.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
+#include "gameplay/status_effects/poison_status.h"
+#include <cmath>
+#include "gameplay/status/status.h"
+#include "gameplay/status/status_holder.h"
+#include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_component.h"
 #include "gameplay/tiles/tiles.h"
 #include "levels/levels.h"
 #include "levels/wave_generator.h"
@@ -360,6 +366,21 @@ void Level::set_up_time_challenge() {
     time_challenge = engine::Handle<TimeChallenge>(challenge);
 }
 
+namespace {
+
+// The diminished poison stacks of a poisoning's target after it (what the poison challenge counts).
+double poison_stacks_after(const StatusEntity& status) {
+    StatusHolder* holder = Status::get_status_holder(status.target.get());
+    StatusComponent* component = holder ? holder->get_status_component() : nullptr;
+    if (component)
+        if (auto* poison = engine::object_cast<PoisonStatus>(component->get_status_effect(status.status_type)))
+            return poison->get_diminished_stacks();
+    // The first poisoning: its effect takes the record's stacks when it starts.
+    return PoisonStatus::diminished(static_cast<int>(std::trunc(status.effect_value)));
+}
+
+} // namespace
+
 void Level::connect_signals() {
     // 26: every applied hit reaches the level's meter and the challenges.
     HealthComponent::static_signals.receive_damage.connect(
@@ -373,6 +394,13 @@ void Level::connect_signals() {
             },
             this);
     }
+    // Poisonings reach the challenges with the target's poison as it stands after them.
+    StatusComponent::static_signals.status_applied.connect(
+        [](const std::shared_ptr<StatusEntity>& status) {
+            if (!status || status->status_type != Status::Type::ENEMY_POISONED) return;
+            ChallengeEvents::static_signals.poison_applied.emit(poison_stacks_after(*status));
+        },
+        this);
     // The wallet reports to the challenges itself; the level relays its reports to its own listeners.
     if (GemStash* stash = gem_stash_.get())
         stash->gems_changed.connect([this](const std::int64_t& gems) { gems_changed.emit(gems); }, this);

@@ -11,7 +11,12 @@
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
 #include "gameplay/health/health_component.h"
+#include "gameplay/challenges/challenge_events.h"
 #include "gameplay/level/spawn_manager.h"
+#include "gameplay/status/status.h"
+#include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_options.h"
+#include "gameplay/status_effects/poison_status.h"
 #include "levels/levels.h"
 #include "support/level_fixture.h"
 #include "utilities/tokens.h"
@@ -64,6 +69,33 @@ TEST(LevelChallenges, BigCritCompletesFromARealHitAndPaysAtVictory) {
     EXPECT_EQ(level.rewards->reward_items.front().title, "ENEMIES_DEFEATED");
     EXPECT_EQ(level.rewards->reward_items.front().input_text, "2");
     EXPECT_TRUE(f.levels->progress().has_completed_level_challenge(LevelType::LEVEL_1));
+}
+
+TEST(LevelChallenges, PoisoningsInARunningLevelReachThePoisonChallenge) {
+    LevelFixture f(LevelFixture::row_with_waves({LevelFixture::wave_of(T::GRUNT, 1, 2.0)}));
+    Level& level = f.start();
+    std::vector<double> heard;
+    engine::Object listener;
+    ChallengeEvents::static_signals.poison_applied.connect([&](double stacks) { heard.push_back(stacks); }, &listener);
+    level._on_start_wave_button_pressed();
+    f.ticks(2);
+    std::vector<Enemy*> enemies = level.get_spawn_manager()->get_active_enemies();
+    ASSERT_EQ(enemies.size(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        StatusOptions o;
+        o.status_type = Status::Type::ENEMY_POISONED;
+        o.target = engine::Handle<engine::Node>(enemies[0]);
+        o.effect_value = 3.0;
+        o.duration = 5.0;
+        Status::apply_status(StatusEntity::create(o));
+    }
+    StatusOptions other;
+    other.status_type = Status::Type::ENEMY_VULNERABLE;
+    other.target = engine::Handle<engine::Node>(enemies[0]);
+    Status::apply_status(StatusEntity::create(other));
+    ASSERT_EQ(heard.size(), 2u);  // poisonings only
+    EXPECT_DOUBLE_EQ(heard[0], PoisonStatus::diminished(3));
+    EXPECT_GE(heard[1], heard[0]);
 }
 
 TEST(LevelChallenges, BigCritFailsWhenTheLevelIsLost) {
