@@ -3,6 +3,7 @@
 #include "effects/lightning_strike.h"
 #include "engine/core/object.h"
 #include "entities/enemy/enemy.h"
+#include "entities/tower/lightning_tower/lightning_tower.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage.h"
 #include "gameplay/damage/damage_entity.h"
@@ -12,9 +13,7 @@
 #include "ui/project_colors.h"
 #include "utilities/upgrade_values.h"
 
-double OverkillChain::get_base_jump_range() {
-    return BASE_JUMP_RANGE * (1.0 + upgrade_values().get_value(UpgradeId::LIGHTNING_TOWER_JUMP_RANGE));
-}
+double OverkillChain::get_base_jump_range() { return LightningTower::get_base_jump_range(); }
 
 bool OverkillChain::is_enabled() { return upgrade_values().is_bought(UpgradeId::LIGHTNING_TOWER_OVERKILL_DAMAGE); }
 

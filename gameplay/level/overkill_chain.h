@@ -21,13 +21,11 @@ class OverkillChain {
 public:
     OverkillChain() = delete;
 
-    static constexpr double BASE_JUMP_RANGE = 100.0;
-
     /// Shows the strike between two enemies in place of the pooled lightning (tests install one).
     using StrikeShower = std::function<bool(engine::Node& level, engine::Node& from, engine::Node& to)>;
     static inline StrikeShower strike_shower;
 
-    /// The lightning tower's base jump range: 100 x (1 + LIGHTNING_TOWER_JUMP_RANGE).
+    /// The lightning tower's base jump range (100 x (1 + LIGHTNING_TOWER_JUMP_RANGE)).
     static double get_base_jump_range();
     /// Whether the chain runs at all (LIGHTNING_TOWER_OVERKILL_DAMAGE bought).
     static bool is_enabled();

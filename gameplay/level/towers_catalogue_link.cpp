@@ -17,7 +17,8 @@ std::optional<TowerType> kind_of(const std::string& kind) {
 }
 } // namespace
 
-const Towers& TowersCatalogueLink::towers() {
+const Towers& TowersCatalogueLink::towers() const {
+    if (catalogue_) return *catalogue_;
     if (Services* s = Services::current())
         if (Towers* t = s->find<Towers>()) return *t;
     static const Towers fallback;

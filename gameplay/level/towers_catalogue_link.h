@@ -9,6 +9,9 @@ class Towers;
 
 class TowersCatalogueLink : public TowerCatalogueLink {
 public:
+    /// Reads `catalogue` when given (it must outlive the link), else the game's service.
+    explicit TowersCatalogueLink(const Towers* catalogue = nullptr) : catalogue_(catalogue) {}
+
     std::vector<std::string> get_unlocked_towers() const override;
     int64_t get_build_cost(const std::string& kind) const override;
     std::string get_tower_name(const std::string& kind, Enchants::Type enchant) const override;
@@ -18,5 +21,6 @@ public:
     bool upgrade(engine::Node& tower) const override;
 
 private:
-    static const Towers& towers();
+    const Towers& towers() const;
+    const Towers* catalogue_ = nullptr;
 };

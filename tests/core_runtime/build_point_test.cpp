@@ -7,6 +7,9 @@
 #include <limits>
 
 #include "entities/build_point/build_point.h"
+#include "entities/tower/tower.h"
+#include "entities/tower/tower_kinds.h"
+#include "entities/tower/towers.h"
 #include "engine/widgets/gui_root.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/towers_catalogue_link.h"
@@ -201,4 +204,35 @@ TEST(PointerOrder, ItemsThatHaveNotGrownYetLeaveThePressToTheMap) {
     rf.click(rf.on_screen(points[1]->get_global_position()));
     EXPECT_FALSE(points[0]->get_option_list()->active);
     EXPECT_TRUE(points[1]->get_option_list()->active);
+}
+
+TEST(BuildPoint, BuildsARealTowerThatStandsAndGivesThePointBackWhenDemolished) {
+    RuntimeFixture rf;
+    rf.upgrades().set(UpgradeId::ARROW_TOWER_UNLOCK, 1, 1);
+    Towers catalogue;
+    register_tower_kinds(catalogue);
+    TowerCatalogueLink::install(std::make_shared<TowersCatalogueLink>(&catalogue));
+    Level& level = rf.start();
+    BuildPoint* point = points_of(level).front();
+    ASSERT_EQ(point->option_items.size(), 1u);
+    level.gain_gems(100);
+    const int64_t gems = level.get_current_gems();
+    ASSERT_TRUE(point->build_tower("ARROW"));
+    point->disable();  // as the replay does after a build
+    rf.ticks(2);
+    EXPECT_EQ(level.get_current_gems(), gems - 1);  // the first arrow tower's price
+    ASSERT_EQ(level.built_towers.size(), 1u);
+    auto* tower = engine::object_cast<Tower>(engine::object_from_id(level.built_towers.front()));
+    ASSERT_TRUE(tower);
+    EXPECT_EQ(tower->coords, point->coords);
+    EXPECT_TRUE(tower->build_point.refers_to(point));
+    ASSERT_FALSE(Level::action_list.empty());
+    EXPECT_EQ(Level::action_list.back().type, LevelInterface::ActionType::BUILD_TOWER);
+    EXPECT_FALSE(point->is_visible());
+
+    tower->demolish();
+    rf.ticks(1);
+    EXPECT_TRUE(point->active);
+    EXPECT_TRUE(point->is_visible());
+    EXPECT_TRUE(level.built_towers.empty());
 }
