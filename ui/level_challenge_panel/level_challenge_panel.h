@@ -10,7 +10,10 @@
 #include "engine/core/scoped_connection.h"
 #include "engine/core/task.h"
 #include "engine/widgets/panel_container.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/rich_text_label.h"
 #include "gameplay/challenges/level_challenge.h"
+#include "ui/tooltip.h"
 
 namespace engine {
 class Label;
