@@ -12,12 +12,10 @@
 #include "engine/core/object.h"
 #include "engine/core/scoped_connection.h"
 #include "engine/widgets/control.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/panel.h"
+#include "gameplay/health/health_component.h"
 
-namespace engine {
-class Label;
-class Panel;
-}
-class HealthComponent;
 class Level;
 class Spring;
 class Transition;

@@ -193,6 +193,8 @@ void LevelHud::build() {
     bars->set_h_grow_direction(Control::GrowDirection::BOTH);
     bars->set_mouse_filter(F::IGNORE);
     bars->add_theme_constant_override("separation", 10);
+    // Under the row of the action buttons, clear of the counters on the left.
+    bars->set_offset(Control::SIDE_TOP, 84);
     make_named<BossHealthBar>(bars, "BossHealthBar");
     make_named<WaveProgressBar>(bars, "WaveProgressBar");
 
@@ -206,7 +208,7 @@ void LevelHud::build() {
         button->set_text(engine::tr(key));
         button->set_toggle_mode(true);
         auto* b = add_named<ProjectButton>(actions, name, std::move(button));
-        style_button(*b, {0, 64});
+        style_button(*b, {176, 64});
         b->set_visible(false);
         return b;
     };
@@ -218,7 +220,7 @@ void LevelHud::build() {
     auto menu_scene = ProjectButton::Scene::instantiate({{"transparent_background", false}});
     menu_scene->set_text(engine::tr("MENU_BUTTON"));
     auto* menu = add_named<ProjectButton>(actions, "MenuButton", std::move(menu_scene));
-    style_button(*menu, {0, 64});
+    style_button(*menu, {120, 64});
 
     // The auto-upgrade toggle explains itself on hover.
     auto tip = Tooltip::Scene::instantiate();
@@ -241,7 +243,9 @@ void LevelHud::build() {
     stats_area->set_offset(Control::SIDE_TOP, 300);
     stats_area->set_offset(Control::SIDE_RIGHT, 520);
     stats_area->set_mouse_filter(F::IGNORE);
-    auto* stats = make_named<TowerStats>(stats_area, "TowerStats");
+    auto stats_panel = std::make_unique<TowerStats>();
+    stats_panel->portrait_layout = portrait_;
+    auto* stats = add_named(stats_area, "TowerStats", std::move(stats_panel));
     stats->set_v_size_flags(Control::SIZE_EXPAND | Control::SIZE_SHRINK_END);
 
     // Bottom right: the start-wave button (in portrait also the action buttons).
@@ -250,7 +254,9 @@ void LevelHud::build() {
     mobile_actions->set_h_grow_direction(Control::GrowDirection::BEGIN);
     mobile_actions->set_v_grow_direction(Control::GrowDirection::BEGIN);
     mobile_actions->add_theme_constant_override("separation", 12);
-    auto* start = make_named<StartWaveButton>(mobile_actions, "StartWaveButton");
+    auto start_button = std::make_unique<StartWaveButton>();
+    start_button->portrait_layout = portrait_;
+    auto* start = add_named(mobile_actions, "StartWaveButton", std::move(start_button));
     start->set_shortcut_action(std::string(InputActions::START_WAVE));
     auto* auto_icon = make_named<MobileAutoStartWaveIcon>(screen, "MobileAutoStartWaveIcon");
     auto_icon->set_anchors_and_offsets_preset(Control::LayoutPreset::BOTTOM_RIGHT);
@@ -313,6 +319,11 @@ void LevelHud::connect_level(Level& level) {
     if (TowerStats* stats = get_tower_stats()) level.set_tower_stats(std::make_unique<TowerStatsPanelLink>(*stats));
     if (StartWaveButton* start = get_start_wave_button()) start->show_state(level);
     if (BossHealthBar* boss = get_boss_health_bar()) boss->follow(level);
+    // The wallet is drawn on the display: its counter and cannon sit in screen space.
+    if (GemStash* stash = level.get_gem_stash()) {
+        stash->reparent(this);
+        stash->set_position(portrait_ ? PORTRAIT_STASH_POSITION : LANDSCAPE_STASH_POSITION);
+    }
     connect_buttons(level);
     set_up_challenge_panels(level);
     set_up_survive_banner(level);

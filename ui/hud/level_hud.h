@@ -43,6 +43,9 @@ class LevelHud : public engine::CanvasLayer {
 public:
     static constexpr int CANVAS_LAYER = 2;
     static constexpr int SCREEN_MARGIN = 28;
+    /// Where the gem wallet stands (its counter below it, its gem rising above it).
+    static constexpr engine::Vec2 LANDSCAPE_STASH_POSITION{1150, 466};
+    static constexpr engine::Vec2 PORTRAIT_STASH_POSITION{650, 930};
 
     /// The last recorded play-through of a level and mode, for the replay button of
     /// development builds. The scenario tools install it; the stand-in finds none.

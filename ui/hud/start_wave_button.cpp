@@ -191,9 +191,18 @@ void StartWaveButton::update() {
 }
 
 void StartWaveButton::update_size() {
-    if (portrait()) {
+    if (portrait_layout.value_or(portrait())) {
         content_->set_visible(false);
         set_custom_minimum_size({HEIGHT, HEIGHT});
+        // Only the square icon button remains: the reward sits above it.
+        if (Control* reward = reward_.get(); reward && reward->get_parent() != this) {
+            reward->reparent(this);
+            reward->set_anchors_and_offsets_preset(LayoutPreset::CENTER_TOP);
+            reward->set_h_grow_direction(GrowDirection::BOTH);
+            reward->set_v_grow_direction(GrowDirection::BEGIN);
+            reward->set_offset(SIDE_TOP, -8);
+            reward->set_offset(SIDE_BOTTOM, -8);
+        }
         return;
     }
     if (!mobile()) set_custom_minimum_size({width_for_language(language()), HEIGHT});

@@ -7,17 +7,17 @@
 // language; in portrait layout only the square icon button remains.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/object.h"
 #include "engine/core/scoped_connection.h"
+#include "engine/widgets/h_box_container.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/panel.h"
+#include "ui/hud/hud_icon.h"
 #include "ui/project_button.h"
 
-namespace engine {
-class HBoxContainer;
-class Label;
-class Panel;
-}
 class HudIcon;
 class Level;
 class Spring;
@@ -36,6 +36,9 @@ public:
 
     StartWaveButton();
     void build_scene() override;
+
+    /// The display's layout is portrait (set before the button enters the tree; the window decides by default).
+    std::optional<bool> portrait_layout;
 
     /// Shows `level`'s button state from now on.
     void show_state(Level& level);

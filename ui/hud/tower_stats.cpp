@@ -171,7 +171,7 @@ TowerStats::TowerStats() {
 void TowerStats::_ready() {
     set_visible(false);
     hint_->set_text("[" + engine::tr("SHIFT_KEY") + "]");
-    if (portrait()) hint_container_->set_visible(false);
+    if (portrait_layout.value_or(portrait())) hint_container_->set_visible(false);
     Level::static_signals.quick_menu_changed.connect([this](bool active) { on_quick_menu_changed(active); }, this);
 }
 
@@ -401,7 +401,8 @@ void TowerStats::build_content(engine::Object& node, bool with_upgrade_stats) {
         hint_container_->set_visible(false);
     } else {
         upgrade_cost_->set_visible(false);
-        hint_container_->set_visible(tower && !tower->preview && has_can_upgrade_tower_upgrade && !portrait());
+        hint_container_->set_visible(tower && !tower->preview && has_can_upgrade_tower_upgrade &&
+                                     !portrait_layout.value_or(portrait()));
     }
 }
 

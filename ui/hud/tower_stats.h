@@ -22,16 +22,14 @@
 #include "engine/core/scoped_connection.h"
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/margin_container.h"
+#include "engine/widgets/panel_container.h"
+#include "engine/widgets/rich_text_label.h"
+#include "engine/widgets/v_box_container.h"
 #include "gameplay/health/stats_block.h"
 #include "utilities/string_utils.h"
 
-namespace engine {
-class Label;
-class PanelContainer;
-class RichTextLabel;
-class VBoxContainer;
-}
 class Spring;
 class Transition;
 
@@ -54,6 +52,8 @@ public:
     TowerStats();
 
     // --- settings (the layout sets them) --------------------------------------------------
+    /// The display's layout is portrait (set before the panel enters the tree; the window decides by default).
+    std::optional<bool> portrait_layout;
     /// Seconds after the shown node is gone before the panel closes.
     double disappear_delay = 0.25;
     /// Seconds before shrinking content makes the panel smaller.

@@ -8,11 +8,9 @@
 #include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/widgets/h_box_container.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/rich_text_label.h"
 
-namespace engine {
-class Label;
-class RichTextLabel;
-}
 
 class TowerStatsLine : public engine::HBoxContainer {
     ENGINE_CLASS(TowerStatsLine, engine::HBoxContainer)

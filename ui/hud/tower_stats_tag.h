@@ -6,11 +6,9 @@
 
 #include "engine/core/object.h"
 #include "engine/math/color.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/panel_container.h"
 
-namespace engine {
-class Label;
-}
 
 class TowerStatsTag : public engine::PanelContainer {
     ENGINE_CLASS(TowerStatsTag, engine::PanelContainer)

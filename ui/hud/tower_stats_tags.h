@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/widgets/h_box_container.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/v_box_container.h"
 #include "gameplay/health/stats_tag.h"
 
-namespace engine {
-class Label;
-class HBoxContainer;
-}
 
 class TowerStatsTags : public engine::VBoxContainer {
     ENGINE_CLASS(TowerStatsTags, engine::VBoxContainer)

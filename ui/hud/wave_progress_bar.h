@@ -9,11 +9,9 @@
 #include "engine/core/object.h"
 #include "engine/core/scoped_connection.h"
 #include "engine/widgets/control.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/panel.h"
 
-namespace engine {
-class Label;
-class Panel;
-}
 class Level;
 class Spring;
 

@@ -7,12 +7,10 @@
 #include "engine/core/object.h"
 #include "engine/core/scoped_connection.h"
 #include "engine/core/task.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/panel_container.h"
 #include "gameplay/challenges/time_challenge.h"
 
-namespace engine {
-class Label;
-}
 class Spring;
 class Transition;
 
