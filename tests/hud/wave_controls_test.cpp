@@ -6,6 +6,7 @@
 
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
+#include "engine/widgets/rich_text_label.h"
 #include "gameplay/level/spawn_manager.h"
 #include "hud_fixture.h"
 #include "levels/levels.h"
@@ -99,6 +100,13 @@ TEST(WaveProgressBar, CountsTheWavesHealthAndFillsAsEnemiesLeave) {
     ASSERT_TRUE(bar.active) << "a level with show_progress_bar shows the bar at set-up";
     EXPECT_TRUE(bar.is_visible());
     EXPECT_FALSE(h.hud->get_named("WaveLabel")->is_visible());
+    auto* survive = engine::object_cast<engine::RichTextLabel>(h.hud->get_named("SurviveLabel"));
+    ASSERT_NE(survive, nullptr);
+    EXPECT_EQ(survive->get_text(), "[shake rate=15.0 level=20 connected=1]Survive[/shake]");
+    survive->mouse_entered.emit();
+    EXPECT_EQ(survive->get_text(), "Survive") << "the pointer stops the shake";
+    survive->mouse_entered.emit();
+    EXPECT_EQ(survive->get_text().rfind("[shake", 0), 0u) << "and the next entry starts it again";
     EXPECT_GT(bar.total_health, 0.0);
     EXPECT_DOUBLE_EQ(bar.total_health, WaveProgressBar::compute_total_health(level));
     h.f.ticks(2);

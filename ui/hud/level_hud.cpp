@@ -1,5 +1,7 @@
 #include "ui/hud/level_hud.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/text/translation.h"
 #include "engine/widgets/box_container.h"
@@ -57,6 +59,9 @@ bool mobile() {
 }
 
 constexpr const char* SHAKE_PREFIX = "[shake";
+/// The banner's shake: times per second and how far (the markup's rate and level).
+constexpr double SURVIVE_SHAKE_RATE = 15.0;
+constexpr double SURVIVE_SHAKE_PIXELS = 2.0;
 
 std::string shaking_survive_text() {
     return "[shake rate=15.0 level=20 connected=1]" + engine::tr("SURVIVE") + "[/shake]";
@@ -445,6 +450,22 @@ void LevelHud::set_up_survive_banner(Level& level) {
         this);
     get_named("SurviveLabelContainer")->set_visible(true);
     if (WaveProgressBar* bar = get_wave_progress_bar()) bar->appear();
+    set_physics_process(true);
+}
+
+void LevelHud::_physics_process(double delta) {
+    // The banner's shake: the whole word moves together (its glyphs are connected).
+    auto* label = engine::object_cast<engine::RichTextLabel>(get_named("SurviveLabel"));
+    if (!label || !label->is_visible_in_tree()) return;
+    if (!survive_rest_) survive_rest_ = label->get_position();
+    if (label->get_text().rfind(SHAKE_PREFIX, 0) != 0) {
+        label->set_position(*survive_rest_);
+        return;
+    }
+    shake_time_ += delta;
+    const double phase = shake_time_ * SURVIVE_SHAKE_RATE * 6.283185307179586;
+    const Vec2 jitter{float(std::sin(phase) * SURVIVE_SHAKE_PIXELS), float(std::cos(phase * 1.37) * SURVIVE_SHAKE_PIXELS)};
+    label->set_position(*survive_rest_ + jitter);
 }
 
 // --- the replay button (development builds) ------------------------------------------------------------

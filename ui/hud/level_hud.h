@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "engine/math/vec2.h"
 #include "engine/scene/canvas_item.h"
 #include "gameplay/scenario_loader/scenario_record.h"
 #include "levels/level_ids.h"
@@ -76,6 +77,7 @@ public:
 
 protected:
     void _ready() override;
+    void _physics_process(double delta) override;
 
 private:
     template <class T>
@@ -97,6 +99,8 @@ private:
     engine::Handle<ProjectButton> replay_button_;
     engine::Handle<engine::Object> scenario_player_;
     int replay_actions_ = 0;
+    double shake_time_ = 0.0;
+    std::optional<engine::Vec2> survive_rest_;
     bool portrait_ = false;
     bool connected_ = false;
 };
