@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
@@ -80,6 +81,7 @@ Image draw_hud(bool portrait) {
     Canvas canvas{textures, &text};
 
     Tooltip::tooltip_layers.clear();
+    LogCapture log;
     HudFixture h(golden_row(), portrait, {}, portrait ? TALL_ROUTE : WIDE_ROUTE);
     h.gui->set_text_measurer(std::make_shared<TextSystemMeasurer>(text));
     for (UpgradeId u : {UpgradeId::EARLY_SPAWN, UpgradeId::LEVEL_CHALLENGE_UNLOCK, UpgradeId::TIME_CHALLENGE_UNLOCK,
@@ -111,6 +113,8 @@ Image draw_hud(bool portrait) {
     EXPECT_TRUE(h.hud->get_start_wave_button()->get_progress_strip()->is_visible());
     EXPECT_NE(h.hud->get_level_challenge_panel(), nullptr);
     EXPECT_NE(h.hud->get_time_challenge_panel(), nullptr);
+    for (const LogCapture::Line& line : log.lines())
+        EXPECT_LT(int(line.level), int(LogLevel::WARNING)) << line.text;
     Tooltip::tooltip_layers.clear();
     return picture;
 }

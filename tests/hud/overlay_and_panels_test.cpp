@@ -9,6 +9,8 @@
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/challenges/time_challenge.h"
 #include "hud_fixture.h"
+#include "levels/levels.h"
+#include "levels/prop_value.h"
 #include "ui/hud/damage_meter_ui.h"
 #include "ui/level_challenge_panel/level_challenge_panel.h"
 #include "ui/project_colors.h"
@@ -89,6 +91,47 @@ TEST(ChallengePanels, TheTimePanelCountsAndTintsByOutcome) {
     EXPECT_EQ(panel->get_target_color(), ProjectColors::FAIL_FOREGROUND);
     panel->complete(false);
     EXPECT_EQ(panel->get_target_color(), ProjectColors::SUCCESS_FOREGROUND);
+}
+
+LevelConfig challenge_row() {
+    LevelConfig row = LevelFixture::row_with_waves({LevelFixture::wave_of(T::GRUNT, 1)});
+    row.challenge = "BIG_CRIT";
+    row.challenge_props = {{"crit_goal", PropValue(std::int64_t(400))}};
+    return row;
+}
+
+TEST(ChallengePanels, TheLevelPanelShowsProgressAndItsTooltip) {
+    HudFixture h(challenge_row());
+    h.f.upgrades->set(UpgradeId::LEVEL_CHALLENGE_UNLOCK, 1.0, 1);
+    Level& level = h.start();
+    LevelChallengePanel* panel = h.hud->get_level_challenge_panel();
+    ASSERT_NE(panel, nullptr);
+    LevelChallenge* challenge = level.level_challenge.get();
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_EQ(panel->get_label()->get_text(), challenge->get_progress_string().value_or("In Progress"));
+    EXPECT_NE(panel->get_tooltip_label()->get_text().find("400"), std::string::npos)
+        << "the goal is filled into the description";
+    EXPECT_FLOAT_EQ(panel->get_panel_opacity(), 1.0f);
+
+    panel->update(LevelChallenge::State::CHALLENGE_COMPLETED_IF_LEVEL_COMPLETED);
+    EXPECT_FLOAT_EQ(panel->get_panel_opacity(), 0.5f) << "a met goal dims the panel";
+    panel->update(LevelChallenge::State::CHALLENGE_IN_PROGRESS);
+    EXPECT_FLOAT_EQ(panel->get_panel_opacity(), 1.0f);
+    const std::string last = panel->get_label()->get_text();
+    panel->update(LevelChallenge::State::CHALLENGE_FAILED);
+    EXPECT_EQ(panel->get_target_color(), ProjectColors::FAIL_FOREGROUND);
+    if (!challenge->get_failed_string()) EXPECT_EQ(panel->get_label()->get_text(), last) << "keeps its last text";
+}
+
+TEST(ChallengePanels, AChallengeDoneOnThisSaveStartsGreenAtHalfOpacity) {
+    HudFixture h(challenge_row());
+    h.f.upgrades->set(UpgradeId::LEVEL_CHALLENGE_UNLOCK, 1.0, 1);
+    h.f.levels->progress().completed_level_challenges[std::string(level_type_name(LevelType::LEVEL_1))] = true;
+    h.start();
+    LevelChallengePanel* panel = h.hud->get_level_challenge_panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->get_target_color(), ProjectColors::SUCCESS_FOREGROUND);
+    EXPECT_FLOAT_EQ(panel->get_panel_opacity(), 0.5f);
 }
 
 } // namespace
