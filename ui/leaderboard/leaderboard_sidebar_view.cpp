@@ -21,7 +21,7 @@ LeaderboardSidebarView::LeaderboardSidebarView(Services& services, std::shared_p
     if (!rows_) rows_ = std::make_shared<SteamLeaderboardRows>(services);
     add_theme_constant_override("separation", 10);
     set_mouse_filter(MouseFilter::IGNORE);
-    set_custom_minimum_size({460, 0});
+    set_custom_minimum_size({420, 0});
     title_ = DialogWidgets::label(this, "TitleLabel", "", 40, ProjectColors::FOREGROUND);
     subtitle_ = DialogWidgets::label(this, "SubtitleLabel", "", 26, ProjectColors::SUBTLE_FOREGROUND);
     subtitle_->set_autowrap(true);

@@ -60,7 +60,7 @@ void InputOutputItem::_ready() {
         input_text_->set_text(input_text);
         input_icon_->set_size({ICON_SIZE, ICON_SIZE});
         input_icon_->add_theme_stylebox_override("panel", DialogWidgets::flat(input_modulate, ICON_SIZE / 2, 0));
-        input_icon_->set_visible(!input_icon.empty());
+        input_icon_->get_parent_control()->set_visible(!input_icon.empty());
     }
     output_section_->set_visible(!input_only);
     arrow_->set_visible(!input_only);

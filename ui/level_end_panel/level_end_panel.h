@@ -29,12 +29,12 @@
 #include "gameplay/level/level_rewards.h"
 #include "gameplay/scenario_loader/scenario_record.h"
 #include "levels/level_ids.h"
+#include "ui/level_end_panel/damage_meter_list.h"
+#include "ui/level_end_panel/input_output_item.h"
+#include "ui/level_end_panel/token_reward_item.h"
+#include "ui/project_button.h"
 
-class DamageMeterList;
-class InputOutputItem;
-class ProjectButton;
 class Services;
-class TokenRewardItem;
 
 class LevelEndPanel : public engine::PanelContainer {
     ENGINE_CLASS_WITH_PROPERTIES(LevelEndPanel, engine::PanelContainer)

@@ -93,6 +93,11 @@ void EndlessModePanel::update_goals(LevelType level, Mode current_mode) {
 }
 
 void EndlessModePanel::apply_portrait_layout() {
+    // The tick box and the requirements' heading stay above the row of goals.
+    checkbox_->reparent(this);
+    move_child(checkbox_.get(), title_label_->get_index() + 1);
+    requirements_title_->reparent(this);
+    move_child(requirements_title_.get(), checkbox_->get_index() + 1);
     GameModePanel::apply_portrait_layout();
     checkbox_->add_theme_font_size_override("font_size", 48);
     requirements_title_->add_theme_font_size_override("font_size", 48);

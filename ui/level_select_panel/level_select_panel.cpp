@@ -92,7 +92,7 @@ void LevelSelectPanel::build_layout(std::shared_ptr<LeaderboardRowsSource> rows)
     auto* middle = DialogWidgets::box(content_.get(), "Middle", false, 36);
     middle->set_v_size_flags(SIZE_EXPAND_FILL);
     left_sidebar_ = DialogWidgets::box(middle, "LeftSidebarPanel", true, 20);
-    left_sidebar_->set_custom_minimum_size({640, 0});
+    left_sidebar_->set_custom_minimum_size({580, 0});
     dropdown_ = static_cast<GameModeSelectDropdown*>(left_sidebar_->add_child(
         std::make_unique<GameModeSelectDropdown>(services_.get<Levels>().progress(), portrait_)));
     goals_section_ = DialogWidgets::box(left_sidebar_.get(), "GoalsSection", true, 0);
@@ -201,7 +201,12 @@ void LevelSelectPanel::_ready() {
     start_button_->short_pressed.connect([this] { press_start(); }, this);
     prev_button_->short_pressed.connect([this] { press_previous(); }, this);
     next_button_->short_pressed.connect([this] { press_next(); }, this);
-    if (portrait_) portrait_task_ = refresh_after_portrait();
+    if (portrait_) {
+        // The whole screen, 40 in from its sides.
+        const Vec2 screen = get_parent_area_size();
+        set_custom_minimum_size({screen.x - 80, screen.y - 80});
+        portrait_task_ = refresh_after_portrait();
+    }
 }
 
 engine::Task<> LevelSelectPanel::refresh_after_portrait() {
@@ -234,7 +239,7 @@ void LevelSelectPanel::update_arrows() {
 void LevelSelectPanel::update_current_level_info() {
     update_arrows();
     if (portrait_ && get_tree()) {
-        const float visible = get_size().y > 0 ? get_size().y : 1920.0f;
+        const float visible = get_parent_area_size().y;
         preview_container_->set_custom_minimum_size({0, std::clamp(visible / 2 - 500, 600.0f, 1200.0f)});
     }
     const Levels& levels = services_.get<Levels>();

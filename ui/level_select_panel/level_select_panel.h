@@ -23,24 +23,24 @@
 #include "engine/widgets/margin_container.h"
 #include "engine/widgets/panel_container.h"
 #include "levels/level_ids.h"
+#include "gameplay/tiles/tiles.h"
 #include "ui/leaderboard/leaderboard_rows_source.h"
+#include "ui/leaderboard/leaderboard_sidebar_view.h"
+#include "ui/level_select_panel/endless_mode_panel.h"
+#include "ui/level_select_panel/game_mode_panel.h"
+#include "ui/level_select_panel/game_mode_select_dropdown.h"
+#include "ui/project_button.h"
+#include "ui/tooltip.h"
 
-class EndlessModePanel;
-class GameModePanel;
-class GameModeSelectDropdown;
-class LeaderboardSidebarView;
 class Levels;
-class ProjectButton;
 class Services;
-class Tiles;
-class Tooltip;
 
 class LevelSelectPanel : public engine::PanelContainer {
     ENGINE_CLASS_WITH_PROPERTIES(LevelSelectPanel, engine::PanelContainer)
 
 public:
-    static constexpr float PREVIEW_WIDTH = 1000.0f;
-    static constexpr float PREVIEW_HEIGHT = 600.0f;
+    static constexpr float PREVIEW_WIDTH = 760.0f;
+    static constexpr float PREVIEW_HEIGHT = 560.0f;
     static constexpr float DIMMED = 0.25f;
 
     /// `portrait` unset asks the window manager; `rows` null reads the Steam boards.
