@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_world.h"
+#include "ui/level_select_panel/completed_challenge.h"
 #include "ui/level_select_panel/endless_mode_panel.h"
 #include "ui/level_select_panel/goal_panel.h"
 #include "ui/level_select_panel/hard_mode_panel.h"
@@ -219,4 +220,23 @@ TEST(GameModeRulesTest, SmallTokenItemsShowWhatTheyAreAskedTo) {
     EXPECT_EQ(item->text(), "5");
     item->set_display_type(SmallTokenListItem::DisplayType::SHOW_VALUE);
     EXPECT_EQ(item->text(), "3");
+}
+
+TEST(GameModeRulesTest, CompletedChallengeBadgesShowOnlyWhatWasDone) {
+    DialogWorld w;
+    w.clear_up_to(3);
+    w.progress().completed_time_challenges["LEVEL_2"] = true;
+    using C = CompletedChallenge::Challenge;
+    struct Case {
+        C kind;
+        L level;
+        bool shown;
+    };
+    const Case cases[] = {{C::LEVEL_COMPLETED, L::LEVEL_3, true},  {C::LEVEL_COMPLETED, L::LEVEL_4, false},
+                          {C::TIME_CHALLENGE, L::LEVEL_2, true},   {C::TIME_CHALLENGE, L::LEVEL_3, false},
+                          {C::LEVEL_CHALLENGE, L::LEVEL_2, false}, {C::CANNON_CHALLENGE, L::LEVEL_1, false}};
+    for (const Case& c : cases) {
+        auto* badge = w.gui->make_child<CompletedChallenge>(w.levels(), c.kind, c.level);
+        EXPECT_EQ(badge->is_visible(), c.shown) << int(c.kind) << " " << level_type_name(c.level);
+    }
 }

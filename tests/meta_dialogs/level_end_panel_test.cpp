@@ -276,3 +276,22 @@ TEST_F(EndFixture, RestartAsksForTheSameLevelAndModeAndUpgradesForTheTree) {
     p->press_upgrades();
     EXPECT_EQ(upgrades, 1);
 }
+
+TEST_F(EndFixture, PortraitPutsTheDamageUnderTheRewardsAndTheRowsInTwoColumns) {
+    LevelRewards r;
+    r.reward_items = {row("ENEMIES_DEFEATED", 4, T::BASIC), row("LEVEL_COMPLETED_REWARD", 1, T::STAR)};
+    r.set_total(T::BASIC, 4);
+    r.set_total(T::STAR, 1);
+    auto panel = std::make_unique<LevelEndPanel>(w.services(), true);
+    panel->rewards = r;
+    auto* p = static_cast<LevelEndPanel*>(w.gui->add_child(std::move(panel)));
+    EXPECT_EQ(static_cast<engine::GridContainer*>(p->get_input_outputs())->get_columns(), 2);
+    EXPECT_EQ(p->get_damage_section()->get_parent()->get_name(), "MainColumn");
+    EXPECT_TRUE(p->get_damage_section()->is_visible());
+    EXPECT_EQ(p->get_title()->get_horizontal_alignment(), engine::HorizontalAlignment::LEFT);
+    EXPECT_GE(p->get_custom_minimum_size().x, 900.0f);
+
+    auto empty = std::make_unique<LevelEndPanel>(w.services(), true);
+    auto* q = static_cast<LevelEndPanel*>(w.gui->add_child(std::move(empty)));
+    EXPECT_FALSE(q->get_damage_section()->is_visible()) << "in portrait the damage shows only with tokens earned";
+}

@@ -210,3 +210,17 @@ TEST_F(SelectFixture, TheMapPreviewIsRemadeForEachLevelAndShownAStepLater) {
     w->run_ticks(2);
     EXPECT_EQ(p->get_preview_container()->get_child_count(), 1) << "one preview at a time";
 }
+
+TEST_F(SelectFixture, PortraitMovesTheGoalsAndTheDropdownIntoTheBottomArea) {
+    w->clear_campaign();
+    auto panel = std::make_unique<LevelSelectPanel>(w->services(), true, rows);
+    auto* p = static_cast<LevelSelectPanel*>(w->gui->add_child(std::move(panel)));
+    engine::Node* bottom = p->find_child("BottomContainer");
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->get_child(0)->get_name(), "GoalsSection");
+    EXPECT_EQ(bottom->get_child(1), p->get_dropdown());
+    EXPECT_FALSE(static_cast<engine::Control*>(p->find_child("LeftSidebarPanel"))->is_visible());
+    EXPECT_FLOAT_EQ(p->get_custom_minimum_size().x, 1920.0f - 80.0f) << "the screen, 40 in from each side";
+    w->run_ticks(3);
+    EXPECT_GE(p->get_preview_container()->get_custom_minimum_size().y, 600.0f);
+}

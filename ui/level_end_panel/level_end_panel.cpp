@@ -164,13 +164,22 @@ LevelEndPanel::LevelEndPanel(Services& services, std::optional<bool> portrait) :
     if (portrait) portrait_ = *portrait;
     else if (WindowManager* wm = services.find<WindowManager>()) portrait_ = wm->is_portrait();
     build_layout();
+    if (portrait_) apply_portrait_layout();
 }
 
 void LevelEndPanel::build_layout() {
     using C = ProjectColors;
     set_theme(MainTheme::get());
     add_theme_stylebox_override("panel", DialogWidgets::flat(C::DARK_BACKGROUND, 28, 0));
-    auto* margin = DialogWidgets::margins(this, "Margin", 48);
+    // Portrait: everything is one column that scrolls.
+    engine::Node* holder = this;
+    if (portrait_) {
+        auto* scroll = DialogWidgets::named<engine::ScrollContainer>(this, "PortraitScroll");
+        scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::DISABLED);
+        holder = scroll;
+    }
+    auto* margin = DialogWidgets::margins(holder, "Margin", 48);
+    margin->set_h_size_flags(SIZE_EXPAND_FILL);
     columns_ = DialogWidgets::box(margin, "Columns", portrait_, 56);
 
     main_column_ = DialogWidgets::box(columns_.get(), "MainColumn", true, 24);
@@ -212,7 +221,7 @@ void LevelEndPanel::build_layout() {
 void LevelEndPanel::apply_portrait_layout() {
     // One scrolling column: the damage moves under the rewards, the rows form two columns.
     set_custom_minimum_size({900, 0});
-    if (auto* margin = dynamic_cast<engine::MarginContainer*>(get_node_or_null("Margin"))) {
+    if (auto* margin = dynamic_cast<engine::MarginContainer*>(find_child("Margin"))) {
         margin->add_theme_constant_override("margin_left", 80);
         margin->add_theme_constant_override("margin_right", 80);
     }
@@ -227,11 +236,21 @@ void LevelEndPanel::_ready() {
     restart_button_->short_pressed.connect([this] { press_restart(); }, this);
     upgrades_button_->short_pressed.connect([this] { press_upgrades(); }, this);
     scroll_content_->resized.connect([this] { update_scroll_height(); }, this);
-    if (portrait_) apply_portrait_layout();
     if (outcome && outcome->damage_component) damage_list_->damage_component = outcome->damage_component;
     fill_title();
     fill_rewards();
+    if (portrait_) {
+        fit_portrait_height();
+        columns_->minimum_size_changed.connect([this] { fit_portrait_height(); }, this);
+    }
     start_entrance();
+}
+
+void LevelEndPanel::fit_portrait_height() {
+    // As tall as the column, up to the screen less a margin; past that it scrolls.
+    const float screen = get_parent_area_size().y;
+    const float content = columns_->get_combined_minimum_size().y + 96.0f;
+    set_custom_minimum_size({900, std::min(content, screen - 80)});
 }
 
 void LevelEndPanel::update_scroll_height() {

@@ -120,6 +120,7 @@ private:
     engine::Task<> count_totals_up();
     void start_entrance();
     void update_scroll_height();
+    void fit_portrait_height();
 
     Services& services_;
     bool portrait_ = false;
