@@ -43,7 +43,7 @@ void LevelEndPanel::bind_properties(engine::ClassBuilder<LevelEndPanel>& b) {
             p.set_level(static_cast<engine::ObjectId>(v.to_int()));
             return true;
         },
-        [](const LevelEndPanel& p) { return Variant(std::int64_t(p.outcome ? 1 : 0)); });
+        [](const LevelEndPanel& p) { return Variant(std::int64_t(p.level_id_)); });
 }
 
 namespace {
@@ -132,6 +132,7 @@ LevelRewards LevelEndPanel::read_rewards(const VariantMap& data) {
 }
 
 void LevelEndPanel::set_level(engine::ObjectId level_id) {
+    level_id_ = level_id;
     Level* level = engine::object_cast<Level>(engine::object_from_id(level_id));
     if (!level) {
         engine::log_warning("Level end: no level to read the outcome from; showing it as a normal run");
@@ -386,7 +387,15 @@ void LevelEndPanel::press_restart() {
         request.level_type = level->level;
         request.mode = level->mode;
     }
+    // Until a dialog host listens, the request is only written down.
+    if (!restart_requested.has_listeners())
+        engine::log_info("Level end: restart " + std::string(level_type_name(request.level_type)) + " " +
+                         std::string(mode_name(request.mode)) + " asked, but no dialog host listens");
     restart_requested.emit(request);
 }
 
-void LevelEndPanel::press_upgrades() { upgrades_requested.emit(); }
+void LevelEndPanel::press_upgrades() {
+    if (!upgrades_requested.has_listeners())
+        engine::log_info("Level end: the upgrade tree asked, but no dialog host listens");
+    upgrades_requested.emit();
+}

@@ -124,6 +124,7 @@ private:
 
     Services& services_;
     bool portrait_ = false;
+    engine::ObjectId level_id_ = engine::INVALID_OBJECT_ID;
     engine::Handle<engine::BoxContainer> columns_;
     engine::Handle<engine::BoxContainer> main_column_;
     engine::Handle<engine::MarginContainer> title_drop_;

@@ -124,10 +124,10 @@ void TokenRewardItem::add_value(std::int64_t amount) {
                                     .start = double(shown_value_),
                                     .target = double(value),
                                     .duration = COUNT_UP_SECONDS});
-    bounce_task_ = bounce_later(++add_nonce_);
+    bounce_task_ = bounce_later();
 }
 
-engine::Task<> TokenRewardItem::bounce_later(int) {
+engine::Task<> TokenRewardItem::bounce_later() {
     co_await engine::wait_seconds(BOUNCE_AFTER, true);
     if (Spring* s = progress_spring_.get()) {
         s->stiffness = BOUNCY_STIFFNESS;

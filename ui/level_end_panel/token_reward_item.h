@@ -59,7 +59,7 @@ protected:
 private:
     void apply_progress(double p);
     void play_progress_sounds(double r);
-    engine::Task<> bounce_later(int nonce);
+    engine::Task<> bounce_later();
 
     engine::Handle<engine::Control> sprite_container_;
     engine::Handle<TokenGlyph> sprite_;
@@ -68,6 +68,5 @@ private:
     engine::Handle<Transition> count_up_;
     std::int64_t shown_value_ = 0;
     double last_ratio_ = 0.0;
-    int add_nonce_ = 0;
     engine::Task<> bounce_task_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/translation.h"
 #include "engine/widgets/center_container.h"
@@ -409,7 +410,14 @@ void LevelSelectPanel::toggle_unrestricted(bool enabled) {
 
 void LevelSelectPanel::press_start() {
     if (!can_start()) return;
+    // Until a dialog host listens, the request is only written down.
+    if (!start_requested.has_listeners())
+        engine::log_info("Level select: start level " + std::to_string(current_level_index) + " in " +
+                         std::string(mode_name(current_mode)) + " asked, but no dialog host listens");
     start_requested.emit(current_level_index, current_mode);
 }
 
-void LevelSelectPanel::press_close() { close_requested.emit(true); }
+void LevelSelectPanel::press_close() {
+    if (!close_requested.has_listeners()) engine::log_info("Level select: close asked, but no dialog host listens");
+    close_requested.emit(true);
+}
