@@ -5,6 +5,7 @@
 //   level_end_win       a won level: reward rows, big tokens, damage bars
 //   level_end_endless   an endless run with a new record
 //   level_select_endless  LEVEL_3 in ENDLESS with its limits and the leaderboard
+//   level_select_normal   LEVEL_5 early in the campaign: NORMAL alone, its goals
 //   level_select_token_limit  LEVEL_1 in TOKEN_LIMIT with a limit overspent
 //
 // each as <name>_landscape.png and <name>_portrait.png.
@@ -180,6 +181,18 @@ std::vector<Picture> pictures() {
                        return std::unique_ptr<Control>(std::move(p));
                    },
                    campaign, {}});
+    out.push_back({"level_select_normal", false,
+                   [](Services& s, bool portrait) {
+                       auto p = std::make_unique<LevelSelectPanel>(s, portrait, std::make_shared<PictureRows>());
+                       p->current_level_index = 5;
+                       return std::unique_ptr<Control>(std::move(p));
+                   },
+                   [](Services& s) {
+                       CampaignProgress& p = s.get<Levels>().progress();
+                       p.completed_levels = 4;
+                       p.completed_time_challenges["LEVEL_5"] = true;
+                   },
+                   {}});
     out.push_back({"level_select_token_limit", false,
                    [](Services& s, bool portrait) {
                        s.get<Levels>().progress().last_played_mode = Mode::TOKEN_LIMIT;

@@ -295,3 +295,19 @@ TEST_F(EndFixture, PortraitPutsTheDamageUnderTheRewardsAndTheRowsInTwoColumns) {
     auto* q = static_cast<LevelEndPanel*>(w.gui->add_child(std::move(empty)));
     EXPECT_FALSE(q->get_damage_section()->is_visible()) << "in portrait the damage shows only with tokens earned";
 }
+
+TEST_F(EndFixture, EverythingPlaysOutOverThePausedGame) {
+    LevelRewards r;
+    r.reward_items = {row("ENEMIES_DEFEATED", 40, T::BASIC)};
+    r.set_total(T::BASIC, 40);
+    w.world.tree->set_paused(true);
+    LevelEndPanel* p = open(true, r);
+    auto* list = p->get_damage_list();
+    list->build_bars({{DamageComponent::DamageReportType::BANK_TOWER, 500}}, 500);
+    w.run_seconds(3.0);
+    EXPECT_EQ(appeared(*p), 1);
+    EXPECT_EQ(p->token_reward_items[0].second->value, 40);
+    EXPECT_EQ(p->token_reward_items[0].second->get_shown_value(), 40);
+    EXPECT_NEAR(list->get_bars()[0]->get_top_bar()->get_size().x, DamageMeterBar::BAR_MAX_WIDTH, 1.0);
+    EXPECT_FLOAT_EQ(p->get_title()->get_modulate().a, 1.0f);
+}
