@@ -9,6 +9,8 @@ double NormalGunMode::get_shoot_cooldown() const { return 1.0 / (BASE_FIRE_RATE 
 void NormalGunMode::tick(double) {
     GemStash* owner = active_stash();
     if (!owner || !should_shoot()) return;
+    // Rolled only for a shot that can go, so a held trigger does not drain the level's rolls.
+    if (!has_waited(get_shoot_cooldown() * 1000.0) || owner->value < owner->get_coin_cannon_cost()) return;
     shoot(owner->get_aim_position(HOMING_AIM_AHEAD), get_damage());
 }
 

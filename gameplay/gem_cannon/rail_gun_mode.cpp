@@ -43,7 +43,10 @@ void RailGunMode::tick(double) {
     GemStash* owner = active_stash();
     if (!owner) return;
     engine::Handle<RailGunMode> self(this);
-    if (should_shoot()) shoot(owner->get_aim_position(0.0f), get_damage(RAILGUN_BASE_DAMAGE));
+    // Rolled only for a strike that can go, so a held trigger does not drain the level's rolls.
+    if (should_shoot() && has_waited(get_shoot_cooldown() * 1000.0) &&
+        owner->value >= EXTRA_COST + owner->get_coin_cannon_cost())
+        shoot(owner->get_aim_position(0.0f), get_damage(RAILGUN_BASE_DAMAGE));
     if (!self || !active_stash()) return;
     if (is_on_cooldown && now_ms() - last_shoot_time > (get_shoot_cooldown() - 0.1) * 1000.0) {
         CombatSound::play(Audio::sfx::RAILGUN_RELOAD, owner->get_world_position(), 1.25f, 1.35f, 0.0f);
