@@ -369,6 +369,32 @@ TEST_F(GemCannonTest, AutomaticChargingWaitsASecondAfterEachRelease) {
     EXPECT_EQ(stash().get_scale_spring()->stiffness.as_number(), 150.0);
 }
 
+TEST_F(GemCannonTest, ThePileGetsItsSpringinessBackAfterQuickReleasesAndASwap) {
+    bank(E::EARTH);
+    stash().value = 100;
+    Spring* pile = stash().get_scale_spring();
+    auto charge_and_release = [&](int steps) {
+        stash().set_shoot_held(true);
+        ticks(steps);
+        stash().set_shoot_held(false);
+        ticks(1);
+    };
+    // Two releases within a second: the second must not take the stiff values for the pile's own.
+    charge_and_release(40);
+    charge_and_release(20);
+    EXPECT_EQ(pile->stiffness.as_number(), ChargeGunMode::RELEASE_STIFFNESS);
+    ticks(120);
+    EXPECT_EQ(pile->stiffness.as_number(), 150.0);
+    EXPECT_EQ(pile->damping.as_number(), 25.0);
+
+    // A mode swapped out while its pile settles gives the springiness back at once.
+    charge_and_release(40);
+    EXPECT_EQ(pile->stiffness.as_number(), ChargeGunMode::RELEASE_STIFFNESS);
+    bank(E::WIND);
+    EXPECT_EQ(pile->stiffness.as_number(), 150.0);
+    EXPECT_EQ(pile->damping.as_number(), 25.0);
+}
+
 TEST_F(GemCannonTest, ARefusedAutomaticBatchEndsTheChargeAndRetriesASecondLater) {
     bank(E::EARTH);
     auto* charge = mode_as<ChargeGunMode>();
