@@ -119,9 +119,11 @@ void Cursor::_ready() {
 
 void Cursor::_exit_tree() {
     remove_areas();
-    // Without our arrow the system pointer is the only one.
-    if (Services* s = Services::current()) s->display().set_system_pointer_visible(true);
-    if (active_cursor_.refers_to(this)) active_cursor_.reset();
+    if (active_cursor_.refers_to(this)) {
+        active_cursor_.reset();
+        // Without our arrow the system pointer is the only one (a newer cursor keeps its own say).
+        if (Services* s = Services::current()) s->display().set_system_pointer_visible(true);
+    }
 }
 
 void Cursor::make_areas() {
