@@ -157,3 +157,37 @@ TEST(ScenarioReplay, TheReplaySwitchGoesOffWithTheLastPlayer) {
     // A level played by hand after a replay: its mark does not pick targets by itself.
     EXPECT_FALSE(ScenarioPlayer::running);
 }
+
+TEST(ScenarioReplay, AnEnchantGoesThroughTheInstalledEnchantingAndWaitsWithoutOne) {
+    PlayerAction enchant = act(Type::ENCHANT_TOWER, {1, 0});
+    enchant.enchant = Enchants::Type::ICE;
+    PlayerAction nothing = act(Type::ENCHANT_TOWER, {1, 0});
+    nothing.enchant = Enchants::Type::NONE;
+    {
+        // No enchanting installed: the enchant waits, and so does everything after it.
+        ReplayFixture r;
+        ScenarioPlayer& player = r.replay({act(Type::BUILD_TOWER, {1, 0}, TowerType::ARROW), enchant});
+        r.level->gain_gems(100);
+        r.settle();
+        EXPECT_EQ(player.action_index, 1);
+    }
+    std::vector<Enchants::Type> given;
+    struct Uninstall {
+        ~Uninstall() { ScenarioTowerActions::add_enchant = nullptr; }
+    } uninstall;
+    ScenarioTowerActions::add_enchant = [&given](Tower& tower, Enchants::Type kind) {
+        tower.enchant = kind;
+        given.push_back(kind);
+        return true;
+    };
+    {
+        ReplayFixture r;
+        ScenarioPlayer& player = r.replay({act(Type::BUILD_TOWER, {1, 0}, TowerType::ARROW), enchant, nothing});
+        r.level->gain_gems(100);
+        r.settle();
+        EXPECT_EQ(given, std::vector<Enchants::Type>{Enchants::Type::ICE});
+        ASSERT_TRUE(r.tower_at({1, 0}));
+        EXPECT_EQ(r.tower_at({1, 0})->enchant, Enchants::Type::ICE);
+        EXPECT_EQ(player.action_index, 2);  // an enchant of NONE never counts as done
+    }
+}
