@@ -19,7 +19,8 @@ void InputActions::register_defaults(engine::InputMap& map) {
     add(SHOOT, {InputBinding::of_key(Key::SPACE)});
     add(PAUSE, {InputBinding::of_key(Key::ESCAPE), InputBinding::of_key(engine::key_of('p'))});
     add(START_GAME, {InputBinding::of_key(Key::ENTER)});
-    add(START_WAVE, {InputBinding::of_key(Key::SPACE)});
+    // Space is the gem cannon's trigger: a wave must not start with every shot.
+    add(START_WAVE, {InputBinding::of_key(Key::ENTER)});
     add(CHEAT_1, {InputBinding::of_key(Key::F1)});
     add(CHEAT_3, {InputBinding::of_key(Key::F3)});
     add(CHEAT_4, {InputBinding::of_key(Key::F4)});

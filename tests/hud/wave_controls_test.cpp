@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text/translation.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
 #include "engine/widgets/rich_text_label.h"
@@ -102,9 +103,9 @@ TEST(WaveProgressBar, CountsTheWavesHealthAndFillsAsEnemiesLeave) {
     EXPECT_FALSE(h.hud->get_named("WaveLabel")->is_visible());
     auto* survive = engine::object_cast<engine::RichTextLabel>(h.hud->get_named("SurviveLabel"));
     ASSERT_NE(survive, nullptr);
-    EXPECT_EQ(survive->get_text(), "[shake rate=15.0 level=20 connected=1]Survive[/shake]");
+    EXPECT_EQ(survive->get_text(), "[shake rate=15.0 level=20 connected=1]" + engine::tr("SURVIVE") + "[/shake]");
     survive->mouse_entered.emit();
-    EXPECT_EQ(survive->get_text(), "Survive") << "the pointer stops the shake";
+    EXPECT_EQ(survive->get_text(), engine::tr("SURVIVE")) << "the pointer stops the shake";
     survive->mouse_entered.emit();
     EXPECT_EQ(survive->get_text().rfind("[shake", 0), 0u) << "and the next entry starts it again";
     EXPECT_GT(bar.total_health, 0.0);

@@ -347,7 +347,7 @@ void LevelHud::update_wave_labels() {
     const int completed = sm ? sm->waves_completed : 0;
     std::string text;
     if (level->is_any_endless_mode())
-        text = engine::tr("COMPLETED_WAVES") + " " + std::to_string(completed);
+        text = engine::tr_format("COMPLETED_WAVES", {{"waves_completed", std::to_string(completed)}});
     else
         text = engine::tr("WAVE") + " " + std::to_string(level->current_wave + 1) + "/" + std::to_string(level->waves.size());
     if (auto* l = engine::object_cast<engine::Label>(get_named("WaveLabel"))) l->set_text(text);
@@ -392,14 +392,9 @@ void LevelHud::connect_buttons(Level& level) {
         t->toggled.connect([held](bool on) { if (Level* l = held.get()) l->set_auto_upgrade_toggle_pressed(on); }, this);
     }
     if (auto* t = engine::object_cast<ProjectButton>(get_named("AutoShootToggle"))) {
-        t->set_visible(upgrade_values().is_bought(UpgradeId::GEM_CANNON_AUTO_SHOOT) && !mobile());
-        t->set_pressed_no_signal(false);
-        t->toggled.connect(
-            [held](bool on) {
-                if (Level* l = held.get())
-                    if (GemStash* stash = l->get_gem_stash()) stash->auto_shooting = on;
-            },
-            this);
+        t->set_visible(level.auto_shoot_toggle_visible);
+        t->set_pressed_no_signal(level.auto_shoot_toggle_pressed);
+        t->toggled.connect([held](bool on) { if (Level* l = held.get()) l->set_auto_shoot_toggle_pressed(on); }, this);
     }
     if (auto* t = engine::object_cast<ProjectButton>(get_named("AutoStartWaveToggle"))) {
         const bool owned = upgrade_values().is_bought(UpgradeId::AUTO_START_WAVE);

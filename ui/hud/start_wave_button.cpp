@@ -139,7 +139,8 @@ void StartWaveButton::build_scene() {
 
 void StartWaveButton::_ready() {
     ProjectButton::_ready();
-    hint_->set_text("[" + engine::tr("SPACE_KEY") + "]");
+    // The key of the button's shortcut (Space fires the gem cannon, so the start takes Enter).
+    hint_->set_text("[" + engine::tr("ENTER_KEY") + "]");
     if (Services* s = Services::current())
         if (Settings* settings = s->find<Settings>())
             settings->language_changed.connect(
