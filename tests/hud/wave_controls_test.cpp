@@ -12,6 +12,7 @@
 #include "hud_fixture.h"
 #include "levels/levels.h"
 #include "ui/hud/hud_icon.h"
+#include "ui/hud/mobile_auto_start_wave_icon.h"
 #include "ui/hud/start_wave_button.h"
 #include "ui/hud/wave_progress_bar.h"
 
@@ -128,6 +129,44 @@ TEST(WaveProgressBar, TwinBossesCountTwice) {
     const double grunts = 3.0 * Enemies::get_base_max_health(T::GRUNT) * f.levels->get_base_health_multiplier(level.level, 0);
     const double twins = 2.0 * Enemies::get_base_max_health(T::TWIN_BOSS) * f.levels->get_base_health_multiplier(level.level, 1);
     EXPECT_DOUBLE_EQ(WaveProgressBar::compute_total_health(level), grunts + twins);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WaveLabels, CountTheStartedWave) {
+    HudFixture h(test_support::LevelFixture::row_with_waves(
+        {test_support::LevelFixture::wave_of(Enemies::Types::GRUNT, 1), test_support::LevelFixture::wave_of(Enemies::Types::GRUNT, 1)}));
+    Level& level = h.start();
+    auto* wave = engine::object_cast<engine::Label>(h.hud->get_named("WaveLabel"));
+    auto* small = engine::object_cast<engine::Label>(h.hud->get_named("SmallWaveLabel"));
+    ASSERT_TRUE(wave && small);
+    EXPECT_EQ(wave->get_text(), "Wave 0/2");
+    level._on_start_wave_button_pressed();
+    EXPECT_EQ(wave->get_text(), "Wave 1/2");
+    EXPECT_EQ(small->get_text(), level.small_wave_label_text());
+}
+
+TEST(MobileAutoStartWaveIcon, TurnsWhileShownAndStopsOnceFadedOut) {
+    HudFixture h(test_support::LevelFixture::row_with_waves({test_support::LevelFixture::wave_of(Enemies::Types::GRUNT, 1)}));
+    h.start();
+    MobileAutoStartWaveIcon* icon = h.hud->get_mobile_auto_start_wave_icon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->is_turning()) << "still at set-up";
+    icon->appear();
+    h.f.seconds(1.0);
+    EXPECT_NEAR(icon->get_opacity(), MobileAutoStartWaveIcon::SHOWN_OPACITY, 1e-6);
+    EXPECT_NEAR(icon->get_rotation(), MobileAutoStartWaveIcon::TURN_PER_SECOND * 1.0, 0.05);
+    icon->disappear();
+    h.f.ticks(5);
+    icon->appear();
+    h.f.seconds(0.5);
+    EXPECT_TRUE(icon->is_turning()) << "an appear during the fade wins";
+    icon->disappear();
+    h.f.seconds(0.5);
+    EXPECT_FALSE(icon->is_turning());
+    EXPECT_EQ(icon->get_opacity(), 0.0);
 }
 
 } // namespace
