@@ -42,6 +42,7 @@ TEST(BossHealthBarWidget, FollowsTheTwinBossesSharedPool) {
     EXPECT_EQ(bar.get_health_label()->get_text(), BossHealthBar::health_text(pool->max_health * 0.5, pool->max_health));
     EXPECT_NEAR(bar.get_shown_ratio(), 0.5, 0.02);
     EXPECT_NEAR(bar.get_strip()->get_size().x, bar.initial_bar_width * bar.get_shown_ratio(), 1.0);
+    EXPECT_NEAR(bar.get_occluder()->get_scale().x, bar.get_shown_ratio(), 0.02) << "the shadow shrinks with the fill";
 }
 
 TEST(BossHealthBarWidget, ANewPoolIsFollowedAndTheOldOneLetGo) {

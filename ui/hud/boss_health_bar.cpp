@@ -9,6 +9,7 @@
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level.h"
 #include "ui/project_colors.h"
+#include "utilities/shapes.h"
 #include "utilities/string_utils.h"
 
 ENGINE_REGISTER_CLASS(BossHealthBar)
@@ -33,6 +34,12 @@ BossHealthBar::BossHealthBar() {
     strip->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(ProjectColors::FAIL_FOREGROUND, 12));
     strip->set_size(BAR_SIZE);
     strip_ = engine::Handle<engine::Panel>(strip);
+    // The bar's shadow: a rounded rectangle of the bar's size, its left edge on the bar's origin.
+    auto* occluder = make_child<engine::LightOccluder>();
+    occluder->set_name("LightOccluder");
+    occluder->polygon = Shapes::translate(Shapes::rounded_rectangle(BAR_SIZE.x, BAR_SIZE.y, 12), {BAR_SIZE.x * 0.5f, 0});
+    occluder->set_position({0, BAR_SIZE.y * 0.5f});
+    occluder_ = engine::Handle<engine::LightOccluder>(occluder);
     auto* text = make_child<engine::Label>();
     text->set_name("HealthLabel");
     text->set_mouse_filter(MouseFilter::IGNORE);
@@ -99,6 +106,7 @@ void BossHealthBar::_physics_process(double) {
     if (!shown_) return;
     const double v = get_shown_ratio();
     strip_->set_size({float(initial_bar_width * std::max(0.0, v)), get_size().y > 0 ? get_size().y : BAR_SIZE.y});
+    occluder_->set_scale({float(std::max(0.0, v)), 1.0f});
     // The spring settles exactly on 0 once the boss's health is gone.
     if (!faded_ && last_scale_ > 0.0 && v == 0.0) {
         faded_ = true;

@@ -11,6 +11,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scoped_connection.h"
+#include "engine/scene/camera.h"
 #include "engine/widgets/control.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
@@ -38,6 +39,8 @@ public:
     /// Width of the middle strip at full health.
     float initial_bar_width = BAR_SIZE.x;
 
+    /// The shadow caster in the bar's shape; its horizontal scale follows the shown value.
+    engine::LightOccluder* get_occluder() const { return occluder_.get(); }
     engine::Label* get_health_label() const { return health_label_.get(); }
     engine::Panel* get_strip() const { return strip_.get(); }
     /// The shown ratio (the spring's value).
@@ -59,6 +62,7 @@ private:
     engine::Handle<HealthComponent> followed_;
     engine::ScopedConnection health_connection_;
     engine::Handle<engine::Panel> strip_;
+    engine::Handle<engine::LightOccluder> occluder_;
     engine::Handle<engine::Label> health_label_;
     engine::Handle<Spring> ratio_spring_;
     engine::Handle<Transition> opacity_;

@@ -13,6 +13,7 @@
 #include "gameplay/level/spawn_manager.h"
 #include "levels/levels.h"
 #include "ui/project_colors.h"
+#include "utilities/shapes.h"
 #include "utilities/services.h"
 
 ENGINE_REGISTER_CLASS(WaveProgressBar)
@@ -79,6 +80,12 @@ WaveProgressBar::WaveProgressBar() {
     strip->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(ProjectColors::HIGHLIGHTED_FOREGROUND, 12));
     strip->set_size({float(full_bar_width * MIN_SHOWN_SHARE), BAR_SIZE.y});
     strip_ = engine::Handle<engine::Panel>(strip);
+    // The bar's shadow: a rounded rectangle of the bar's size, its left edge on the bar's origin.
+    auto* occluder = make_child<engine::LightOccluder>();
+    occluder->set_name("LightOccluder");
+    occluder->polygon = Shapes::translate(Shapes::rounded_rectangle(BAR_SIZE.x, BAR_SIZE.y, 12), {BAR_SIZE.x * 0.5f, 0});
+    occluder->set_position({0, BAR_SIZE.y * 0.5f});
+    occluder_ = engine::Handle<engine::LightOccluder>(occluder);
     auto* percent = make_child<engine::Label>("0%");
     percent->set_name("PercentLabel");
     percent->set_mouse_filter(MouseFilter::IGNORE);
@@ -128,6 +135,7 @@ void WaveProgressBar::_physics_process(double) {
     if (!active) return;
     const double v = std::max(MIN_SHOWN_SHARE, get_shown_share());
     strip_->set_size({float(full_bar_width * v), get_size().y > 0 ? get_size().y : BAR_SIZE.y});
+    occluder_->set_scale({float(v), 1.0f});
 }
 
 void WaveProgressBar::set_portrait_styles() {

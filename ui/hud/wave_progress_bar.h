@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scoped_connection.h"
+#include "engine/scene/camera.h"
 #include "engine/widgets/control.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
@@ -42,6 +43,8 @@ public:
     /// Width of the middle strip at full share.
     float full_bar_width = BAR_SIZE.x;
 
+    /// The shadow caster in the bar's shape; its horizontal scale follows the shown value.
+    engine::LightOccluder* get_occluder() const { return occluder_.get(); }
     engine::Label* get_percent_label() const { return percent_.get(); }
     engine::Panel* get_strip() const { return strip_.get(); }
     double get_shown_share() const;
@@ -55,6 +58,7 @@ private:
     void on_enemy_defeated(engine::ObjectId enemy);
 
     engine::Handle<engine::Panel> strip_;
+    engine::Handle<engine::LightOccluder> occluder_;
     engine::Handle<engine::Label> percent_;
     engine::Handle<Spring> progress_spring_;
     engine::ScopedConnection defeated_connection_;
