@@ -58,6 +58,10 @@ TEST(StartWaveButtonWidget, FollowsTheLevelWithEarlySpawning) {
     const bool reward = level.get_spawn_manager()->get_early_spawn_rewards().gems > 0;
     expect(shown(b), {"Start Wave 2 Early", Shape::FAST_FORWARD, true, reward, true, false}, "a wave has just started");
     if (reward) EXPECT_EQ(b.get_gem_label()->get_text(), level.start_wave_button.reward_text());
+    h.f.ticks(2);
+    const engine::Vec2 drop = level.start_wave_button.get_gem_drop_position();
+    EXPECT_NEAR(drop.x, b.get_gem_drop_position().x, 1.0) << "the early-start gems drop from the button's gem icon";
+    EXPECT_NEAR(drop.y, b.get_gem_drop_position().y, 1.0);
     h.f.seconds(1.2);
     EXPECT_TRUE(shown(b).enabled) << "the next start is offered a second after the start";
     EXPECT_NEAR(b.get_strip_value(), 1.0, 1e-6) << "the whole wave is still to be beaten";

@@ -212,6 +212,8 @@ void StartWaveButton::update_size() {
 void StartWaveButton::_physics_process(double) {
     const engine::Vec2 size = get_size();
     const float inner = std::max(0.0f, size.x - 12.0f);
+    // The early-start gems drop from the reward's gem icon wherever the camera is.
+    if (StartWaveButtonState* s = state()) s->set_gem_drop_position(get_gem_drop_position());
     strip_->set_position({6, 6});
     strip_->set_size({float(inner * std::clamp(get_strip_value(), 0.0, 1.0)), std::max(0.0f, size.y - 12.0f)});
 }
