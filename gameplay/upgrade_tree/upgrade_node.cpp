@@ -86,6 +86,9 @@ bool demo_build() {
 UpgradeNode::UpgradeNode() = default;
 
 Upgrades* UpgradeNode::upgrades() const { return service<Upgrades>(); }
+engine::Control* UpgradeNode::hit_area() const { return hit_area_.get(); }
+Tooltip* UpgradeNode::tooltip() const { return tooltip_.get(); }
+UpgradeTooltip* UpgradeNode::tooltip_panel() const { return tooltip_panel_.get(); }
 
 void UpgradeNode::build_parts() {
     auto* line_container = make_child<engine::Node2D>("BranchingLineContainer");

@@ -96,9 +96,9 @@ public:
     engine::Color line_color() const;
     float node_opacity() const;
     bool is_highlight_shown() const;
-    engine::Control* hit_area() const { return hit_area_.get(); }
-    Tooltip* tooltip() const { return tooltip_.get(); }
-    UpgradeTooltip* tooltip_panel() const { return tooltip_panel_.get(); }
+    engine::Control* hit_area() const;
+    Tooltip* tooltip() const;
+    UpgradeTooltip* tooltip_panel() const;
     LineNode* branching_line() const { return line_.get(); }
     Upgrades* upgrades() const;
 

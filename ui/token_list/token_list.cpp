@@ -46,6 +46,8 @@ std::string build_text(const UpgradeBuild& build) {
 
 TokenList::TokenList() { set_name("TokenList"); }
 
+HoldButton* TokenList::respec_button() const { return respec_.get(); }
+
 void TokenList::build() {
     add_theme_stylebox_override("panel", engine::StyleBox::make_flat(ProjectColors::DARK_BACKGROUND.with_alpha(0.9f), 18.0f, 22.0f));
     set_mouse_filter(MouseFilter::STOP);

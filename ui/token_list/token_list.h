@@ -56,7 +56,7 @@ public:
     void paste_preset();
 
     // --- parts (tests read these) -------------------------------------------------------
-    HoldButton* respec_button() const { return respec_.get(); }
+    HoldButton* respec_button() const;
     engine::Control* preset_section() const { return preset_section_.get(); }
     engine::Button* preset_button(int index) const;
     engine::Button* copy_button() const { return copy_.get(); }
