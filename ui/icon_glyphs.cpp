@@ -96,10 +96,14 @@ void IconGlyphs::draw(engine::Canvas& canvas, Glyph glyph, Vec2 center, float si
     switch (glyph) {
         case Glyph::NONE: break;
         case Glyph::ARROW:  // an arrow flying up and right
-            p.line(-0.7f, 0.7f, 0.45f, -0.45f, 0.18f);
-            p.poly({{0.75f, -0.75f}, {0.15f, -0.6f}, {0.6f, -0.15f}});
-            p.poly({{-0.7f, 0.7f}, {-0.75f, 0.25f}, {-0.5f, 0.5f}});
-            p.poly({{-0.7f, 0.7f}, {-0.25f, 0.75f}, {-0.5f, 0.5f}});
+            p.line(-0.75f, 0.75f, 0.4f, -0.4f, 0.16f);
+            p.poly({{0.8f, -0.8f}, {0.05f, -0.55f}, {0.55f, -0.05f}});
+            // Fletching: three feathers across the tail.
+            for (float t : {0.0f, 0.22f, 0.44f}) {
+                const float x = -0.75f + t, y = 0.75f - t;
+                p.line(x - 0.05f, y - 0.3f, x, y, 0.1f);
+                p.line(x + 0.3f, y + 0.05f, x, y, 0.1f);
+            }
             break;
         case Glyph::BATTERY:
             p.rect(-0.45f, -0.6f, 0.45f, 0.8f);

@@ -121,7 +121,9 @@ void UpgradeNode::build_parts() {
     right->set_position(THUMB_RIGHT_ANCHOR);
     thumb_right_ = right;
     auto* hit = make_child<engine::Control>("ButtonControl");
-    hit->set_mouse_filter(engine::Control::MouseFilter::STOP);
+    // The hit area hears its clicks and lets them on, so the wheel zooms and a
+    // drag pans over the tiles too.
+    hit->set_mouse_filter(engine::Control::MouseFilter::PASS);
     hit->set_rect({-64, -64, 128, 128});
     hit_area_ = hit;
 }
@@ -232,6 +234,8 @@ void UpgradeNode::_ready() {
     panel->upgrade_node = engine::Handle<UpgradeNode>(this);
     tooltip_panel_ = static_cast<UpgradeTooltip*>(tip->add_child(std::move(panel)));
     tooltip_ = static_cast<Tooltip*>(add_child(std::move(tip)));
+    // Hidden until its first hover sets it up, so its panel takes no pointer meanwhile.
+    tooltip_->hide();
 
     raise_spring_ = Spring::create({.add_to = this,
                                     .animated_callback = [this](const AnimatedValue& v) { set_raise(v.as_vec2()); },

@@ -13,6 +13,7 @@
 #include "gameplay/upgrade_tree/mobile_upgrade_button.h"
 #include "gameplay/upgrade_tree/upgrade_node.h"
 #include "gameplay/upgrade_tree/upgrade_node_style.h"
+#include "ui/token_list/token_icon.h"
 #include "ui/color_utils.h"
 #include "ui/project_colors.h"
 #include "ui/tooltip.h"
@@ -106,7 +107,14 @@ void UpgradeTooltip::build() {
     regular->set_name("RegularUnlockContainer");
     regular_unlock_ = regular;
     cost_ = rich(regular, "CostLabel", is_mobile_ ? 48 : 26);
-    cost_->set_h_size_flags(engine::Control::SIZE_EXPAND_FILL);
+    cost_->set_autowrap(false);
+    auto* icon_box = regular->make_child<engine::HBoxContainer>();
+    icon_box->set_name("TokenIconContainer");
+    token_icon_container_ = icon_box;
+    auto* icon = icon_box->make_child<TokenIcon>();
+    icon->set_name("TokenIcon");
+    icon->set_custom_minimum_size({34, 34});
+    token_icon_ = icon;
     auto* milestone = content->make_child<engine::VBoxContainer>();
     milestone->set_name("MilestoneUnlockContainer");
     milestone_unlock_ = milestone;
@@ -179,6 +187,7 @@ void UpgradeTooltip::_ready() {
     }
     if (is_mobile_ && ups->is_milestone(u)) buy_button_->set_show_cost_when_affordable(false);
     buy_button_->set_token_kind(static_cast<int>(ups->get_cost_token(u)));
+    token_icon_->set_kind(ups->get_cost_token(u));
     shift_hint_->set_text("[" + engine::tr("SHIFT_KEY") + "]");
     update(false);
     if (Settings* settings = service<Settings>()) settings->language_changed.connect([this](const std::string&) { update(false); }, this);
@@ -238,6 +247,7 @@ void UpgradeTooltip::update(bool skip_animation) {
     if (skip_animation) bar_spring_->skip_to(bar_target_);
     else bar_spring_->set_target(bar_target_);
     action_margin_->set_visible(!is_mobile_);
+    token_icon_container_->set_visible(p < 1.0);
     update_action_labels();
     const std::string subtle = hex(P::SUBTLE_FOREGROUND);
     const std::string icon_tag = tokens->get_bbcode_icon_tag(kind);
@@ -280,14 +290,14 @@ void UpgradeTooltip::update(bool skip_animation) {
             upgrade_hint_->set_modulate(Color{1, 1, 1, 1});
             bar_style_ = styles.afford;
             buy_button_->set_background_color(styles.afford.fill.with_alpha(0.65f));
-            cost_->set_text(std::to_string(ups->get_cost(u)) + " " + icon_tag);
+            cost_->set_text(std::to_string(ups->get_cost(u)));
         } else {
             bar_style_ = styles.unavailable;
             buy_button_->set_background_color(styles.unavailable.fill);
             buy_button_->set_state(MobileUpgradeButton::State::CANNOT_AFFORD);
             upgrade_hint_->set_modulate(Color{1, 1, 1, 0.5f});
             cost_->set_text("[color=\"#" + hex(ColorUtils::darkened(P::SUBTLE_FOREGROUND, 0.1)) + "\"]" +
-                            std::to_string(ups->get_cost(u)) + "[/color] " + icon_tag);
+                            std::to_string(ups->get_cost(u)) + "[/color]");
         }
     }
     milestone_unlock_->set_visible(milestone);

@@ -23,6 +23,7 @@ class RichTextLabel;
 class ProgressBar;
 class Control;
 }
+class TokenIcon;
 class UpgradeNode;
 
 class UpgradeTooltip : public engine::PanelContainer {
@@ -90,6 +91,8 @@ private:
     engine::Handle<engine::Label> rank_;
     engine::Handle<engine::RichTextLabel> description_;
     engine::Handle<engine::RichTextLabel> cost_;
+    engine::Handle<engine::Control> token_icon_container_;
+    engine::Handle<TokenIcon> token_icon_;
     engine::Handle<engine::RichTextLabel> milestone_cost_;
     engine::Handle<engine::Label> milestone_label_;
     engine::Handle<engine::Control> regular_unlock_;

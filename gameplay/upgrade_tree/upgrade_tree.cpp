@@ -116,6 +116,11 @@ void UpgradeTree::build_scene() {
     token_list_ = list;
 }
 
+ProjectButton* UpgradeTree::start_button() const { return start_button_.get(); }
+ProjectButton* UpgradeTree::menu_button() const { return menu_button_.get(); }
+TokenList* UpgradeTree::token_list() const { return token_list_.get(); }
+engine::CanvasLayer* UpgradeTree::overlay() const { return overlay_.get(); }
+
 UpgradeNode* UpgradeTree::node(UpgradeId upgrade) const {
     auto it = nodes.find(upgrade);
     return it == nodes.end() ? nullptr : it->second.get();

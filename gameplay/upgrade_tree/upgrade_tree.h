@@ -88,10 +88,10 @@ public:
     UpgradeNode* node(UpgradeId upgrade) const;
     UpgradeTreeCameraControl& camera_control() { return camera_; }
     LevelCamera* camera() const { return camera_.camera(); }
-    ProjectButton* start_button() const { return start_button_.get(); }
-    ProjectButton* menu_button() const { return menu_button_.get(); }
-    TokenList* token_list() const { return token_list_.get(); }
-    engine::CanvasLayer* overlay() const { return overlay_.get(); }
+    ProjectButton* start_button() const;
+    ProjectButton* menu_button() const;
+    TokenList* token_list() const;
+    engine::CanvasLayer* overlay() const;
 
 protected:
     void _ready() override;

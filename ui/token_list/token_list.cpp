@@ -86,6 +86,8 @@ void TokenList::build() {
     respec->set_name("RespecButton");
     respec->set_text(engine::tr("RESPEC"));
     respec->set_tooltip_text(engine::tr("RESPEC_TOOLTIP"));
+    respec->set_custom_minimum_size({0, 56});
+    respec->add_theme_font_size_override("font_size", 24);
     respec_ = static_cast<HoldButton*>(box->add_child(std::move(respec)));
 
     auto* presets = box->make_child<engine::VBoxContainer>();

@@ -86,5 +86,6 @@ void TokenListItem::refresh() {
     total_->set_text("/ " + std::to_string(total));
 }
 
+engine::Label* TokenListItem::value_label() const { return value_.get(); }
 std::string TokenListItem::value_text() const { return value_ ? value_->get_text() : ""; }
 std::string TokenListItem::total_text() const { return total_ ? total_->get_text() : ""; }

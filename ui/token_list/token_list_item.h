@@ -31,7 +31,7 @@ public:
     void refresh();
     std::string value_text() const;
     std::string total_text() const;
-    engine::Label* value_label() const { return value_.get(); }
+    engine::Label* value_label() const;
 
 protected:
     void _ready() override;
