@@ -14,6 +14,8 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/control.h"
 #include "gameplay/enchants/enchants.h"
+#include "gameplay/level/level_camera.h"
+#include "utilities/input_actions.h"
 #include "gameplay/upgrade_tree/circle_highlight.h"
 #include "gameplay/upgrade_tree/diamond_highlight.h"
 #include "gameplay/upgrade_tree/upgrade_icon.h"
@@ -280,6 +282,7 @@ void UpgradeNode::_ready() {
         hit->mouse_exited.connect([this] { hover_end(); }, this);
     }
     hit->gui_input.connect([this](const engine::InputEvent& e) { on_hit_input(e); }, this);
+    set_process_unhandled_input(true);
 
     if (Tokens* tokens = service<Tokens>()) {
         if (Timeout* timeout = service<Timeout>()) {
@@ -590,7 +593,10 @@ void UpgradeNode::hover_start() {
         tip->setup();
         if (!is_mobile_) tip->_on_mouse_entered();
     }
-    if (tip && is_mobile_) tip->_on_mouse_entered();
+    if (tip && is_mobile_) {
+        tip->_on_mouse_entered();
+        follow_camera(true);
+    }
     is_hovering_upgrade = true;
     color_tween(outline_tween_, [this](Color c) { outline_color_ = c; if (outline_) outline_->set_default_color(c); },
                 outline_color_, UpgradeNodeStyle::outline(style_state()), true);
@@ -612,14 +618,53 @@ void UpgradeNode::hover_end() {
     if (ups && find_node)
         for (UpgradeId ancestor : ups->get_dependency_chain(upgrade))
             if (UpgradeNode* n = find_node(ancestor)) n->hover_unhighlight();
+    if (is_mobile_) follow_camera(false);
+}
+
+void UpgradeNode::follow_camera(bool follow) {
+    zoom_connection_ = {};
+    pan_connection_ = {};
+    if (!follow || !get_tree()) return;
+    auto* cam = engine::object_cast<LevelCamera>(engine::Camera::find_current(get_tree()->get_root()));
+    if (!cam) return;
+    camera_at_open_ = cam->get_position();
+    zoom_connection_ = cam->zoom_changed.connect_scoped([this](engine::Vec2) { close_on_mobile(); }, this);
+    pan_connection_ = cam->pan_changed.connect_scoped(
+        [this](engine::Vec2 at) {
+            // Small nudges of a finger keep the tooltip; a real pan closes it.
+            if ((at - camera_at_open_).length_squared() >= 25.0f) close_on_mobile();
+        },
+        this);
+}
+
+void UpgradeNode::close_on_mobile() {
+    hover_end();
+    if (Tooltip* tip = tooltip_.get()) tip->_on_mouse_exited();
+}
+
+void UpgradeNode::_unhandled_input(const engine::InputEvent& event) {
+    if (!event.pressed || event.echo) return;
+    if (is_mobile_ && is_hovering_upgrade && event.is_action(InputActions::SELECT)) {
+        close_on_mobile();
+        return;
+    }
+    // Development builds: the cheat key pays for the hovered tile's next level.
+    if (is_hovering_upgrade && dev_build() && event.is_action(InputActions::CHEAT_1)) {
+        Upgrades* ups = upgrades();
+        Tokens* tokens = service<Tokens>();
+        if (ups && tokens) tokens->gain_tokens(ups->get_cost_token(upgrade), ups->get_cost(upgrade));
+    }
 }
 
 bool UpgradeNode::shift_held(const engine::InputEvent& event) const { return event.shift; }
 
 void UpgradeNode::on_hit_input(const engine::InputEvent& event) {
     if (event.type != engine::InputEvent::Type::MOUSE_BUTTON || !event.pressed) return;
+    if (event.button != engine::MouseButton::LEFT && event.button != engine::MouseButton::RIGHT) return;
     Upgrades* ups = upgrades();
     if (!ups) return;
+    // A click on a tile is the tile's: it neither pans the camera nor counts as a tap beside it.
+    if (engine::Control* hit = hit_area_.get()) hit->accept_event();
     if (is_mobile_ && event.button == engine::MouseButton::LEFT) {
         if (is_hovering_upgrade) increase_level(false);
         else hover_start();

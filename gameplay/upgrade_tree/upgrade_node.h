@@ -15,6 +15,7 @@
 #include "effects/line_node.h"
 #include "effects/spring.h"
 #include "effects/transition.h"
+#include "engine/core/scoped_connection.h"
 #include "engine/core/task.h"
 #include "engine/math/color.h"
 #include "engine/scene/node2d.h"
@@ -104,6 +105,7 @@ public:
 
 protected:
     void _ready() override;
+    void _unhandled_input(const engine::InputEvent& event) override;
 
 private:
     void build_parts();
@@ -113,6 +115,9 @@ private:
     engine::Task<> drop_then_restyle();
     engine::Task<> token_reaction();
     engine::Task<> fade_out_later(int nonce);
+    /// Mobile: the open tooltip follows the camera and closes when it moves.
+    void follow_camera(bool follow);
+    void close_on_mobile();
     Transition* color_tween(engine::Handle<Transition>& slot, std::function<void(engine::Color)> apply,
                             engine::Color from, engine::Color to, bool animated, double duration = 0.15);
     void play_fx(int sound, std::optional<double> volume_db, std::optional<double> pitch) const;
@@ -165,4 +170,7 @@ private:
     int fade_nonce_ = 0;
     bool token_reaction_pending_ = false;
     bool is_mobile_ = false;
+    engine::Vec2 camera_at_open_;
+    engine::ScopedConnection zoom_connection_;
+    engine::ScopedConnection pan_connection_;
 };

@@ -132,6 +132,7 @@ void UpgradeTooltip::build() {
     auto* actions = content->make_child<engine::HBoxContainer>();
     actions->set_name("ActionMarginContainer");
     action_margin_ = actions;
+    actions->add_theme_constant_override("separation", 24);
     auto* up = actions->make_child<engine::HBoxContainer>();
     up->set_name("ActionUpgradeHBox");
     upgrade_hint_ = label(up, "ActionUpgradeLabel", 20);

@@ -294,3 +294,42 @@ TEST(TokenListTest, PresetsAppearWithTheirMilestoneAndABuildIsCopiedAndPastedBac
     }
     engine::Clipboard::install(previous);
 }
+
+TEST(UpgradeTreeScreenTest, OnMobileATapOpensTheTooltipTheNextBuysAndACameraMoveClosesIt) {
+    BuildFlags flags;
+    flags.mobile = true;
+    ScreenWorld w(flags);
+    UpgradeTree* screen = w.mount();
+    Upgrades& ups = w.get<Upgrades>();
+    // Upgrades unlocked by default on mobile have no tile in view.
+    for (const auto& [id, tile] : screen->nodes)
+        if (ups.get_default_unlocked_on_mobile(id)) EXPECT_FALSE(tile->is_visible()) << upgrade_name(id);
+
+    w.get<Tokens>().gain_tokens(K::BASIC, 100);
+    UpgradeNode* root = screen->node(UpgradeId::ARROW_TOWER_UNLOCK);
+    root->increase_level();
+    w.run_seconds(0.3);
+    UpgradeNode* gems = screen->node(UpgradeId::STARTING_GEMS);
+    auto tap = [&] {
+        engine::InputEvent e = engine::InputEvent::mouse_button_event(engine::MouseButton::LEFT, true, {});
+        gems->hit_area()->gui_input.emit(e);
+    };
+    tap();
+    w.run_seconds(0.5);
+    EXPECT_TRUE(gems->is_hovering_upgrade);
+    EXPECT_TRUE(gems->tooltip()->is_appeared);
+    EXPECT_EQ(ups.get_current_level(UpgradeId::STARTING_GEMS), 0);
+    tap();
+    EXPECT_EQ(ups.get_current_level(UpgradeId::STARTING_GEMS), 1);
+
+    // A pan of 4 units keeps it open, one of 6 closes it.
+    LevelCamera* cam = screen->camera();
+    const engine::Vec2 at = cam->get_position();
+    cam->pan_to(at + engine::Vec2{4, 0});
+    w.run_seconds(0.1);
+    EXPECT_TRUE(gems->tooltip()->is_appeared);
+    cam->pan_to(at + engine::Vec2{6, 0});
+    w.run_seconds(0.1);
+    EXPECT_FALSE(gems->tooltip()->is_appeared);
+    EXPECT_FALSE(gems->is_hovering_upgrade);
+}
