@@ -1,7 +1,7 @@
 // upgrade_tree_pictures: draws the upgrade tree screen with the real renderer
 // (off screen) into PNG files: a part-bought tree at camera zoom 1.0, 0.5 and
-// 0.25 (the token panel shows in each), and one with the STAR filter of the
-// token panel on and a tile's tooltip open.
+// 0.25 (the token panel shows in each), one with the STAR filter of the
+// token panel on and a tile's tooltip open, and the token panel's legend.
 //
 //   SDL_VIDEODRIVER=offscreen build/debug/upgrade_tree_pictures [output folder]
 
@@ -31,6 +31,7 @@
 #include "gameplay/level/level_camera.h"
 #include "gameplay/upgrade_tree/upgrade_node.h"
 #include "gameplay/upgrade_tree/upgrade_tree.h"
+#include "ui/tooltip.h"
 #include "ui/project_colors.h"
 #include "ui/token_list/token_list_item.h"
 #include "utilities/game_main_loop.h"
@@ -141,6 +142,15 @@ int main(int argc, char** argv) {
         if (UpgradeNode* tile = tree->node(UpgradeId::CORE_HEALTH)) tile->hover_start();
         run(*game, 60);
         if (!shoot(*game, gl, canvas, textures, text, out / "filter_and_tooltip.png")) ++failures;
+        // The token panel's legend, with the pointer over the panel.
+        if (UpgradeNode* tile = tree->node(UpgradeId::CORE_HEALTH)) {
+            tile->hover_end();
+            tile->tooltip()->_on_mouse_exited();
+        }
+        TokenListItem::static_signals().token_list_unhovered.emit(Tokens::Types::STAR);
+        game->tree().push_input(InputEvent::mouse_motion_event({300, 60}));
+        run(*game, 60);
+        if (!shoot(*game, gl, canvas, textures, text, out / "token_panel.png")) ++failures;
         tree->queue_free();
         run(*game, 2);
         game.reset();

@@ -1,16 +1,24 @@
 #include "engine/input/clipboard.h"
 
-#include "engine/input/recording_clipboard.h"
-
 namespace engine {
 
 namespace {
+/// The text copied last, kept inside the program.
+class InProgramClipboard : public Clipboard {
+public:
+    std::string get_text() const override { return text_; }
+    void set_text(const std::string& text) override { text_ = text; }
+
+private:
+    std::string text_;
+};
+
 std::shared_ptr<Clipboard>& installed() {
     static std::shared_ptr<Clipboard> clipboard;
     return clipboard;
 }
 Clipboard& in_program() {
-    static RecordingClipboard clipboard;
+    static InProgramClipboard clipboard;
     return clipboard;
 }
 } // namespace

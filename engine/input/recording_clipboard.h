@@ -1,7 +1,6 @@
 #pragma once
 // RecordingClipboard: a clipboard kept in memory that notes every text put on
-// it. It is the default clipboard (inside the program only) and the one tests
-// install to see what was copied.
+// it; tests install it to see what was copied.
 
 #include <string>
 #include <vector>

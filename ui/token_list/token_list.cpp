@@ -14,6 +14,7 @@
 #include "engine/widgets/v_box_container.h"
 #include "ui/hold_button.h"
 #include "ui/project_colors.h"
+#include "ui/tooltip.h"
 #include "ui/token_list/token_list_item.h"
 #include "ui/token_list/token_panel_rules.h"
 #include "ui/token_list/token_tooltip_item.h"
@@ -71,24 +72,42 @@ void TokenList::build() {
     grid_ = grid;
     for (Tokens::Types kind : ROW_KINDS) rows_.emplace_back(grid->make_child<TokenListItem>(kind));
 
-    auto* legend = box->make_child<engine::VBoxContainer>();
-    legend->set_name("UnspentTotalTooltip");
+    // The legend: where each kind is earned, in a tooltip beside the panel.
+    auto legend_tip = Tooltip::Scene::instantiate();
+    legend_tip->set_name("UnspentTotalTooltip");
+    legend_tip->direction = Tooltip::Direction::RIGHT;
+    legend_tip->alignment = Tooltip::Alignment::BEGIN;
+    legend_tip->margin = 24.0f;
+    legend_tip->hover_node = engine::Handle<engine::Control>(this);
+    auto* legend_panel = legend_tip->make_child<engine::PanelContainer>();
+    legend_panel->add_theme_stylebox_override(
+        "panel", engine::StyleBox::make_flat(ProjectColors::DARK_BACKGROUND.with_alpha(0.96f), 16.0f, 20.0f));
+    auto* legend = legend_panel->make_child<engine::VBoxContainer>();
     legend_ = legend;
     legend_title_ = legend->make_child<engine::Label>();
     legend_title_->set_name("UnspentSpentTotalLabel");
-    legend_title_->add_theme_font_size_override("font_size", 20);
+    legend_title_->add_theme_font_size_override("font_size", 22);
     for (Tokens::Types kind : ROW_KINDS) legend_rows_.emplace_back(legend->make_child<TokenTooltipItem>(kind));
-    legend->hide();  // shown while the panel is hovered
-    mouse_entered.connect([this] { if (legend_) legend_->show(); }, this);
-    mouse_exited.connect([this] { if (legend_) legend_->hide(); }, this);
+    add_child(std::move(legend_tip));
 
     auto respec = HoldButton::Scene::instantiate({{"transparent_background", false}});
     respec->set_name("RespecButton");
     respec->set_text(engine::tr("RESPEC"));
-    respec->set_tooltip_text(engine::tr("RESPEC_TOOLTIP"));
     respec->set_custom_minimum_size({0, 56});
     respec->add_theme_font_size_override("font_size", 24);
     respec_ = static_cast<HoldButton*>(box->add_child(std::move(respec)));
+    auto respec_tip = Tooltip::Scene::instantiate();
+    respec_tip->set_name("RespecTooltip");
+    respec_tip->direction = Tooltip::Direction::DOWN;
+    respec_tip->margin = 16.0f;
+    respec_tip->hover_node = engine::Handle<engine::Control>(respec_.get());
+    auto* respec_panel = respec_tip->make_child<engine::PanelContainer>();
+    respec_panel->add_theme_stylebox_override(
+        "panel", engine::StyleBox::make_flat(ProjectColors::DARK_BACKGROUND.with_alpha(0.96f), 16.0f, 20.0f));
+    auto* respec_text = respec_panel->make_child<engine::Label>();
+    respec_text->set_text(engine::tr("RESPEC_TOOLTIP"));
+    respec_text->add_theme_font_size_override("font_size", 22);
+    add_child(std::move(respec_tip));
 
     auto* presets = box->make_child<engine::VBoxContainer>();
     presets->set_name("BuildPresetContainer");
