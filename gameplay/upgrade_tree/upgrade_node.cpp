@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <set>
 
 #include "effects/audio.h"
 #include "effects/gradient_shadow_polygon.h"
@@ -407,8 +408,15 @@ void UpgradeNode::update_style(bool animated) {
     if (level >= A::REVEALED) {
         const UpgradeDefinition* row = ups->definition(upgrade);
         std::optional<UpgradeIcons::Recipe> recipe = row ? UpgradeIcons::shared().recipe(row->icon) : std::nullopt;
-        if (recipe) icon_->set_recipe(*recipe);
-        else icon_->show_question_mark();
+        if (recipe) {
+            icon_->set_recipe(*recipe);
+        } else {
+            icon_->show_question_mark();
+            // Once per icon: a tile without a recipe is a content slip, not a reason to stop.
+            static std::set<std::string> warned;
+            if (row && warned.insert(row->icon).second)
+                engine::log_warning("No icon recipe for " + row->icon + "; its tile shows a question mark");
+        }
         color_tween(icon_tween_, apply_icon, icon_color_, UpgradeNodeStyle::icon(s), animated);
         if (tooltip_) tooltip_->enable();
         if (Tokens* tokens = service<Tokens>())

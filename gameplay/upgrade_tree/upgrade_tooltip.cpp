@@ -192,17 +192,15 @@ void UpgradeTooltip::_ready() {
     shift_hint_->set_text("[" + engine::tr("SHIFT_KEY") + "]");
     update(false);
     if (Settings* settings = service<Settings>()) settings->language_changed.connect([this](const std::string&) { update(false); }, this);
-    if (auto* tip = static_cast<Tooltip*>(get_parent())) {
-        if (tip->is_class("Tooltip")) {
-            tip->appeared.connect([this] { on_appeared(); }, this);
-            tip->disappeared.connect([this] { on_disappeared(); }, this);
-            tip->before_appeared.connect([this] { on_before_appeared(); }, this);
-        }
+    if (Tooltip* tip = engine::object_cast<Tooltip>(get_parent())) {
+        tip->appeared.connect([this] { on_appeared(); }, this);
+        tip->disappeared.connect([this] { on_disappeared(); }, this);
+        tip->before_appeared.connect([this] { on_before_appeared(); }, this);
     }
     static_signals().appeared.connect(
         [this](UpgradeTooltip* other) {
             if (other == this) return;
-            if (auto* tip = static_cast<Tooltip*>(get_parent()); tip && tip->is_class("Tooltip")) tip->disappear();
+            if (Tooltip* tip = engine::object_cast<Tooltip>(get_parent())) tip->disappear();
         },
         this);
     buy_button_->pressed.connect([this] {
@@ -350,7 +348,7 @@ void UpgradeTooltip::on_disappeared() {
 
 void UpgradeTooltip::on_level_changed() {
     update(false);
-    if (auto* tip = static_cast<Tooltip*>(get_parent()); tip && tip->is_class("Tooltip")) {
+    if (Tooltip* tip = engine::object_cast<Tooltip>(get_parent())) {
         tip->content_size = {};
         tip->update_position();
     }
