@@ -1,7 +1,8 @@
 // upgrade_tree_pictures: draws the upgrade tree screen with the real renderer
 // (off screen) into PNG files: a part-bought tree at camera zoom 1.0, 0.5 and
 // 0.25 (the token panel shows in each), one with the STAR filter of the
-// token panel on and a tile's tooltip open, and the token panel's legend.
+// token panel on and a tile's tooltip open, the token panel's legend, and the
+// whole tree bought.
 //
 //   SDL_VIDEODRIVER=offscreen build/debug/upgrade_tree_pictures [output folder]
 
@@ -151,6 +152,16 @@ int main(int argc, char** argv) {
         game->tree().push_input(InputEvent::mouse_motion_event({300, 60}));
         run(*game, 60);
         if (!shoot(*game, gl, canvas, textures, text, out / "token_panel.png")) ++failures;
+        // The whole tree, every upgrade bought, from farthest out.
+        game->tree().push_input(InputEvent::mouse_motion_event({1900, 1000}));
+        Upgrades& ups = game->services().get<Upgrades>();
+        for (const UpgradeDefinition& row : ups.upgrades())
+            while (ups.get_current_level(row.id) < ups.get_max_level(row.id))
+                if (!ups.increase_level(row.id, true)) break;
+        cam->zoom_to(0.25);
+        cam->pan_to({-300, 370});
+        run(*game, 90);
+        if (!shoot(*game, gl, canvas, textures, text, out / "whole_tree.png")) ++failures;
         tree->queue_free();
         run(*game, 2);
         game.reset();
