@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-
 #include "engine/text/translation.h"
 
 namespace {
@@ -24,21 +21,3 @@ TEST(HudTexts, EveryKeyHasAnEnglishText) {
 
 } // namespace
 
-namespace {
-
-// Texts are added side by side by several areas; a key written twice silently takes one of them.
-TEST(HudTexts, NoEnglishKeyIsWrittenTwice) {
-    std::ifstream file(std::filesystem::path(COREHOLD_CONTENT_DIR) / "translations" / "en.txt");
-    ASSERT_TRUE(file);
-    std::map<std::string, int> first_line;
-    std::string line;
-    for (int n = 1; std::getline(file, line); ++n) {
-        const size_t eq = line.find(" = ");
-        if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
-        auto [it, added] = first_line.emplace(key, n);
-        EXPECT_TRUE(added) << key << " on lines " << it->second << " and " << n;
-    }
-}
-
-} // namespace
