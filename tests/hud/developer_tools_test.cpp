@@ -88,6 +88,18 @@ TEST_F(Cheats, SkippingTheRunningLastWaveWinsWithItsEnemiesCounted) {
     EXPECT_EQ(grunts, 4) << "field and queue both count for the rewards";
 }
 
+TEST_F(Cheats, ASkippedWaveCountsAsCompletedOnce) {
+    LevelFixture f(LevelFixture::row_with_waves({LevelFixture::wave_of(T::GRUNT, 3, 0.5), LevelFixture::wave_of(T::GRUNT, 1)}));
+    Level& level = f.start();
+    level._on_start_wave_button_pressed();
+    f.seconds(0.6);
+    level.skip_wave();
+    f.seconds(1.0);
+    EXPECT_EQ(level.get_spawn_manager()->waves_completed, 1) << "the freed enemies do not complete it again";
+    EXPECT_FALSE(level.is_game_over());
+    EXPECT_TRUE(level.get_active_enemies().empty());
+}
+
 TEST_F(Cheats, SkippingWithNoWaveRunningPassesOverTheNextWave) {
     LevelFixture f(LevelFixture::row_with_waves({LevelFixture::wave_of(T::GRUNT, 3), LevelFixture::wave_of(T::GRUNT, 1)}));
     Level& level = f.start();
