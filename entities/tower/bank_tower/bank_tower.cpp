@@ -12,6 +12,7 @@
 #include "entities/enemy/enemy.h"
 #include "entities/gem/gem.h"
 #include "entities/gem_stash/gem_stash.h"
+#include "gameplay/enchant/enchant.h"
 #include "entities/tower/bank_tower/tripwire_stripes.h"
 #include "entities/tower/towers.h"
 #include "gameplay/damage/damage.h"
@@ -340,7 +341,7 @@ void BankTower::on_area_exited(Enemy& enemy) {
 
 void BankTower::on_gem_stash_shot_hit(engine::Object* target, const std::shared_ptr<DamageEntity>&) {
     if (!engine::object_cast<Enemy>(target) || enchant == Enchants::Type::NONE) return;
-    // The enchant's effect on the target comes with the enchants; the tower's side is ready for it.
+    if (auto* effect = engine::object_cast<Enchant>(enchant_node.get())) effect->apply_enchant_effect(target);
 }
 
 // --- removal ----------------------------------------------------------------------------------------
