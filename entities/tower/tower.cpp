@@ -502,18 +502,7 @@ engine::Task<> Tower::add_shadow() {
     shadow_ = engine::Handle<GradientShadowPolygon>(static_cast<GradientShadowPolygon*>(add_child(std::move(shadow))));
 }
 
-engine::Color Tower::enchant_color(Enchants::Type enchant) {
-    using E = Enchants::Type;
-    switch (enchant) {
-    case E::FIRE: return ProjectColors::FIRE_ENCHANT;
-    case E::LIGHT: return ProjectColors::LIGHT_ENCHANT;
-    case E::ICE: return ProjectColors::ICE_ENCHANT;
-    case E::EARTH: return ProjectColors::EARTH_ENCHANT;
-    case E::WIND: return ProjectColors::WIND_ENCHANT;
-    case E::NONE: break;
-    }
-    return {1, 1, 1, 1};
-}
+engine::Color Tower::enchant_color(Enchants::Type enchant) { return Enchants::get_enchant_color(enchant); }
 
 void Tower::add_enchant_indicator() {
     if (enchant == Enchants::Type::NONE) return;

@@ -11,7 +11,9 @@
 #include "entities/gem_stash/gem_stash.h"
 #include "entities/tower/arrow_tower/arrow_tower.h"
 #include "entities/tower/tower_options.h"
+#include "entities/tower/lightning_tower/lightning_tower.h"
 #include "gameplay/enchant/fire_enchant.h"
+#include "gameplay/enchant/wind_enchant.h"
 #include "kinds_fixture.h"
 #include "ui/floating_option_list/floating_option_item.h"
 #include "ui/floating_option_list/floating_option_list.h"
@@ -206,6 +208,18 @@ TEST_F(TowerOptionsTest, TheRingKeepsWholeDashesAndShowsTheNextLevelWhileTheUpgr
     menu->on_pointer_entered();
     ticks(30);
     EXPECT_DOUBLE_EQ(menu->get_range_line_opacity_spring()->target.as_number(), TowerOptions::RANGE_LINE_OPACITY);
+}
+
+TEST_F(TowerOptionsTest, TheWindEnchantsDevelopmentEntrySimulatesKillsWithoutCountingAsAnEntry) {
+    auto* tower = build<LightningTower>({0, 0}, {}, [](LightningTower& t) { t.enchant = E::WIND; });
+    TowerOptions* menu = TowerOptions::of(*tower);
+    FloatingOptionItem* debug = nullptr;
+    for (FloatingOptionItem* item : menu->get_main_list()->get_items())
+        if (item->label == WindEnchant::DEBUG_OPTION_TEXT) debug = item;
+    ASSERT_TRUE(debug) << "a development build (no release flag) has the entry";
+    EXPECT_EQ(menu->options_available, 0);
+    debug->chosen.emit();
+    EXPECT_NEAR(engine::object_cast<WindEnchant>(tower->enchant_node.get())->fire_rate_multiplier, 1.6, 1e-9);
 }
 
 } // namespace
