@@ -14,7 +14,12 @@
 #include "entities/tower/lightning_tower/lightning_tower.h"
 #include "gameplay/enchant/fire_enchant.h"
 #include "gameplay/enchant/wind_enchant.h"
+#include "entities/combat_kinds.h"
+#include "entities/tower/tower_kinds.h"
+#include "entities/tower/towers.h"
 #include "kinds_fixture.h"
+#include "support/level_teardown.h"
+#include "utilities/build.h"
 #include "ui/floating_option_list/floating_option_item.h"
 #include "ui/floating_option_list/floating_option_list.h"
 #include "utilities/wall_clock.h"
@@ -220,6 +225,30 @@ TEST_F(TowerOptionsTest, TheWindEnchantsDevelopmentEntrySimulatesKillsWithoutCou
     EXPECT_EQ(menu->options_available, 0);
     debug->chosen.emit();
     EXPECT_NEAR(engine::object_cast<WindEnchant>(tower->enchant_node.get())->fire_rate_multiplier, 1.6, 1e-9);
+}
+
+TEST(TowerOptionsRelease, AReleaseBuildHasNoDevelopmentEntries) {
+    register_combat_kinds();
+    auto tree = std::make_unique<engine::SceneTree>();
+    auto context = std::make_unique<test_support::UpgradeContext>(
+        *tree, std::vector<ServiceStep>{
+                   service_step<Towers>("Towers", [](Services&) { return std::make_unique<Towers>(); }),
+                   service_step<Build>("Build", [](Services& s) { return std::make_unique<Build>(s); }),
+               });
+    context->services().get<Build>().is_build = true;
+    register_tower_kinds(context->services().get<Towers>());
+    auto* level = static_cast<test_support::FixtureLevel*>(
+        tree->get_root()->add_child(std::make_unique<test_support::FixtureLevel>()));
+    auto made = LightningTower::Scene::instantiate();
+    made->enchant = E::WIND;
+    auto* tower = static_cast<LightningTower*>(level->add_child(std::move(made)));
+    tree->run_ticks(1);
+    TowerOptions* menu = TowerOptions::of(*tower);
+    ASSERT_TRUE(menu);
+    for (FloatingOptionItem* item : menu->get_main_list()->get_items())
+        EXPECT_NE(item->label, WindEnchant::DEBUG_OPTION_TEXT);
+    context.reset();
+    test_support::end_level(tree);
 }
 
 } // namespace
