@@ -24,6 +24,7 @@
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_world.h"
 #include "gameplay/level/spawn_manager.h"
+#include "gameplay/level/tower_catalogue_link.h"
 #include "gameplay/level/tower_stats_link.h"
 #include "ui/color_utils.h"
 #include "ui/floating_option_list/floating_option_item.h"
@@ -437,14 +438,18 @@ void TowerOptions::show_preview_tower(Enchants::Type enchant) {
     Tower* t = tower.get();
     LevelInterface* level = t ? t->get_level() : nullptr;
     if (!level) return;
-    std::unique_ptr<Tower> made = towers().instantiate(t->type);
-    if (!made) return;
-    made->hide();
-    made->preview = true;
-    made->enchant = enchant;
-    made->level = t->level;
-    made->coords = t->coords;
-    made->set_position(level->to_level_local(t->get_global_position()));
+    // Made the way a build point makes its previews, so the preview is the kind's own scene.
+    TowerCatalogueLink::TowerPlan plan;
+    plan.kind = std::string(Towers::get_tower_string_id(t->type));
+    plan.position = level->to_level_local(t->get_global_position());
+    plan.enchant = enchant;
+    plan.coords = t->coords;
+    plan.preview = true;
+    std::unique_ptr<engine::Node2D> made = TowerCatalogueLink::current().instantiate(plan);
+    auto* made_tower = engine::object_cast<Tower>(made.get());
+    if (!made_tower) return;
+    made_tower->hide();
+    made_tower->level = t->level;
     auto* shown = static_cast<Tower*>(level->get_level_node()->add_child(std::move(made)));
     preview_tower = engine::Handle<Tower>(shown);
     if (Level* real = Level::of(this))

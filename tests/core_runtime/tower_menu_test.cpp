@@ -62,6 +62,25 @@ TEST(TowerMenu, HoverShowsTheTowerAndQuickMenuModeUpgradesOnOneClick) {
     level.change_quick_menu_active(false);
     menu->on_click();
     EXPECT_EQ(tower->level, 2);
+
+    // Hovering an enchant kind shows a hidden, enchanted preview of the tower; leaving frees it.
+    menu->show_preview_tower(Enchants::Type::LIGHT);
+    Tower* preview = menu->preview_tower.get();
+    ASSERT_TRUE(preview);
+    rf.ticks(1);
+    EXPECT_TRUE(preview->preview);
+    EXPECT_FALSE(preview->is_visible());
+    EXPECT_EQ(preview->level, 2);
+    EXPECT_EQ(preview->enchant, Enchants::Type::LIGHT);
+    EXPECT_TRUE(preview->enchant_node);
+    EXPECT_NEAR(preview->get_fire_range(), tower->get_fire_range() * 1.5, 1e-9);
+    EXPECT_EQ(level.get_tower_stats()->active_node(), preview);
+    EXPECT_EQ(level.built_towers.size(), 1u) << "a preview never registers";
+    engine::Handle<Tower> gone(preview);
+    menu->hide_preview_tower();
+    rf.ticks(12);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(level.get_tower_stats()->active_node(), nullptr);
     TowerCatalogueLink::install(nullptr);
 }
 
