@@ -78,8 +78,12 @@ bool Enchants::add_enchant_to_tower(Tower& tower, Type enchant, bool from_artifa
     engine::Handle<Tower> alive(&tower);
     tower.enchant_added.emit(enchant);
     if (!alive) return true;
-    Tower::static_signals.enchant_added.emit(enchant);
-    if (!alive) return true;
+    // Previews are freed without a demolish, so they would never announce the removal: the
+    // class-wide signal hears standing towers only, and its additions and removals pair up.
+    if (!tower.preview) {
+        Tower::static_signals.enchant_added.emit(enchant);
+        if (!alive) return true;
+    }
     tower.update_cast_time_shader();
     if (from_artifact) {
         tower.applied_artifact = enchant;

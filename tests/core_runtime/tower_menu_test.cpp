@@ -64,6 +64,8 @@ TEST(TowerMenu, HoverShowsTheTowerAndQuickMenuModeUpgradesOnOneClick) {
     EXPECT_EQ(tower->level, 2);
 
     // Hovering an enchant kind shows a hidden, enchanted preview of the tower; leaving frees it.
+    int announced = 0;
+    auto counting = Tower::static_signals.enchant_added.connect_scoped([&](Enchants::Type) { ++announced; });
     menu->show_preview_tower(Enchants::Type::LIGHT);
     Tower* preview = menu->preview_tower.get();
     ASSERT_TRUE(preview);
@@ -76,6 +78,7 @@ TEST(TowerMenu, HoverShowsTheTowerAndQuickMenuModeUpgradesOnOneClick) {
     EXPECT_NEAR(preview->get_fire_range(), tower->get_fire_range() * 1.5, 1e-9);
     EXPECT_EQ(level.get_tower_stats()->active_node(), preview);
     EXPECT_EQ(level.built_towers.size(), 1u) << "a preview never registers";
+    EXPECT_EQ(announced, 0) << "previews never announce their enchant class-wide (they are never demolished)";
     engine::Handle<Tower> gone(preview);
     menu->hide_preview_tower();
     rf.ticks(12);
