@@ -1,6 +1,7 @@
 #include "gameplay/enchant/enchant.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/log.h"
 #include "entities/enemy/enemy.h"
@@ -75,7 +76,7 @@ void Enchant::apply_bonus_hit(Enemy& enemy, const DamageEntity& hit, double fact
     o.damage_type = Damage::DamageType::INDIRECT;
     o.target = engine::Handle<engine::Node>(&enemy);
     o.source = engine::Handle<engine::Node>(t);
-    o.direction = hit.direction.rotated(side * float(M_PI / 4.0));
+    o.direction = hit.direction.rotated(side * float(std::numbers::pi / 4.0));
     o.report_as = DamageComponent::DamageReportType::ARROW_TOWER;
     o.damage_component = t->damage_component;
     o.damage_number_props = props;
