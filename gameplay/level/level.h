@@ -229,6 +229,11 @@ public:
     void set_auto_upgrade_toggle_pressed(bool pressed);
     bool auto_upgrade_toggle_pressed = false;
     bool auto_upgrade_toggle_visible = false;
+    /// The auto-shoot toggle: its state is the gem cannon's auto_shooting. Shown with
+    /// GEM_CANNON_AUTO_SHOOT off the mobile builds; pressing it while hidden is refused.
+    void set_auto_shoot_toggle_pressed(bool pressed);
+    bool auto_shoot_toggle_pressed = false;
+    bool auto_shoot_toggle_visible = false;
     /// The in-game menu: pauses, opens the dialog, resumes when it closes.
     void _on_menu_button_pressed();
     /// The pause button: pressed pauses, released resumes.
