@@ -5,25 +5,14 @@
 
 #include "engine/core/log.h"
 #include "entities/enemy/enemy.h"
+#include "entities/gem_stash/gem_stash.h"
 #include "entities/tower/tower.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
 #include "gameplay/level/level_interface.h"
+#include "gameplay/level/level_world.h"
 
 ENGINE_REGISTER_CLASS(Enchant)
-
-namespace {
-Enchant::CannonHitConnector& cannon_hit_connector() {
-    static Enchant::CannonHitConnector connector;
-    return connector;
-}
-} // namespace
-
-Enchant::CannonHitConnector Enchant::set_cannon_hit_connector(CannonHitConnector connector) {
-    CannonHitConnector previous = std::move(cannon_hit_connector());
-    cannon_hit_connector() = std::move(connector);
-    return previous;
-}
 
 Enchant::Enchant() : engine::Node("Enchant") {}
 Enchant::Enchant(const char* name) : engine::Node(name) {}
@@ -49,11 +38,15 @@ Tower* Enchant::get_tower() const { return tower.get(); }
 void Enchant::connect_cannon_hits(CannonHit on_hit) {
     Tower* t = tower.get();
     if (!t || t->preview) return;
-    if (const CannonHitConnector& connect = cannon_hit_connector()) {
-        connect(*t, std::move(on_hit), *this);
+    LevelWorld* world = LevelWorld::of(t);
+    GemStash* stash = world ? GemStash::of(*world) : nullptr;
+    if (!stash) {
+        engine::log_warning("Enchant: the level has no gem wallet; this bank tower's enchant has no cannon effect");
         return;
     }
-    engine::log_warning("Enchant: the gem cannon's hits are not connected; this bank tower's enchant has no cannon effect");
+    stash->gun_mode_shot_hit.connect(
+        [hit = std::move(on_hit)](Enemy* const& enemy, const std::shared_ptr<DamageEntity>& damage) { hit(enemy, damage); },
+        this);
 }
 
 void Enchant::refresh_tower_stats() {

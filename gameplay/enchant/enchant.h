@@ -31,12 +31,6 @@ public:
 
     /// A gem cannon hit: the enemy hit (read it at once) and the hit.
     using CannonHit = std::function<void(Enemy*, const std::shared_ptr<DamageEntity>&)>;
-    /// Connects `on_hit` to every gem cannon hit of `bank_tower`'s level for as long as `owner`
-    /// lives. The gem cannon installs the real one; until then a stand-in logs that cannon hits
-    /// do not reach enchants.
-    using CannonHitConnector = std::function<void(Tower& bank_tower, CannonHit on_hit, engine::Node& owner)>;
-    /// Installs `connector` (empty restores the stand-in) and returns the previous one.
-    static CannonHitConnector set_cannon_hit_connector(CannonHitConnector connector);
 
     Enchant();
     explicit Enchant(const char* name);
@@ -64,7 +58,8 @@ public:
     Tower* get_tower() const;
 
 protected:
-    /// Connects `on_hit` to the cannon's hits through the installed connector.
+    /// Connects `on_hit` to every gem cannon hit of the level's wallet, for as long as this enchant
+    /// lives (a bank tower's enchants); nothing for a preview or outside a level.
     void connect_cannon_hits(CannonHit on_hit);
     /// Asks the level's stats panel to refresh the tower.
     void refresh_tower_stats();

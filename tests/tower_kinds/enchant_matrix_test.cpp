@@ -13,7 +13,9 @@
 #include "entities/tower/lightning_tower/lightning_tower.h"
 #include "entities/tower/slow_tower/slow_tower.h"
 #include "entities/tower/tower_options.h"
+#include "entities/gem_stash/gem_stash.h"
 #include "gameplay/damage/damage_entity.h"
+#include "gameplay/gem_cannon/gatling_gun_mode.h"
 #include "gameplay/damage/damage_options.h"
 #include "gameplay/enchant/earth_enchant.h"
 #include "gameplay/enchant/enchants.h"
@@ -32,15 +34,8 @@ using engine::Vec2;
 
 class EnchantMatrixTest : public KindsTest {
 protected:
-    void SetUp() override {
-        KindsTest::SetUp();
-        previous_connector_ = Enchant::set_cannon_hit_connector(
-            [this](Tower&, Enchant::CannonHit on_hit, engine::Node&) { cannon_hit_ = std::move(on_hit); });
-    }
-    void TearDown() override {
-        Enchant::set_cannon_hit_connector(std::move(previous_connector_));
-        KindsTest::TearDown();
-    }
+    /// A gem cannon hit on `enemy`, as the wallet relays it from its gun mode.
+    void cannon_hit(Enemy* enemy, std::shared_ptr<DamageEntity> hit) { level->gem_stash->gun_mode_shot_hit.emit(enemy, hit); }
 
     template <class Kind>
     Kind* enchanted(E enchant, Vec2 at) {
@@ -59,10 +54,6 @@ protected:
     static bool has(const Enemy* e, S type) { return e->status_component->has_status(type); }
     static double health(const Enemy* e) { return e->health_component->get_health(); }
 
-    Enchant::CannonHit cannon_hit_;
-
-private:
-    Enchant::CannonHitConnector previous_connector_;
 };
 
 // --- EARTH ------------------------------------------------------------------------------------
@@ -155,9 +146,8 @@ TEST_F(EnchantMatrixTest, FireBurnsForAShareOfEachHitFrostfiresSlowsAndStrengthe
 
     // Bank: every cannon hit burns for 15% of its damage.
     auto* bank = enchanted<BankTower>(E::FIRE, {8000, 0});
-    ASSERT_TRUE(cannon_hit_);
     Enemy* shot = enemy_at({8000, 50}, -1.0, 1000);
-    cannon_hit_(shot, hit_of(200, *bank, *shot));
+    cannon_hit(shot, hit_of(200, *bank, *shot));
     EXPECT_NEAR(first_value(shot, S::ENEMY_BURNING), 30.0, 1e-9);
 }
 
@@ -199,10 +189,9 @@ TEST_F(EnchantMatrixTest, IceSlowsHitsRewindsStunsFrostfiresAndStacksTheCannonSl
 
     // Bank: 13 cannon hits deepen the cannon slow by 0.05 from 0.1, reaching 0.65 at the 12th.
     auto* bank = enchanted<BankTower>(E::ICE, {6000, 0});
-    ASSERT_TRUE(cannon_hit_);
     Enemy* shot = enemy_at({6000, 50}, -1.0, 100000);
     for (int i = 1; i <= 13; ++i) {
-        cannon_hit_(shot, hit_of(1, *bank, *shot));
+        cannon_hit(shot, hit_of(1, *bank, *shot));
         const auto& slows = shot->status_component->get_statuses_of_type(S::ENEMY_SLOW);
         ASSERT_EQ(slows.size(), 1u) << "the older cannon slow is replaced";
         EXPECT_NEAR(slows.front()->effect_value, std::min(0.65, 0.1 + 0.05 * (i - 1)), 1e-9) << i;
@@ -346,6 +335,11 @@ TEST_F(EnchantMatrixTest, IdsNamesAndFixingFollowTheCatalogue) {
     EXPECT_EQ(level->actions[2].type, LevelInterface::ActionType::ENCHANT_TOWER);
     EXPECT_EQ(level->actions[2].coords, (engine::Vec2i{3, 4}));
     EXPECT_EQ(level->actions[2].enchant, E::ICE);
+
+    // A standing bank tower enchanted with WIND switches the gem cannon to gatling at once.
+    auto* bank = build<BankTower>({1200, 0}, {5, 5});
+    ASSERT_TRUE(Enchants::add_enchant_to_tower(*bank, E::WIND, true));
+    EXPECT_TRUE(engine::object_cast<GatlingGunMode>(level->gem_stash->get_gun_mode()));
 
     // The description's variables: percentages as "<key>_percent", in the highlight tag.
     const auto vars = Enchant::get_text_variables(engine::object_cast<Enchant>(plain->enchant_node.get())->get_format_data());
