@@ -12,6 +12,7 @@
 #include "entities/enemy/enemy.h"
 #include "entities/tower/arrow_tower/arrow_tower.h"
 #include "entities/tower/towers.h"
+#include "gameplay/enchant/enchants.h"
 #include "gameplay/level/spawn_manager.h"
 #include "gameplay/tiles/tiles.h"
 #include "hud_fixture.h"
@@ -190,6 +191,19 @@ TEST_F(StatsPanelTest, ThrottledRefreshesRunOnceWithTheLastArguments) {
     panel->update_stats(*tower, std::nullopt, true);
     h.f.seconds(0.1);
     EXPECT_EQ(panel->content_builds, builds + 1);
+}
+
+TEST_F(StatsPanelTest, AnEnchantedTowerShowsItsEnchantBox) {
+    ArrowTower* tower = tower_at({3, 0});
+    panel->appear(*tower);
+    EXPECT_FALSE(panel->get_enchant_box()->is_visible());
+    ASSERT_TRUE(Enchants::add_enchant_to_tower(*tower, Enchants::Type::FIRE));
+    h.f.ticks(1);
+    panel->update_stats(*tower);
+    EXPECT_TRUE(panel->get_enchant_box()->is_visible());
+    EXPECT_FALSE(panel->get_enchant_description()->get_text().empty());
+    EXPECT_EQ(panel->get_enchant_description()->get_text().find('{'), std::string::npos) << "every value is filled in";
+    EXPECT_EQ(panel->get_title_label()->get_theme_color("font_color"), Enchants::get_enchant_color(Enchants::Type::FIRE));
 }
 
 TEST_F(StatsPanelTest, TheLevelReachesThePanelThroughItsLink) {

@@ -17,6 +17,8 @@
 #include "entities/tower/tower.h"
 #include "entities/tower/towers.h"
 #include "gameplay/damage/damage_component.h"
+#include "gameplay/enchant/enchant.h"
+#include "gameplay/enchant/enchants.h"
 #include "gameplay/level/level.h"
 #include "ui/color_utils.h"
 #include "ui/hud/tower_stats_line.h"
@@ -81,11 +83,6 @@ engine::Color white() { return engine::Color(1, 1, 1, 1); }
 
 } // namespace
 
-TowerStats::EnchantFormatData& TowerStats::enchant_format_data() {
-    static EnchantFormatData reader;
-    return reader;
-}
-
 TowerStats::TowerStats() {
     set_name("TowerStats");
     set_mouse_filter(MouseFilter::IGNORE);
@@ -117,8 +114,11 @@ TowerStats::TowerStats() {
     enchant_box->set_visible(false);
     enchant_box_ = engine::Handle<engine::PanelContainer>(enchant_box);
     auto* enchant_content = enchant_box->make_child<engine::VBoxContainer>();
-    enchant_title_ = engine::Handle<engine::Label>(enchant_content->make_child<engine::Label>());
-    enchant_title_->set_name("EnchantTitle");
+    auto* enchant_title = enchant_content->make_child<engine::RichTextLabel>();
+    enchant_title->set_name("EnchantTitle");
+    enchant_title->set_autowrap(false);
+    enchant_title->set_fit_content(true);
+    enchant_title_ = engine::Handle<engine::RichTextLabel>(enchant_title);
     effect_title_ = engine::Handle<engine::Label>(enchant_content->make_child<engine::Label>());
     effect_title_->set_name("EffectTitle");
     auto* description = enchant_content->make_child<engine::RichTextLabel>();
@@ -328,8 +328,9 @@ void TowerStats::build_content(engine::Object& node, bool with_upgrade_stats) {
     // 3.
     title_->set_text(engine::tr(block.title));
     title_->add_theme_color_override("font_color", enchant_color);
-    // 4: the enchant kinds add no rows of their own; the list stays for merging if one does.
-    std::vector<StatsRow> enchant_rows;
+    // 4: the enchant's own rows (the enchant kinds give none today; a row named as a stat row merges into it).
+    auto* enchant = engine::object_cast<Enchant>(engine::object_from_id(block.enchant_node));
+    std::vector<StatsRow> enchant_rows = enchant ? enchant->get_stats(offset) : std::vector<StatsRow>{};
 
     auto add_row = [&](engine::VBoxContainer& list, const StatsRow& row) {
         if (row.hidden) return;
@@ -377,17 +378,16 @@ void TowerStats::build_content(engine::Object& node, bool with_upgrade_stats) {
     enchant_box_->set_visible(has_enchant);
     if (has_enchant) {
         engine::Placeholders values;
-        if (const EnchantFormatData& reader = enchant_format_data())
-            for (const StringUtils::ValueVariable& v : reader(block.enchant_node))
-                values.emplace_back(v.variable_name, "[highlight]" + v.value + "[/highlight]");
+        if (enchant)
+            for (auto& [name, value] : Enchant::get_text_variables(enchant->get_format_data())) values.emplace_back(name, value);
         const std::string description =
             engine::tr_format(towers().get_tower_enchant_description(tower->type, block.enchant), values);
         enchant_description_->set_text(StringUtils::format_bbcode(description));
         enchant_box_->add_theme_stylebox_override(
             "panel", engine::StyleBox::make_flat(ColorUtils::darkened(enchant_color, 0.65), 10, 12));
         effect_title_->set_text(engine::tr(towers().get_tower_enchant_title(tower->type, block.enchant)));
-        enchant_title_->set_text(engine::tr(std::string(Enchants::get_enchant_string_id(block.enchant)) + "_ENCHANT"));
-        enchant_title_->add_theme_color_override("font_color", enchant_color);
+        // The title's markup gives it the enchant's colour.
+        enchant_title_->set_text(StringUtils::format_bbcode(engine::tr(Enchants::get_enchant_title(block.enchant))));
     }
     // 9: the upgrade line.
     Level* level = Level::get_active_level();

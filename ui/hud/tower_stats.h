@@ -44,11 +44,6 @@ public:
     static constexpr double DAMAGE_REPORT_THROTTLE_SECONDS = 0.25;
     static constexpr double SHRINK_SECONDS = 0.15;
 
-    /// The values an enchant object fills into its description ("{damage}"). Enchant
-    /// objects install the reader; without one the description shows no values.
-    using EnchantFormatData = std::function<std::vector<StringUtils::ValueVariable>(engine::ObjectId enchant_node)>;
-    static EnchantFormatData& enchant_format_data();
-
     TowerStats();
 
     // --- settings (the layout sets them) --------------------------------------------------
@@ -95,7 +90,7 @@ public:
     engine::VBoxContainer* get_top_list() const { return top_list_.get(); }
     engine::VBoxContainer* get_bottom_list() const { return bottom_list_.get(); }
     engine::PanelContainer* get_enchant_box() const { return enchant_box_.get(); }
-    engine::Label* get_enchant_title() const { return enchant_title_.get(); }
+    engine::RichTextLabel* get_enchant_title() const { return enchant_title_.get(); }
     engine::Label* get_effect_title() const { return effect_title_.get(); }
     engine::RichTextLabel* get_enchant_description() const { return enchant_description_.get(); }
     engine::RichTextLabel* get_upgrade_cost() const { return upgrade_cost_.get(); }
@@ -153,7 +148,7 @@ private:
     engine::Handle<engine::VBoxContainer> top_list_;
     engine::Handle<engine::VBoxContainer> bottom_list_;
     engine::Handle<engine::PanelContainer> enchant_box_;
-    engine::Handle<engine::Label> enchant_title_;
+    engine::Handle<engine::RichTextLabel> enchant_title_;
     engine::Handle<engine::Label> effect_title_;
     engine::Handle<engine::RichTextLabel> enchant_description_;
     engine::Handle<engine::RichTextLabel> upgrade_cost_;
