@@ -21,6 +21,7 @@
 #include "gameplay/tiles/tiles.h"
 #include "ui/floating_option_list/floating_option_list.h"
 #include "utilities/build.h"
+#include "utilities/display.h"
 #include "utilities/input_actions.h"
 #include "utilities/modal_service.h"
 #include "utilities/services.h"
@@ -118,6 +119,47 @@ bool Level::unlock_build_point(engine::Vec2i coords) {
     point->generate_options();
     CombatSound::play(Audio::sfx::GROW, point->get_global_position(), 1.0f, 1.2f, 10.0f);
     return true;
+}
+
+// --- portrait layout --------------------------------------------------------------------------------------
+
+bool Level::is_portrait_layout() const {
+    Services* s = Services::current();
+    Build* build = s ? s->find<Build>() : nullptr;
+    return build && build->is_mobile;
+}
+
+void Level::apply_portrait_layout() {
+    // The display's own parts (labels, containers, tooltips) take their portrait styles with the
+    // heads-up display; the level fits the map to the screen at every size change.
+    if (Services* s = Services::current()) s->display().size_changed.connect([this] { zoom_to_fit(); }, this);
+    engine::detach(show_fitted_after_a_frame());
+}
+
+engine::Task<> Level::show_fitted_after_a_frame() {
+    // Hidden for exactly one frame, so the first picture is already the fitted one.
+    hide();
+    co_await engine::next_frame();
+    show();
+    zoom_to_fit();
+}
+
+void Level::zoom_to_fit() {
+    if (!is_portrait_layout()) return;
+    Tiles* tiles = tiles_.get();
+    LevelCamera* cam = camera_.get();
+    if (!tiles || !cam) return;
+    const engine::Rect2 bounds = tiles->get_visual_bounds();
+    engine::Vec2 area;
+    if (max_level_area_size) area = max_level_area_size();
+    else if (Services* s = Services::current()) area = s->display().get_size();
+    if (!(bounds.size.x > 0.0f) || !(bounds.size.y > 0.0f) || !(area.x > 0.0f) || !(area.y > 0.0f)) {
+        engine::log_warning("Level: no map bounds or screen area to fit the portrait zoom to; zoom left as it is");
+        return;
+    }
+    const double factor = std::min({double(area.x) / bounds.size.x, double(area.y) / bounds.size.y, MAX_ZOOM});
+    cam->zoom_to(factor);
+    cam->reset_physics_interpolation();
 }
 
 // --- auto-upgrade ----------------------------------------------------------------------------------------
