@@ -74,6 +74,9 @@ struct Result {
     double step_seconds = 0.0;
     /// Enemies still walking when the steps are over (all of them, unless a restart failed).
     int enemies_walking = 0;
+    /// Sum over the enemies in index order of each position's x as a float: two builds
+    /// (or the hand-written reference) that walk alike print the same whole number.
+    double position_checksum = 0.0;
 };
 
 /// Point i at (128 i, 576 for even i, else 960): 20 equal diagonal segments.
@@ -227,6 +230,7 @@ inline Result run(const Config& config) {
 
     result.step_seconds = std::chrono::duration<double>(end - start).count();
     result.counts = level->counts;
+    for (Enemy* enemy : enemies) result.position_checksum += double(enemy->get_global_position().x);
     for (engine::Node* node : tree->get_nodes_in_group("enemies")) {
         auto* enemy = dynamic_cast<Enemy*>(node);
         if (enemy && !enemy->is_dead && enemy->health_component->get_health() > 0.0) ++result.enemies_walking;
