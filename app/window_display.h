@@ -1,17 +1,22 @@
 #pragma once
 // The game's Display over the platform window (only the program entry sees
-// SDL). Settings and the window manager reach the window through it.
+// SDL). Settings and the window manager reach the window through it, and the
+// display preferences that the renderer has a switch for reach the renderer.
 
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/platform/window.h"
+#include "engine/render/render_backend.h"
 #include "utilities/display.h"
 
 class WindowDisplay : public Display {
 public:
-    explicit WindowDisplay(engine::Window& window) : window_(window) {}
+    /// The renderer is held weakly: a preference applied after it is gone changes nothing.
+    WindowDisplay(engine::Window& window, std::weak_ptr<engine::RenderBackend> renderer)
+        : window_(window), renderer_(std::move(renderer)) {}
 
     bool is_fullscreen() const override {
         engine::WindowMode m = window_.mode();
@@ -33,11 +38,20 @@ public:
         return std::nullopt;
     }
     void set_max_fps(int fps) override { window_.set_max_fps(fps); }
-    // The renderer draws at physics positions and has no multisampling or glow
-    // switch yet; the wishes are kept for when it does.
+    // The renderer draws at physics positions; the wish is kept for when it can interpolate.
     void set_physics_interpolation(bool enabled) override { physics_interpolation = enabled; }
-    void set_msaa_2d(int samples) override { msaa_2d = samples; }
-    void set_glow(bool enabled) override { glow = enabled; }
+    void set_msaa_2d(int samples) override {
+        msaa_2d = samples;
+        change_renderer([&](engine::RenderSettings& s) { s.msaa = samples > 0; });
+    }
+    void set_glow(bool enabled) override {
+        glow = enabled;
+        change_renderer([&](engine::RenderSettings& s) { s.bloom = enabled; });
+    }
+    /// The shadows preference: lights stop casting occluder shadows when it is off.
+    void set_shadows(bool enabled) {
+        change_renderer([&](engine::RenderSettings& s) { s.shadows = enabled; });
+    }
     std::string get_locale() const override {
         std::string out = "en";
         if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
@@ -55,5 +69,15 @@ public:
     bool glow = false;
 
 private:
+    template <class F>
+    void change_renderer(F&& change) {
+        if (auto r = renderer_.lock()) {
+            engine::RenderSettings s = r->settings();
+            change(s);
+            r->set_settings(s);
+        }
+    }
+
     engine::Window& window_;
+    std::weak_ptr<engine::RenderBackend> renderer_;
 };

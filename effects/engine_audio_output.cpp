@@ -1,4 +1,5 @@
 #include "effects/engine_audio_output.h"
+#include "engine/io/content_folder.h"
 
 #include <filesystem>
 
@@ -16,7 +17,7 @@ std::shared_ptr<EngineAudioOutput> EngineAudioOutput::from_content(std::unique_p
     if (device && !server->start(std::move(device)))
         engine::log_warning("Audio: no output device; the game runs silent");
     engine::SoundBank bank;
-    bank.load_folder(std::filesystem::path(COREHOLD_CONTENT_DIR) / "audio");
+    bank.load_folder(engine::ContentFolder::path() / "audio");
     return std::make_shared<EngineAudioOutput>(std::move(server), bank);
 }
 

@@ -1,4 +1,5 @@
 #include "levels/health_curve.h"
+#include "engine/io/content_folder.h"
 
 #include <cctype>
 #include <cmath>
@@ -21,7 +22,7 @@ void warn(std::string_view source, int line, std::string_view what) {
 }
 } // namespace
 
-std::string HealthCurve::default_content_dir() { return COREHOLD_CONTENT_DIR; }
+std::string HealthCurve::default_content_dir() { return engine::ContentFolder::text(); }
 
 std::string HealthCurve::file_for(std::string_view resource_path, std::string_view content_dir) {
     std::string_view name = resource_path;

@@ -1,4 +1,5 @@
 #include "levels/levels.h"
+#include "engine/io/content_folder.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ bool is_valid_type(LevelType level) {
 }
 } // namespace
 
-std::string Levels::default_content_dir() { return std::string(COREHOLD_CONTENT_DIR) + "/levels"; }
+std::string Levels::default_content_dir() { return engine::ContentFolder::text() + "/levels"; }
 
 void Levels::load_tables(const std::string& content_dir, Table& levels, Table& artifact_levels) {
     for (int value = 0; value < LEVEL_TYPE_COUNT; ++value) {

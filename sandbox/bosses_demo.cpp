@@ -17,7 +17,7 @@
 #include "gameplay/status/status_options.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
 #include "ui/project_colors.h"
-#include "utilities/combat_kinds.h"
+#include "entities/combat_kinds.h"
 #include "utilities/z_index.h"
 
 ENGINE_REGISTER_CLASS(BossesDemo)

@@ -1,7 +1,6 @@
 #include "utilities/build.h"
 
 #include "utilities/build_flags.h"
-#include "utilities/game_main_loop.h"
 #include "utilities/services.h"
 
 BuildFlags BuildFlags::compiled() {
@@ -15,6 +14,14 @@ BuildFlags BuildFlags::compiled() {
     return f;
 }
 
+std::string BuildFlags::readable_version() const {
+    std::string text = "v." + version;
+    if (demo_build) return text + " - Demo";
+    if (playtest_build) return text + " - Playtest";
+    if (!release) return text + " - Local";
+    return text;
+}
+
 Build::Build(Services& services) : services_(services) {}
 
 void Build::ready_step() {
@@ -25,7 +32,7 @@ void Build::ready_step() {
     version = f.version;
     is_build = f.release;
     is_web = f.web;
-    readable_version = GameMainLoop::readable_version_for(f);
+    readable_version = f.readable_version();
     has_released = true;
     is_mobile = f.mobile;
 }

@@ -18,6 +18,8 @@ struct BuildFlags {
     std::string version = "0.0.0";
 
     static BuildFlags compiled();
+    /// "v.<version>" then " - Demo", " - Playtest", " - Local" or nothing; the first rule that holds wins.
+    std::string readable_version() const;
 };
 
 class Build {

@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 
-#include "entities/enemy/enemy.h"
 #include "utilities/collision_layers.h"
 
 namespace {
@@ -130,23 +129,6 @@ std::optional<CollisionCheck::Hit> CollisionCheck::ray(engine::Vec2 from, engine
     engine::RayFilter filter = ray_filter(collision_layers, excluded);
     if (filter.mask == 0) return std::nullopt;
     return to_hit(world_->ray_cast(from, to, filter));
-}
-
-Enemy* CollisionCheck::find_closest_enemy(engine::Vec2 pos, float radius,
-                                          std::span<const engine::ObjectId> excluded_enemies) const {
-    Enemy* best = nullptr;
-    float best_d = 0.0f;
-    for (const Hit& hit : circle(pos, radius, {"Enemy"})) {
-        auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
-        if (!enemy || enemy->is_dead) continue;
-        if (std::find(excluded_enemies.begin(), excluded_enemies.end(), hit.owner) != excluded_enemies.end()) continue;
-        float d = pos.distance_squared_to(enemy->get_global_position());
-        if (!best || d < best_d) {
-            best = enemy;
-            best_d = d;
-        }
-    }
-    return best;
 }
 
 std::string CollisionCheck::circle_cache_key(engine::Vec2 pos, float radius, uint32_t mask,

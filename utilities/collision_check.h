@@ -25,8 +25,6 @@
 #include "engine/math/vec2.h"
 #include "engine/physics/physics_world.h"
 
-class Enemy;
-
 class CollisionCheck {
 public:
     using BodyId = engine::BodyId;
@@ -97,9 +95,6 @@ public:
     bool has_mask(BodyId body, std::string_view layer) const;
     void set_layer_value(BodyId body, std::string_view layer, bool on);
     void set_mask_value(BodyId body, std::string_view layer, bool on);
-
-    /// The nearest living enemy within `radius`, or null.
-    Enemy* find_closest_enemy(engine::Vec2 pos, float radius, std::span<const engine::ObjectId> excluded_enemies = {}) const;
 
 private:
     void step_areas_once_per_frame();

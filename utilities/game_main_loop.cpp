@@ -1,6 +1,7 @@
 #include "utilities/game_main_loop.h"
 
 #include "effects/audio_output.h"
+#include "entities/combat_kinds.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -40,13 +41,7 @@ bool GameMainLoop::is_mobile() { return active_flags().mobile; }
 std::string GameMainLoop::version() { return active_flags().version; }
 std::string GameMainLoop::readable_version() { return readable_version_for(active_flags()); }
 
-std::string GameMainLoop::readable_version_for(const BuildFlags& flags) {
-    std::string text = "v." + flags.version;
-    if (flags.demo_build) return text + " - Demo";
-    if (flags.playtest_build) return text + " - Playtest";
-    if (!flags.release) return text + " - Local";
-    return text;
-}
+std::string GameMainLoop::readable_version_for(const BuildFlags& flags) { return flags.readable_version(); }
 
 std::string GameMainLoop::environment_for(const BuildFlags& flags) {
     if (flags.demo_build) return "demo";
@@ -79,6 +74,8 @@ void GameMainLoop::run_entry_step(CrashReporter& reporter, const BuildFlags& fla
 
 void GameMainLoop::start() {
     if (services_) return;
+    // The kinds are the program's choice, not the services': register them here.
+    register_combat_kinds();
     tree_ = std::make_unique<engine::SceneTree>();
     services_ = std::make_unique<Services>(*tree_, flags_, config_);
 }

@@ -17,8 +17,7 @@
 #include "utilities/timeout.h"
 #include "utilities/tokens.h"
 #include "utilities/input_actions.h"
-#include "utilities/combat_kinds.h"
-#include "utilities/upgrade_values_binding.h"
+#include "utilities/upgrade_catalogue_values.h"
 #include "utilities/upgrades.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
@@ -82,8 +81,10 @@ std::vector<ServiceStep> Services::default_startup_order() {
         service_step<MusicPlayer>("MusicPlayer"),
         service_step<Tokens>("Tokens", [](Services& s) { return std::make_unique<Tokens>(s.flags().demo_build); }),
         service_step<Upgrades>("Upgrades", [](Services& s) { return make_upgrades(s); }),
-        service_step<UpgradeValuesBinding>(
-            "UpgradeValues", [](Services& s) { return std::make_unique<UpgradeValuesBinding>(s.get<Upgrades>()); }),
+        service_step<UpgradeValues>("UpgradeValues",
+                                    [](Services& s) -> std::unique_ptr<UpgradeValues> {
+                                        return std::make_unique<UpgradeCatalogueValues>(s.get<Upgrades>());
+                                    }),
         // Artifacts, Enemies, Towers and Enchants go here.
         service_step<Levels>("Levels",
                              [](Services& s) {
@@ -117,7 +118,6 @@ Services::Services(engine::SceneTree& tree, BuildFlags flags, ServicesConfig con
         [t = translation_](std::string_view key) { return t->tr(key); });
 
     InputActions::register_defaults(engine::InputMap::global());
-    register_combat_kinds();
     std::vector<ServiceStep> order = config_.startup_order ? *config_.startup_order : default_startup_order();
     for (const ServiceStep& step : order) {
         startup_log_.push_back("construct:" + step.name);

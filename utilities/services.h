@@ -121,8 +121,11 @@ public:
     /// The service of type T, or null when this world has none.
     template <class T>
     T* find() const {
+        // Hashes first: gameplay looks services up on hot paths, and comparing
+        // type names costs a string compare per entry.
+        static const size_t type_hash = std::type_index(typeid(T)).hash_code();
         for (const Entry& e : entries_) {
-            if (e.type != std::type_index(typeid(T))) continue;
+            if (e.type_hash != type_hash || e.type != std::type_index(typeid(T))) continue;
             if (e.object_id != engine::INVALID_OBJECT_ID && !engine::is_instance_id_valid(e.object_id)) return nullptr;
             return static_cast<T*>(e.raw);
         }
@@ -148,6 +151,7 @@ public:
         Entry e;
         e.name = std::move(name);
         e.type = std::type_index(typeid(T));
+        e.type_hash = e.type.hash_code();
         e.raw = raw;
         if constexpr (std::is_base_of_v<engine::Node, T>) {
             raw->set_name(e.name);
@@ -176,6 +180,7 @@ private:
     struct Entry {
         std::string name;
         std::type_index type = std::type_index(typeid(void));
+        size_t type_hash = 0;
         void* raw = nullptr;
         std::shared_ptr<void> owned;
         engine::ObjectId object_id = engine::INVALID_OBJECT_ID;

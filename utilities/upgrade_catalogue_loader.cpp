@@ -1,4 +1,5 @@
 #include "utilities/upgrade_catalogue_loader.h"
+#include "engine/io/content_folder.h"
 
 
 #include "engine/core/line_reader.h"
@@ -343,7 +344,7 @@ UpgradeCatalogueLoader::Inputs UpgradeCatalogueLoader::Inputs::defaults() {
     return in;
 }
 
-std::string UpgradeCatalogueLoader::default_path() { return std::string(COREHOLD_CONTENT_DIR) + "/upgrades/catalogue.txt"; }
+std::string UpgradeCatalogueLoader::default_path() { return engine::ContentFolder::text() + "/upgrades/catalogue.txt"; }
 
 UpgradeCatalogueLoader::Result UpgradeCatalogueLoader::parse(std::string_view text, const Inputs& inputs,
                                                              std::string_view source) {

@@ -38,6 +38,18 @@ double WindowManager::get_aspect_ratio() const {
     return s.y != 0.0f ? static_cast<double>(s.x) / s.y : 0.0;
 }
 
+bool WindowManager::remember_windowed_size() {
+    Display& d = services_.display();
+    if (d.is_fullscreen() || d.is_maximized()) return false;
+    engine::Vec2 size = d.get_size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return false;
+    Settings& settings = services_.settings();
+    if (settings.user_prefs->window_size == size) return false;
+    settings.user_prefs->window_size = size;
+    settings.save();
+    return true;
+}
+
 engine::Task<> WindowManager::on_size_changed() {
     resize_nonce += 1;
     int mine = resize_nonce;

@@ -38,6 +38,10 @@ public:
     void update_prefs();
     /// Width over height.
     double get_aspect_ratio() const;
+    /// When the game closes: a windowed window's size becomes `window_size` and
+    /// the preferences are saved, so the next start opens at that size. Full
+    /// screen and maximized windows change nothing. True when it saved.
+    bool remember_windowed_size();
 
 protected:
     void _unhandled_input(const engine::InputEvent& event) override;

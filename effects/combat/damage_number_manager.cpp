@@ -241,8 +241,7 @@ void DamageNumberManager::update_damage_numbers(double delta) {
 }
 
 engine::FontWeight DamageNumberManager::font_weight_for(int font) {
-    // The interface font comes in four weights; the two heaviest stand for 800 and 900.
-    return font >= DamageNumber::CRIT_FONT_WEIGHT ? engine::FontWeight::BOLD : engine::FontWeight::SEMIBOLD;
+    return font >= DamageNumber::CRIT_FONT_WEIGHT ? engine::FontWeight::BLACK : engine::FontWeight::EXTRA_BOLD;
 }
 
 void DamageNumberManager::_draw(engine::Canvas& canvas) {

@@ -1,4 +1,5 @@
 #include "effects/combat/damage_number_size_curve.h"
+#include "engine/io/content_folder.h"
 
 #include <charconv>
 #include <cmath>
@@ -66,7 +67,7 @@ DamageNumberSizeCurve DamageNumberSizeCurve::load(const std::string& path) {
 }
 
 std::string DamageNumberSizeCurve::default_path() {
-    return std::string(COREHOLD_CONTENT_DIR) + "/curves/damage_number_size.txt";
+    return engine::ContentFolder::text() + "/curves/damage_number_size.txt";
 }
 
 const DamageNumberSizeCurve& DamageNumberSizeCurve::shared() {

@@ -10,7 +10,7 @@
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
 #include "ui/color_utils.h"
 #include "ui/project_colors.h"
@@ -38,9 +38,10 @@ std::vector<ExplosionHit> Explosion::explode_at(LevelWorld& world, engine::Vec2 
     }
 
     auto results = world.collision().circle(pos, float(explosion.base_radius), {"Enemy", "Tower"}, {}, MAX_RESULTS);
-    const UpgradeValues& upgrades = UpgradeValues::current();
+    const UpgradeValues& upgrades = upgrade_values();
     const double damage =
-        explosion.base_damage * (1.0 + upgrades.get_value("EXPLOSIVE_DAMAGE") + upgrades.get_value("EXPLOSIVE_DAMAGE_2"));
+        explosion.base_damage *
+        (1.0 + upgrades.get_value(UpgradeId::EXPLOSIVE_DAMAGE) + upgrades.get_value(UpgradeId::EXPLOSIVE_DAMAGE_2));
     const engine::Color modulate = ColorUtils::lightened(ProjectColors::EXPLOSIVE_STATUS, 0.15);
 
     std::vector<ExplosionHit> hits;
@@ -84,10 +85,12 @@ void Explosion::handle_tower_hit(LevelWorld& world, TowerInterface& tower, engin
     auto& times = world.charge_times();
     auto it = times.find(tower_id);
     if (it != times.end() && now - it->second < EXPLOSION_CHARGE_COOLDOWN_MS) return;
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    if (!upgrades.is_bought("EXPLOSION_TOWER_CHARGE")) return;
+    const UpgradeValues& upgrades = upgrade_values();
+    if (!upgrades.is_bought(UpgradeId::EXPLOSION_TOWER_CHARGE)) return;
     times[tower_id] = now;
-    tower.charge(upgrades.get_value("EXPLOSION_TOWER_CHARGE") + upgrades.get_value("EXPLOSION_TOWER_CHARGE_EXTRA"), false);
+    tower.charge(upgrades.get_value(UpgradeId::EXPLOSION_TOWER_CHARGE) +
+                     upgrades.get_value(UpgradeId::EXPLOSION_TOWER_CHARGE_EXTRA),
+                 false);
 }
 
 double Explosion::get_last_charge_time(const LevelWorld& world, engine::ObjectId tower_id) {
@@ -97,9 +100,9 @@ double Explosion::get_last_charge_time(const LevelWorld& world, engine::ObjectId
 }
 
 void Explosion::roll_for_pool(LevelWorld& world, engine::Vec2 pos) {
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    if (!upgrades.is_bought("EXPLOSION_CHANCE_TO_CREATE_POOL")) return;
-    if (static_cast<double>(world.rng().randf()) < upgrades.get_value("EXPLOSION_CHANCE_TO_CREATE_POOL"))
+    const UpgradeValues& upgrades = upgrade_values();
+    if (!upgrades.is_bought(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL)) return;
+    if (static_cast<double>(world.rng().randf()) < upgrades.get_value(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL))
         create_slow_zone(world, pos);
 }
 
@@ -114,18 +117,18 @@ void Explosion::create_slow_zone(LevelWorld& world, engine::Vec2 world_position)
 }
 
 void Explosion::roll_for_fireball(LevelWorld& world, double damage, engine::Vec2 pos, engine::Vec2 direction) {
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    const double chance = upgrades.get_value("EXPLOSION_FIREBALL") + upgrades.get_value("EXPLOSION_FIREBALL_CHANCE");
+    const UpgradeValues& upgrades = upgrade_values();
+    const double chance = upgrades.get_value(UpgradeId::EXPLOSION_FIREBALL) + upgrades.get_value(UpgradeId::EXPLOSION_FIREBALL_CHANCE);
     if (static_cast<double>(world.rng().randf()) < chance) spawn_fireball(world, damage, pos, direction);
 }
 
 void Explosion::spawn_fireball(LevelWorld& world, double explosion_damage, engine::Vec2 pos, engine::Vec2 direction) {
-    const UpgradeValues& upgrades = UpgradeValues::current();
+    const UpgradeValues& upgrades = upgrade_values();
     int count = 1;
-    if (static_cast<double>(world.rng().randf()) < upgrades.get_value("EXPLOSION_FIREBALL_DOUBLE_CHANCE"))
+    if (static_cast<double>(world.rng().randf()) < upgrades.get_value(UpgradeId::EXPLOSION_FIREBALL_DOUBLE_CHANCE))
         count = 2;
-    const double burn = explosion_damage * upgrades.get_data_value("EXPLOSION_FIREBALL", "burn_damage", 0.1);
-    const double blast = explosion_damage * upgrades.get_data_value("EXPLOSION_FIREBALL", "explosion_damage", 0.1);
+    const double burn = explosion_damage * upgrades.get_data_value(UpgradeId::EXPLOSION_FIREBALL, "burn_damage", 0.1);
+    const double blast = explosion_damage * upgrades.get_data_value(UpgradeId::EXPLOSION_FIREBALL, "explosion_damage", 0.1);
     engine::Vec2 start = world.level().to_level_local(pos);
     for (int i = 0; i < count; ++i) {
         engine::Vec2 target = start + direction * (i == 0 ? FIREBALL_DISTANCE : -FIREBALL_DISTANCE);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "engine/scene/node.h"
 #include "gameplay/level/level_interface.h"
 
@@ -10,7 +10,7 @@ ExplosionEntity::ExplosionEntity(const ExplosionOptions& o) {
     if (o.base_damage) base_damage = *o.base_damage;
     if (o.damage_variance) damage_variance = *o.damage_variance;
     source = o.source;
-    const double range = UpgradeValues::current().get_value("EXPLOSION_RANGE_INCREASE");
+    const double range = upgrade_values().get_value(UpgradeId::EXPLOSION_RANGE_INCREASE);
     base_radius = static_cast<int>(std::trunc(o.base_radius.value_or(100) * (1.0 + range)));
     visual_radius = o.visual_radius.value_or(base_radius);
     if (o.type) type = *o.type;

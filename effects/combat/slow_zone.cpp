@@ -5,7 +5,7 @@
 #include "ui/project_colors.h"
 #include "engine/core/log.h"
 #include "entities/enemy/enemy.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
 #include "utilities/shapes.h"
 #include "utilities/z_index.h"
@@ -13,12 +13,12 @@
 ENGINE_REGISTER_CLASS(SlowZone)
 
 namespace {
-double zone_duration() { return UpgradeValues::current().get_data_value("SLOW_ZONE", "duration", 5.0); }
+double zone_duration() { return upgrade_values().get_data_value(UpgradeId::SLOW_ZONE, "duration", 5.0); }
 } // namespace
 
 SlowZone* SlowZone::create(LevelWorld& world, engine::Vec2 pos) {
     for (const CollisionCheck::Hit& hit : world.collision().circle(pos, MERGE_QUERY_RADIUS, {"Pool"})) {
-        auto* zone = dynamic_cast<SlowZone*>(engine::object_from_id(hit.owner));
+        auto* zone = engine::object_cast<SlowZone>(engine::object_from_id(hit.owner));
         // A zone that is already shrinking away is not worth extending: it goes regardless.
         if (!zone || !zone->active) continue;
         zone->extend_duration(zone_duration());

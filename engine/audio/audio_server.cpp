@@ -413,6 +413,9 @@ void AudioServer::play_music() {
     std::lock_guard lock(mutex_);
     if (music_playing_) return;
     music_playing_ = true;
+    // The first block starts from the volume set before playing, not from
+    // whatever level the idle stream last had (0 dB before any mix).
+    music_applied_gain_ = db_to_gain(music_db_);
     for (const NamedClip& c : clips_) {
         if (c.name == music_clip_ && c.sample >= 0 && std::size_t(c.sample) < samples_.size()) {
             music_ = std::make_unique<MusicVoice>();

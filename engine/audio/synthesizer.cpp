@@ -234,6 +234,25 @@ void apply_delay(const DelayRecipe& d, std::vector<float>& buf, float rate) {
     for (std::size_t i = 0; i < buf.size(); ++i) buf[i] += d.mix * line[i];
 }
 
+// One-pole DC blocker (about 20 Hz), per channel. Asymmetric waves, sweeps and
+// drive leave an offset that speakers only push against and that clicks at a
+// sound's start and end.
+struct DcBlocker {
+    float r = 0.997f;
+    float x1[2] = {0, 0}, y1[2] = {0, 0};
+    explicit DcBlocker(float rate) : r(std::exp(-TAU * 20.0f / rate)) {}
+    void process(std::vector<float>& stereo, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            for (int c = 0; c < 2; ++c) {
+                float& v = stereo[i * 2 + std::size_t(c)];
+                float y = v - x1[c] + r * y1[c];
+                x1[c] = v;
+                y1[c] = y;
+                v = y;
+            }
+    }
+};
+
 } // namespace
 
 Synthesizer::Synthesizer(int sample_rate) : rate_(sample_rate > 0 ? sample_rate : AUDIO_SAMPLE_RATE) {}
@@ -258,8 +277,9 @@ AudioSample Synthesizer::render_sound(const SoundRecipe& recipe) const {
     apply_delay(recipe.delay, out.data, rate);
     const float vol = db_to_gain(recipe.volume_db);
     for (float& v : out.data) v *= vol;
-    // A short fade at a cut keeps the end from clicking.
     const std::size_t frames = out.frame_count();
+    DcBlocker(rate).process(out.data, 0, frames);
+    // A short fade at a cut keeps the end from clicking.
     const std::size_t fade = std::min<std::size_t>(frames, std::size_t(0.004f * rate));
     for (std::size_t k = 0; k < fade; ++k) {
         float g = float(k) / float(std::max<std::size_t>(fade, 1));
@@ -383,6 +403,13 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
             }
         }
     }
+    // The blocker runs over the loop twice, keeping the second pass: the loop
+    // then starts in the state its own end leaves, so the seam stays whole.
+    DcBlocker dc(rate);
+    std::vector<float> loop_copy(out.data.begin() + std::ptrdiff_t(loop_start * 2), out.data.end());
+    dc.process(out.data, 0, frames);
+    std::copy(loop_copy.begin(), loop_copy.end(), out.data.begin() + std::ptrdiff_t(loop_start * 2));
+    dc.process(out.data, loop_start, frames);
     return out;
 }
 

@@ -17,7 +17,8 @@ namespace engine {
 
 namespace {
 
-enum FileSlot { REGULAR, MEDIUM, SEMIBOLD, BOLD, FALLBACK_REGULAR, FALLBACK_BOLD, SLOT_COUNT };
+// The first slots follow FontWeight in order.
+enum FileSlot { REGULAR, MEDIUM, SEMIBOLD, BOLD, EXTRA_BOLD, BLACK, FALLBACK_REGULAR, FALLBACK_BOLD, SLOT_COUNT };
 
 bool read_file(const std::string& path, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary);
@@ -78,9 +79,8 @@ struct FreeTypeShaper::Impl {
     }
 
     int slot_for(FontWeight w, bool fallback) const {
-        int s = fallback ? ((w == FontWeight::BOLD || w == FontWeight::SEMIBOLD) ? FALLBACK_BOLD : FALLBACK_REGULAR)
-                         : int(w);
-        return s;
+        if (fallback) return w >= FontWeight::SEMIBOLD ? FALLBACK_BOLD : FALLBACK_REGULAR;
+        return int(w) <= int(BLACK) ? int(w) : REGULAR;
     }
 
     // Face id for a slot at a pixel size; UINT32_MAX when the slot has no font.
@@ -104,8 +104,9 @@ struct FreeTypeShaper::Impl {
 FreeTypeShaper::FontFiles FreeTypeShaper::default_files() {
     const std::string inter = "/usr/share/fonts/opentype/inter/";
     const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
-    return {inter + "Inter-Regular.otf", inter + "Inter-Medium.otf", inter + "Inter-SemiBold.otf",
-            inter + "Inter-Bold.otf",    dejavu + "DejaVuSans.ttf",  dejavu + "DejaVuSans-Bold.ttf"};
+    return {inter + "Inter-Regular.otf",   inter + "Inter-Medium.otf", inter + "Inter-SemiBold.otf",
+            inter + "Inter-Bold.otf",      inter + "Inter-ExtraBold.otf", inter + "Inter-Black.otf",
+            dejavu + "DejaVuSans.ttf",     dejavu + "DejaVuSans-Bold.ttf"};
 }
 
 FreeTypeShaper::FreeTypeShaper(const FontFiles& files) : impl_(std::make_unique<Impl>()) {
@@ -115,7 +116,8 @@ FreeTypeShaper::FreeTypeShaper(const FontFiles& files) : impl_(std::make_unique<
         return;
     }
     impl_->buffer = hb_buffer_create();
-    const std::string* paths[SLOT_COUNT] = {&files.regular, &files.medium, &files.semibold, &files.bold,
+    const std::string* paths[SLOT_COUNT] = {&files.regular,    &files.medium, &files.semibold,
+                                            &files.bold,       &files.extra_bold, &files.black,
                                             &files.fallback_regular, &files.fallback_bold};
     for (int s = 0; s < SLOT_COUNT; ++s) {
         if (paths[s]->empty()) continue;
@@ -131,7 +133,9 @@ FreeTypeShaper::FreeTypeShaper(const FontFiles& files) : impl_(std::make_unique<
     const int borrow[SLOT_COUNT][5] = {{FALLBACK_REGULAR, MEDIUM, BOLD, FALLBACK_BOLD, REGULAR},
                                        {REGULAR, SEMIBOLD, FALLBACK_REGULAR, BOLD, MEDIUM},
                                        {BOLD, MEDIUM, FALLBACK_BOLD, REGULAR, SEMIBOLD},
-                                       {SEMIBOLD, FALLBACK_BOLD, MEDIUM, REGULAR, BOLD},
+                                       {SEMIBOLD, EXTRA_BOLD, FALLBACK_BOLD, MEDIUM, REGULAR},
+                                       {BLACK, BOLD, SEMIBOLD, FALLBACK_BOLD, REGULAR},
+                                       {EXTRA_BOLD, BOLD, SEMIBOLD, FALLBACK_BOLD, REGULAR},
                                        {REGULAR, FALLBACK_BOLD, MEDIUM, BOLD, FALLBACK_REGULAR},
                                        {FALLBACK_REGULAR, BOLD, SEMIBOLD, REGULAR, FALLBACK_BOLD}};
     for (int s = 0; s < SLOT_COUNT; ++s) {

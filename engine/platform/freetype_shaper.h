@@ -1,5 +1,5 @@
 #pragma once
-// Font service on FreeType and HarfBuzz: Inter in four weights, DejaVu Sans for
+// Font service on FreeType and HarfBuzz: Inter in six weights, DejaVu Sans for
 // characters Inter lacks. CPU only; needs no window.
 
 #include <memory>
@@ -11,7 +11,7 @@ namespace engine {
 class FreeTypeShaper final : public TextShaper {
 public:
     struct FontFiles {
-        std::string regular, medium, semibold, bold;
+        std::string regular, medium, semibold, bold, extra_bold, black;
         std::string fallback_regular, fallback_bold;
     };
     /// The system's Inter and DejaVu files.

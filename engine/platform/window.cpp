@@ -40,6 +40,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     w->design_size_ = options.design_size;
     w->set_vsync(options.vsync);
     w->set_max_fps(options.max_fps);
+    w->set_icon(options.icon);
     if (options.mode != WindowMode::WINDOWED) w->set_mode(options.mode);
     return w;
 }
@@ -52,22 +53,49 @@ Window::~Window() {
 void Window::set_mode(WindowMode mode) {
     switch (mode) {
     case WindowMode::WINDOWED:
-        SDL_SetWindowFullscreen(window_, 0);
+        leave_fullscreen();
         SDL_RestoreWindow(window_);
         break;
     case WindowMode::FULLSCREEN:
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        enter_fullscreen(SDL_WINDOW_FULLSCREEN_DESKTOP);
         break;
     case WindowMode::EXCLUSIVE_FULLSCREEN:
-        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
-            log_warning(std::string("Window: exclusive full screen refused: ") + SDL_GetError());
-            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        enter_fullscreen(SDL_WINDOW_FULLSCREEN);
         break;
     case WindowMode::MAXIMIZED:
-        SDL_SetWindowFullscreen(window_, 0);
+        leave_fullscreen();
         SDL_MaximizeWindow(window_);
         break;
+    }
+}
+
+void Window::enter_fullscreen(unsigned flags) {
+    const bool was_fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!was_fullscreen) {
+        windowed_size_ = size();
+        // Full screen is the window manager's job on X11. Without one the
+        // window would keep its size while SDL reports the display's, and the
+        // picture would be drawn for a larger window than there is; covering
+        // the display first makes both agree either way.
+        SDL_Rect bounds;
+        int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, flags) != 0) {
+        log_warning(std::string("Window: full screen refused: ") + SDL_GetError());
+        if (flags != SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+void Window::leave_fullscreen() {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return;
+    SDL_SetWindowFullscreen(window_, 0);
+    if (windowed_size_.x > 0 && windowed_size_.y > 0) {
+        SDL_SetWindowSize(window_, windowed_size_.x, windowed_size_.y);
+        center();
     }
 }
 
@@ -82,6 +110,10 @@ WindowMode Window::mode() const {
 void Window::set_size(Vec2i size) {
     if (size.x <= 0 || size.y <= 0) {
         log_warning("Window: size must be positive");
+        return;
+    }
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+        windowed_size_ = size;
         return;
     }
     SDL_SetWindowSize(window_, size.x, size.y);
@@ -100,6 +132,19 @@ Vec2i Window::drawable_size() const {
 }
 
 void Window::center() { SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED); }
+
+void Window::set_icon(const Image& icon) {
+    if (icon.empty() || icon.pixels.size() != size_t(icon.width) * size_t(icon.height) * 4) return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width, icon.height, 32,
+                                           icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log_warning(std::string("Window: icon not set: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface); // SDL copies the pixels
+    SDL_FreeSurface(surface);
+}
 
 bool Window::set_vsync(bool enabled) {
     if (!enabled) return SDL_GL_SetSwapInterval(0) == 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include "engine/math/rect2.h"
+#include "engine/render/image.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -23,6 +24,7 @@ struct WindowOptions {
     Vec2 design_size{2560, 1440};
     bool hidden = false;
     bool resizable = true;
+    Image icon;                  ///< RGBA; empty keeps the system's default icon
 };
 
 struct WindowEvents {
@@ -40,16 +42,21 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Windowed, borderless full screen, exclusive full screen or maximized.
+    /// Full screen also covers the display by itself, so it works without a
+    /// window manager; leaving it brings back the last windowed size.
     void set_mode(WindowMode mode);
     /// The mode the window is in now (the system may have changed it).
     WindowMode mode() const;
-    /// Client size in screen units (windowed mode).
+    /// Client size in screen units. In full screen it becomes the size to go
+    /// back to when the window is windowed again.
     void set_size(Vec2i size);
     Vec2i size() const;
     /// Size of the GL drawable in pixels (differs from size() on high-density screens).
     Vec2i drawable_size() const;
     /// Moves the window to the centre of its display.
     void center();
+    /// The window's icon (RGBA); an empty picture is ignored.
+    void set_icon(const Image& icon);
     /// Vertical sync: adaptive when the driver has it, else plain; false when refused.
     bool set_vsync(bool enabled);
     /// Caps the frame rate in present(); 0 removes the cap.
@@ -85,6 +92,9 @@ private:
     Vec2 design_size_{2560, 1440};
     int max_fps_ = 0;
     unsigned long long next_frame_ = 0;
+    Vec2i windowed_size_{0, 0}; ///< size to return to from full screen; 0 while never full screen
+    void enter_fullscreen(unsigned flags);
+    void leave_fullscreen();
     std::function<void(const SDL_Event&)> hook_;
 };
 

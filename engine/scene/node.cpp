@@ -41,11 +41,38 @@ std::string Node::unique_child_name(const std::string& wanted) const {
     return wanted + "@" + std::to_string(++name_counter_);
 }
 
+std::vector<Handle<Node>> Node::child_handles() const {
+    std::vector<Handle<Node>> kids;
+    kids.reserve(children_.size());
+    for (const auto& c : children_) kids.emplace_back(c.get());
+    return kids;
+}
+
+SceneTree* Node::tree_for_deferred(std::string_view what) const {
+    SceneTree* tree = tree_ ? tree_ : SceneTree::current();
+    if (tree)
+        log_error(std::string(what) + " on '" + name_ +
+                  "' while its children are being walked; deferred to the flush point");
+    return tree;
+}
+
 Node* Node::add_child(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     if (child->parent_) {
         log_error("add_child: '" + child->name_ + "' already has a parent");
         return nullptr;
+    }
+    if (walking_ > 0) {
+        if (SceneTree* tree = tree_for_deferred("add_child('" + child->name_ + "')")) {
+            // std::function wants a copyable callable; the holder carries the ownership.
+            Node* raw = child.get();
+            auto holder = std::make_shared<std::unique_ptr<Node>>(std::move(child));
+            tree->call_deferred([parent = Handle<Node>(this), holder] {
+                if (Node* p = parent.get()) p->add_child(std::move(*holder));
+                else log_warning("add_child: the parent was freed before the flush point; the child goes with it");
+            });
+            return raw;
+        }
     }
     if (child->name_.empty()) {
         // Unnamed children get a name no sibling can have; no scan needed.
@@ -70,6 +97,13 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
         log_warning("remove_child: not a child of '" + name_ + "'");
         return nullptr;
     }
+    if (walking_ > 0 || child->walking_ > 0) {
+        // Nobody can take the child over later, so it is freed at the flush.
+        if (tree_for_deferred("remove_child('" + child->name_ + "')")) {
+            child->queue_free();
+            return nullptr;
+        }
+    }
     if (child->tree_) child->propagate_exit_tree();
     // The exit hooks may have reordered children; look again.
     it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
@@ -85,6 +119,14 @@ void Node::reparent(Node* new_parent) {
         log_error("reparent: '" + name_ + "' cannot become its own descendant");
         return;
     }
+    if (walking_ > 0 || parent_->walking_ > 0 || new_parent->walking_ > 0) {
+        if (SceneTree* tree = tree_for_deferred("reparent('" + name_ + "')")) {
+            tree->call_deferred([self = Handle<Node>(this), target = Handle<Node>(new_parent)] {
+                if (self && target) self->reparent(target.get());
+            });
+            return;
+        }
+    }
     std::unique_ptr<Node> self = parent_->remove_child(this);
     new_parent->add_child(std::move(self));
 }
@@ -92,6 +134,14 @@ void Node::reparent(Node* new_parent) {
 void Node::move_child(Node* child, int to_index) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return;
+    if (walking_ > 0) {
+        if (SceneTree* tree = tree_for_deferred("move_child('" + child->name_ + "')")) {
+            tree->call_deferred([parent = Handle<Node>(this), moved = Handle<Node>(child), to_index] {
+                if (parent && moved && moved->parent_ == parent.get()) parent->move_child(moved.get(), to_index);
+            });
+            return;
+        }
+    }
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
     to_index = std::clamp(to_index, 0, static_cast<int>(children_.size()));
@@ -271,19 +321,22 @@ void Node::propagate_enter_tree(SceneTree* tree) {
     if (!self) return;
     tree_entered.emit();
     // Copy: an enter hook may add children, which then enter on their own.
-    std::vector<Handle<Node>> kids;
-    kids.reserve(children_.size());
-    for (const auto& c : children_) kids.emplace_back(c.get());
+    std::vector<Handle<Node>> kids = child_handles();
+    ++walking_;
     for (auto& k : kids)
         if (Node* c = k.get(); c && c->parent_ == this && !c->tree_) c->propagate_enter_tree(tree);
+    if (!self) return;
+    --walking_;
 }
 
 void Node::propagate_ready() {
-    std::vector<Handle<Node>> kids;
-    kids.reserve(children_.size());
-    for (const auto& c : children_) kids.emplace_back(c.get());
+    Handle<Node> self(this);
+    std::vector<Handle<Node>> kids = child_handles();
+    ++walking_;
     for (auto& k : kids)
         if (Node* c = k.get(); c && c->parent_ == this && c->tree_) c->propagate_ready();
+    if (!self) return;
+    --walking_;
     if (!tree_ || ready_done_) return;
     ready_done_ = true;
     _ready();
@@ -291,12 +344,22 @@ void Node::propagate_ready() {
 }
 
 void Node::propagate_exit_tree() {
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        if ((*it)->tree_) (*it)->propagate_exit_tree();
+    Handle<Node> self(this);
+    // Walk a copy: an exit hook may add siblings (a dying enemy leaving gems
+    // in the level). The node's own hooks count as part of the walk, since a
+    // child added now would never leave the tree.
+    std::vector<Handle<Node>> kids = child_handles();
+    ++walking_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (Node* c = it->get(); c && c->parent_ == this && c->tree_) c->propagate_exit_tree();
+    if (!self) return;
     tree_exiting.emit();
+    if (!self) return;
     _exit_tree();
+    if (!self) return;
     if (tree_) tree_->node_exiting(this);
     tree_ = nullptr;
+    --walking_;
     tree_exited.emit();
 }
 

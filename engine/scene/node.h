@@ -6,6 +6,10 @@
 // Lifecycle: _enter_tree runs parent first; _ready runs once, children
 // first; _exit_tree runs children first. Freeing goes through queue_free,
 // which takes effect at the tree's flush point after the current step.
+//
+// While a node's children are being walked (entering, readying, exiting),
+// add_child, remove_child, move_child and reparent on that node are errors:
+// they are logged and wait for the tree's flush point.
 
 #include <memory>
 #include <string>
@@ -35,6 +39,8 @@ public:
 
     // --- tree -------------------------------------------------------------
     /// Adds `child` last and returns it (owned by this node from now on).
+    /// During a walk of this node's children the add waits for the flush
+    /// point (the child is freed there if this node is gone by then).
     Node* add_child(std::unique_ptr<Node> child);
     /// Makes a child of type T in place and returns it.
     template <class T, class... A>
@@ -42,9 +48,12 @@ public:
         return static_cast<T*>(add_child(std::make_unique<T>(std::forward<A>(args)...)));
     }
     /// Detaches `child` (it leaves the tree) and hands ownership back.
+    /// During a walk of this node's or the child's children it returns null
+    /// and the child is removed and freed at the flush point instead.
     std::unique_ptr<Node> remove_child(Node* child);
     /// Moves this node under `new_parent`, keeping it alive.
     void reparent(Node* new_parent);
+    /// Moves `child` to `to_index` among its siblings (clamped).
     void move_child(Node* child, int to_index);
 
     Node* get_parent() const { return parent_; }
@@ -135,6 +144,9 @@ private:
     void propagate_exit_tree();
     void update_resolved_mode();
     std::string unique_child_name(const std::string& wanted) const;
+    std::vector<Handle<Node>> child_handles() const;
+    /// Logs the refused change and returns the tree whose flush will run it.
+    SceneTree* tree_for_deferred(std::string_view what) const;
 
     std::string name_;
     Node* parent_ = nullptr;
@@ -146,6 +158,7 @@ private:
     int process_priority_ = 0;
     mutable uint32_t name_counter_ = 0;
     uint64_t tree_order_ = 0;
+    int walking_ = 0;  // walks over children_ in progress (a whole exit counts as one)
     bool process_enabled_ = false;
     bool physics_enabled_ = false;
     bool input_enabled_ = false;

@@ -1,6 +1,9 @@
 #include "engine/scene/scene_tree.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
@@ -19,9 +22,23 @@ class RootNode : public Node {
 public:
     RootNode() : Node("root") {}
 };
+
+double steady_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string seconds_text(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// A frame's time rarely sums to whole steps exactly; a step a hair short is due.
+constexpr double STEP_SLACK = 1e-9;
 } // namespace
 
-SceneTree::SceneTree() : root_(std::make_unique<RootNode>()) {
+SceneTree::SceneTree() : root_(std::make_unique<RootNode>()), clock_(steady_seconds) {
     previous_current_ = current_tree();
     current_tree() = this;
     root_->propagate_enter_tree(this);
@@ -206,19 +223,44 @@ void SceneTree::step_process(double real_delta) {
     flush();
 }
 
-int SceneTree::advance(double real_seconds, int max_steps) {
+int SceneTree::advance(double real_seconds) {
+    if (!std::isfinite(real_seconds) || real_seconds < 0.0) {
+        log_warning("advance: frame time " + seconds_text(real_seconds) + " s is not a time; running no steps");
+        real_seconds = 0.0;
+    }
     accumulator_ += real_seconds * time_scale_;
+    // The backlog allowed follows the time scale, so 10x asks ten times the
+    // steps of 1x before anything is dropped, at any frame rate.
+    const double max_backlog = MAX_BACKLOG_SECONDS * time_scale_;
+    if (accumulator_ > max_backlog + PHYSICS_STEP) {
+        const double dropped = accumulator_ - max_backlog;
+        accumulator_ = max_backlog;
+        if (!behind_) {
+            // One long frame (loading, a dragged window): skip it, the game is not slow.
+            log_info("SceneTree: a frame of " + seconds_text(real_seconds) + " s; skipped " + seconds_text(dropped) +
+                     " s of game time");
+        } else if (!warned_dropped_time_) {
+            // Once: a slow machine would otherwise say so every frame.
+            warned_dropped_time_ = true;
+            log_warning("SceneTree: the game cannot keep up at " + seconds_text(time_scale_) + "x speed; dropped " +
+                        seconds_text(dropped) + " s of game time (reported once)");
+        }
+    }
+    const double started = clock_();
     int steps = 0;
-    while (accumulator_ >= PHYSICS_STEP - 1e-12 && steps < max_steps) {
+    while (accumulator_ >= PHYSICS_STEP - STEP_SLACK) {
+        // Over budget: show a frame and carry the rest rather than freeze.
+        if (steps > 0 && clock_() - started >= STEP_BUDGET_SECONDS) break;
         accumulator_ -= PHYSICS_STEP;
         step_physics();
         ++steps;
     }
-    // Never let a long stall pile up more work than we can catch up on.
-    if (steps == max_steps && accumulator_ > PHYSICS_STEP) accumulator_ = 0.0;
+    behind_ = accumulator_ >= PHYSICS_STEP - STEP_SLACK;
     step_process(real_seconds);
     return steps;
 }
+
+void SceneTree::set_clock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(steady_seconds); }
 
 void SceneTree::run_ticks(int ticks) {
     double real = time_scale_ > 0.0 ? PHYSICS_STEP / time_scale_ : PHYSICS_STEP;
@@ -255,8 +297,15 @@ void SceneTree::queue_delete(Node* node) { delete_queue_.emplace_back(node); }
 
 void SceneTree::flush() {
     // Deferred calls and deletions may queue more of each; loop until quiet.
-    for (int round = 0; round < 64; ++round) {
+    for (int round = 0;; ++round) {
         if (deferred_.empty() && delete_queue_.empty()) break;
+        if (round == MAX_FLUSH_ROUNDS) {
+            // Something keeps queueing more; leave the rest for the next flush.
+            log_error("SceneTree::flush: still busy after " + std::to_string(MAX_FLUSH_ROUNDS) + " rounds (" +
+                      std::to_string(deferred_.size()) + " deferred calls, " +
+                      std::to_string(delete_queue_.size()) + " deletions left for the next flush)");
+            break;
+        }
         std::vector<std::function<void()>> calls;
         calls.swap(deferred_);
         for (auto& fn : calls) fn();

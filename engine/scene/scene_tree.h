@@ -10,6 +10,13 @@
 // Pause stops pausable nodes, pausable waits and the game clock; frames and
 // physics steps go on, so pause-immune nodes and waits keep running.
 //
+// Speed-up: a frame runs every step its scaled time asks for, however many
+// that is. Time is dropped only when the machine truly cannot keep up: the
+// steps of one frame stop after STEP_BUDGET_SECONDS of wall time and the rest
+// is carried; a backlog past MAX_BACKLOG_SECONDS of real time (scaled) is
+// dropped, with one warning. A single long frame (a stall) is cut to that
+// backlog too, with an info line.
+//
 // Structural changes requested during a step (queue_free, deferred calls)
 // run at the flush point at the end of that step.
 
@@ -44,6 +51,15 @@ class SceneTree {
 public:
     static constexpr int PHYSICS_TICKS_PER_SECOND = 60;
     static constexpr double PHYSICS_STEP = 1.0 / PHYSICS_TICKS_PER_SECOND;
+    /// Wall seconds one frame may spend on physics steps before it carries the rest.
+    static constexpr double STEP_BUDGET_SECONDS = 0.05;
+    /// Real seconds of due steps (times the time scale) kept before time is dropped.
+    static constexpr double MAX_BACKLOG_SECONDS = 0.25;
+    /// Rounds of deferred calls and deletions one flush runs before it gives up until the next.
+    static constexpr int MAX_FLUSH_ROUNDS = 64;
+
+    /// A monotonic wall clock in seconds.
+    using Clock = std::function<double()>;
 
     SceneTree();
     ~SceneTree();
@@ -56,10 +72,13 @@ public:
     Node* get_root() const { return root_.get(); }
 
     // --- loop -----------------------------------------------------------------
-    /// Advances by `real_seconds` of wall time: runs the fixed steps due (at
-    /// most `max_steps`, so a stall never spirals) and then one frame.
+    /// Advances by `real_seconds` of wall time: runs the fixed steps due
+    /// (real_seconds x time scale; see the budget above) and then one frame.
     /// Returns the number of physics steps run.
-    int advance(double real_seconds, int max_steps = 8);
+    int advance(double real_seconds);
+    /// Replaces the wall clock the step budget reads (tests pass a fake one);
+    /// an empty clock restores the steady clock.
+    void set_clock(Clock clock);
     /// Runs exactly one fixed physics step and its flush.
     void step_physics();
     /// Runs one frame of `real_delta` seconds (scaled by the time scale) and its flush.
@@ -99,7 +118,8 @@ public:
     void call_deferred(std::function<void()> fn);
     /// Frees `node` at the next flush point; Node::queue_free calls this.
     void queue_delete(Node* node);
-    /// Runs the flush point now: deferred calls, then deletions, until none remain.
+    /// Runs the flush point now: deferred calls, then deletions, until none
+    /// remain (at most MAX_FLUSH_ROUNDS rounds; the rest waits for the next flush).
     void flush();
 
     // --- groups ---------------------------------------------------------------------
@@ -162,7 +182,10 @@ private:
     SceneTree* previous_current_ = nullptr;
     bool paused_ = false;
     double time_scale_ = 1.0;
-    double accumulator_ = 0.0;
+    double accumulator_ = 0.0;  // game seconds due and not yet stepped
+    Clock clock_;
+    bool behind_ = false;  // the last frame ran out of step budget with steps still due
+    bool warned_dropped_time_ = false;
     uint64_t physics_frames_ = 0;
     uint64_t process_frames_ = 0;
     uint64_t game_ticks_ = 0;

@@ -3,7 +3,8 @@
 
 namespace engine {
 
-enum class FontWeight : std::uint8_t { REGULAR, MEDIUM, SEMIBOLD, BOLD };
+/// The interface font's weights: 400, 500, 600, 700, 800 and 900.
+enum class FontWeight : std::uint8_t { REGULAR, MEDIUM, SEMIBOLD, BOLD, EXTRA_BOLD, BLACK };
 
 /// Vertical metrics of a font at one size, in pixels; descent is positive (below the baseline).
 struct FontMetrics {

@@ -1,4 +1,5 @@
 #include "engine/text/translation.h"
+#include "engine/io/content_folder.h"
 
 #include "engine/core/line_reader.h"
 #include "engine/core/text_util.h"
@@ -53,7 +54,7 @@ std::string format_placeholders(std::string_view text, const Placeholders& value
 }
 
 std::filesystem::path Translation::default_directory() {
-    return std::filesystem::path(COREHOLD_CONTENT_DIR) / "translations";
+    return ContentFolder::path() / "translations";
 }
 
 Translation& Translation::global() {

@@ -164,6 +164,9 @@ enum class AxisMode { BEGIN, CENTER, END, WIDE };
 void preset_modes(Control::LayoutPreset preset, AxisMode& h, AxisMode& v) {
     using P = Control::LayoutPreset;
     using A = AxisMode;
+    // A value outside the enum (a cast from bad data) lays out as top-left.
+    h = A::BEGIN;
+    v = A::BEGIN;
     switch (preset) {
         case P::TOP_LEFT: h = A::BEGIN; v = A::BEGIN; break;
         case P::TOP_RIGHT: h = A::END; v = A::BEGIN; break;

@@ -12,7 +12,7 @@
 #include "entities/enemy/runner_boss.h"
 #include "entities/enemy/runner_elite.h"
 #include "entities/enemy/shielder.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
 #include "ui/project_colors.h"
 
@@ -142,6 +142,6 @@ bool Enemies::is_main_boss_part(const Enemy& enemy) {
 
 int Enemies::get_gem_drops(Types type, bool include_gem_drops) {
     int drops = get_row(type).base_gem_drops;
-    if (include_gem_drops && UpgradeValues::current().get_value("GEM_DROPS") > 0.0) drops += 1;
+    if (include_gem_drops && upgrade_values().get_value(UpgradeId::GEM_DROPS) > 0.0) drops += 1;
     return drops;
 }

@@ -16,7 +16,7 @@
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/level/level_world.h"
 #include "gameplay/status/status_entity.h"
@@ -131,14 +131,14 @@ void Enemy::_enter_tree() {
     ZIndex::set_layer(*this, ZIndex::ENEMY);
     add_to_group("enemies");
 
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    partial_drop_ratio_ = upgrades.get_data_value("BOSS_DEFEAT_PARTIAL_TOKEN", "drop_coin_per_health", 0.1);
-    partial_drop_bonus_ = upgrades.get_value("BOSS_DAMAGE_TAKEN_BASIC_TOKEN_INCREASE");
-    per_status_damage_bonus_ = upgrades.get_value("STATUS_EFFECT_COUNT_INCREASE_DAMAGE") +
-                               upgrades.get_value("STATUS_EFFECT_COUNT_INCREASE_DAMAGE_EXTRA");
-    core_bonus_bought_ = upgrades.is_bought("CORE_LOST_HEALTH_INCREASE_DAMAGE");
-    economy_damage_value_ = upgrades.get_value("ECONOMY_DAMAGE_INCREASE_BY_COINS");
-    economy_damage_max_ = upgrades.get_data_value("ECONOMY_DAMAGE_INCREASE_BY_COINS", "max_damage_increase", 0.3);
+    const UpgradeValues& upgrades = upgrade_values();
+    partial_drop_ratio_ = upgrades.get_data_value(UpgradeId::BOSS_DEFEAT_PARTIAL_TOKEN, "drop_coin_per_health", 0.1);
+    partial_drop_bonus_ = upgrades.get_value(UpgradeId::BOSS_DAMAGE_TAKEN_BASIC_TOKEN_INCREASE);
+    per_status_damage_bonus_ = upgrades.get_value(UpgradeId::STATUS_EFFECT_COUNT_INCREASE_DAMAGE) +
+                               upgrades.get_value(UpgradeId::STATUS_EFFECT_COUNT_INCREASE_DAMAGE_EXTRA);
+    core_bonus_bought_ = upgrades.is_bought(UpgradeId::CORE_LOST_HEALTH_INCREASE_DAMAGE);
+    economy_damage_value_ = upgrades.get_value(UpgradeId::ECONOMY_DAMAGE_INCREASE_BY_COINS);
+    economy_damage_max_ = upgrades.get_data_value(UpgradeId::ECONOMY_DAMAGE_INCREASE_BY_COINS, "max_damage_increase", 0.3);
 
     configure();
 
@@ -434,14 +434,14 @@ void Enemy::hit_flash() {
 
 void Enemy::roll_hit_explosion(const std::shared_ptr<DamageEntity>& hit) {
     if (hit->damage_type != Damage::DamageType::DIRECT) return;
-    const UpgradeValues& upgrades = UpgradeValues::current();
+    const UpgradeValues& upgrades = upgrade_values();
     double chance = 0.0;
     if (is_boss_) {
-        if (upgrades.get_value("EXPLOSIVE_BOSSES") <= 0.0) return;
-        chance = upgrades.get_value("EXPLOSIVE_BOSSES") + upgrades.get_value("EXPLOSIVE_BOSSES_2");
+        if (upgrades.get_value(UpgradeId::EXPLOSIVE_BOSSES) <= 0.0) return;
+        chance = upgrades.get_value(UpgradeId::EXPLOSIVE_BOSSES) + upgrades.get_value(UpgradeId::EXPLOSIVE_BOSSES_2);
     } else if (Enemies::is_enemy_elite(type)) {
-        if (upgrades.get_value("EXPLOSIVE_ELITES") <= 0.0) return;
-        chance = upgrades.get_value("EXPLOSIVE_ELITES") + upgrades.get_value("EXPLOSIVE_ELITES_2");
+        if (upgrades.get_value(UpgradeId::EXPLOSIVE_ELITES) <= 0.0) return;
+        chance = upgrades.get_value(UpgradeId::EXPLOSIVE_ELITES) + upgrades.get_value(UpgradeId::EXPLOSIVE_ELITES_2);
     } else {
         return;
     }
@@ -450,15 +450,15 @@ void Enemy::roll_hit_explosion(const std::shared_ptr<DamageEntity>& hit) {
 
 void Enemy::hit_explode(const std::shared_ptr<DamageEntity>& hit) {
     if (hit->damage <= 0.0) return;
-    const UpgradeValues& upgrades = UpgradeValues::current();
+    const UpgradeValues& upgrades = upgrade_values();
     ExplosionOptions options;
     if (is_boss_) {
-        options.base_damage = hit->damage * upgrades.get_data_value("EXPLOSIVE_BOSSES", "damage", 1.0);
+        options.base_damage = hit->damage * upgrades.get_data_value(UpgradeId::EXPLOSIVE_BOSSES, "damage", 1.0);
         options.type = Explosion::ExplosionType::BOSS_HIT;
         options.base_radius = 100;
         options.visual_radius = 100;
     } else {
-        options.base_damage = hit->damage * upgrades.get_data_value("EXPLOSIVE_ELITES", "damage", 0.5);
+        options.base_damage = hit->damage * upgrades.get_data_value(UpgradeId::EXPLOSIVE_ELITES, "damage", 0.5);
         options.type = Explosion::ExplosionType::ELITE_HIT;
         options.base_radius = 25;
         options.visual_radius = 75;
@@ -476,7 +476,7 @@ void Enemy::explode() {
     auto last = health_component->get_last_damage_entity();
     ExplosionOptions options;
     options.base_damage = (last ? last->damage : 0.0) *
-                          UpgradeValues::current().get_data_value("EXPLOSIVE_GRUNTS", "damage", 0.15);
+                          upgrade_values().get_data_value(UpgradeId::EXPLOSIVE_GRUNTS, "damage", 0.15);
     options.damage_multipliable = false;
     if (last && last->source) options.source = last->source;
     options.base_radius = 100;
@@ -487,7 +487,7 @@ void Enemy::explode() {
 
 void Enemy::check_drop_boss_coins() {
     LevelInterface* level = this->level();
-    if (!UpgradeValues::current().is_bought("BOSS_DEFEAT_PARTIAL_TOKEN") || !level || level->is_game_over() || !is_boss_)
+    if (!upgrade_values().is_bought(UpgradeId::BOSS_DEFEAT_PARTIAL_TOKEN) || !level || level->is_game_over() || !is_boss_)
         return;
     if (main_boss_id && *main_boss_id != get_instance_id()) return;
     HealthComponent* pool = get_boss_coin_health_component_override();
@@ -572,7 +572,7 @@ engine::Task<> Enemy::death_aftermath() {
         if (auto* tower = dynamic_cast<TowerInterface*>(last->source.get())) tower->register_defeated_enemy(*this);
     }
     if (!self) co_return;
-    const double zone_chance = UpgradeValues::current().get_value("SLOW_ZONE");
+    const double zone_chance = upgrade_values().get_value(UpgradeId::SLOW_ZONE);
     if (zone_chance > 0.0 && static_cast<double>(rng().randf()) < zone_chance)
         if (LevelWorld* w = world_.get()) Explosion::create_slow_zone(*w, get_global_position());
     // Gems 0.1 s after the body vanished; the blast then too; gone 0.3 s after it vanished.
@@ -693,4 +693,24 @@ StatsBlock Enemy::get_stats(int) const {
         block.bottom_items.push_back(std::move(statuses));
     }
     return block;
+}
+
+double Enemy::status_visual_scale_of(Enemies::Types kind) {
+    using T = Enemies::Types;
+    switch (kind) {
+    case T::GRUNT: return 1.1;
+    case T::GRUNT_ELITE: return 1.45;
+    case T::RUNNER: return 1.0;
+    case T::RUNNER_ELITE: return 1.25;
+    case T::LEAPER: return 1.0;
+    case T::LEAPER_ELITE: return 1.4;
+    case T::SHIELDER: return 1.4;
+    case T::GRUNT_BOSS: return 2.15;
+    case T::RUNNER_BOSS: return 1.65;
+    case T::LEAPER_BOSS: return 2.25;
+    case T::SLIME_BOSS: return 2.15;
+    case T::TWIN_BOSS: return 1.75;
+    case T::CENTIPEDE_BOSS: return 2.3;
+    default: return 1.0;
+    }
 }

@@ -64,6 +64,17 @@ public:
     HealthComponent* get_health_component() const override { return health_component; }
     StatusComponent* get_status_component() const override { return status_component; }
     engine::Node2D* get_sprite_container() const override { return sprite_container; }
+    bool is_status_holder_dead() const override { return is_dead; }
+    engine::Signal<>* get_died_signal() override { return &died; }
+    double get_status_visual_scale() const override { return status_visual_scale_of(type) * base_scale; }
+    bool counts_as_fast() const override {
+        return type == Enemies::Types::RUNNER || type == Enemies::Types::RUNNER_ELITE ||
+               type == Enemies::Types::RUNNER_BOSS;
+    }
+    bool is_main_part() const override { return Enemies::is_main_boss_part(*this); }
+    std::map<engine::ObjectId, double>* get_token_drop_multipliers() override { return &token_drop_multipliers; }
+    /// How large status visuals draw on a kind, before its base scale.
+    static double status_visual_scale_of(Enemies::Types kind);
 
     // --- path ------------------------------------------------------------------
     engine::Handle<engine::Node> spawn_point;

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 
 ENGINE_REGISTER_CLASS(Grunt)
 
@@ -31,10 +31,10 @@ void Grunt::configure() {
         type = Enemies::Types::GRUNT;
         movement_velocity = 100;
         core_damage = 1;
-        const UpgradeValues& upgrades = UpgradeValues::current();
-        base_explosive_chance = upgrades.get_value("EXPLOSIVE_GRUNTS") > 0.0
-                                    ? upgrades.get_data_value("EXPLOSIVE_GRUNTS", "base_chance", 0.2) +
-                                          upgrades.get_value("EXPLOSIVE_GRUNTS_CHANCE")
+        const UpgradeValues& upgrades = upgrade_values();
+        base_explosive_chance = upgrades.get_value(UpgradeId::EXPLOSIVE_GRUNTS) > 0.0
+                                    ? upgrades.get_data_value(UpgradeId::EXPLOSIVE_GRUNTS, "base_chance", 0.2) +
+                                          upgrades.get_value(UpgradeId::EXPLOSIVE_GRUNTS_CHANCE)
                                     : 0.0;
         break;
     }

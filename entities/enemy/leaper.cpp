@@ -5,7 +5,7 @@
 #include "effects/gradient_shadow_polygon.h"
 #include "effects/spring.h"
 #include "engine/scene/scene_tree.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "utilities/services.h"
 #include "utilities/settings.h"
 #include "utilities/user_preferences.h"
@@ -23,7 +23,7 @@ void Leaper::build_scene() {
 void Leaper::configure() {
     if (type == Enemies::Types::BASE) {
         type = Enemies::Types::LEAPER;
-        base_explosive_chance = UpgradeValues::current().get_value("EXPLOSIVE_RUNNERS_CHANCE");
+        base_explosive_chance = upgrade_values().get_value(UpgradeId::EXPLOSIVE_RUNNERS_CHANCE);
     }
     movement_velocity = kind_velocity_;
     Enemy::configure();

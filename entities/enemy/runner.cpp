@@ -1,7 +1,7 @@
 #include "entities/enemy/runner.h"
 
 #include "effects/spring.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 
 ENGINE_REGISTER_CLASS(Runner)
 
@@ -10,7 +10,7 @@ void Runner::configure() {
         type = Enemies::Types::RUNNER;
         movement_velocity = 250;
         core_damage = 1;
-        base_explosive_chance = UpgradeValues::current().get_value("EXPLOSIVE_RUNNERS_CHANCE");
+        base_explosive_chance = upgrade_values().get_value(UpgradeId::EXPLOSIVE_RUNNERS_CHANCE);
     }
     Enemy::configure();
     picture_ = picture_for(direction);

@@ -130,7 +130,7 @@ void Shielder::update_close_enemies() {
     auto hits = w->collision().circle(get_global_position(), SHIELD_RADIUS, {"Enemy"}, {}, 1 << 20);
     seen_scratch_.clear();
     for (const auto& hit : hits) {
-        auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(hit.owner));
+        auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
         if (!enemy) continue;
         seen_scratch_.push_back(hit.owner);
         if (!close_enemies.count(hit.owner)) on_area_entered(*enemy);

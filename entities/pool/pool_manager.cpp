@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "entities/enemy/enemy.h"
 #include "gameplay/level/level_world.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/status/status.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
@@ -58,15 +58,15 @@ void PoolManager::Pool::handle_slow(Enemy& enemy) {
 }
 
 void PoolManager::Pool::handle_burn(Enemy& enemy) {
-    const UpgradeValues& u = UpgradeValues::current();
-    if (u.get_current_level("BURN_POOL_APPLY_BURN") <= 0) return;
-    Status::apply_status(make_status(ST::ENEMY_BURNING, source, enemy, u.get_value("BURN_POOL_APPLY_BURN")));
+    const UpgradeValues& u = upgrade_values();
+    if (u.get_current_level(UpgradeId::BURN_POOL_APPLY_BURN) <= 0) return;
+    Status::apply_status(make_status(ST::ENEMY_BURNING, source, enemy, u.get_value(UpgradeId::BURN_POOL_APPLY_BURN)));
 }
 
 void PoolManager::Pool::handle_poison(Enemy& enemy) {
-    const UpgradeValues& u = UpgradeValues::current();
-    if (u.get_current_level("ARROW_TOWER_POISON_POOL") <= 0) return;
-    Status::apply_status(make_status(ST::ENEMY_POISONED, source, enemy, u.get_value("ARROW_TOWER_POISON_POOL")));
+    const UpgradeValues& u = upgrade_values();
+    if (u.get_current_level(UpgradeId::ARROW_TOWER_POISON_POOL) <= 0) return;
+    Status::apply_status(make_status(ST::ENEMY_POISONED, source, enemy, u.get_value(UpgradeId::ARROW_TOWER_POISON_POOL)));
 }
 
 void PoolManager::Pool::enemy_exited(Enemy& enemy) {
@@ -86,7 +86,7 @@ void PoolManager::Pool::clear_statuses() {
 // --- PoolManager -------------------------------------------------------------------------
 
 PoolManager::PoolManager() : engine::Node("PoolManager") {
-    slow_amount = SlowZone::BASE_SLOW_AMOUNT + UpgradeValues::current().get_value("SLOW_AMOUNT");
+    slow_amount = SlowZone::BASE_SLOW_AMOUNT + upgrade_values().get_value(UpgradeId::SLOW_AMOUNT);
 }
 
 PoolManager::~PoolManager() = default;

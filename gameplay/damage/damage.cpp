@@ -8,7 +8,7 @@
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damageable.h"
 #include "gameplay/damage/node_owned.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level_interface.h"
 
@@ -51,7 +51,8 @@ double Damage::varianced_damage(double damage, double variance) {
 }
 
 int Damage::roll_crit_level(double crit_chance, int additional_multicrit_limit, int crit_level) {
-    const int limit = additional_multicrit_limit + static_cast<int>(UpgradeValues::current().get_value("ARROW_TOWER_MULTICRIT"));
+    const int limit =
+        additional_multicrit_limit + static_cast<int>(upgrade_values().get_value(UpgradeId::ARROW_TOWER_MULTICRIT));
     engine::Rng& rng = LevelInterface::rng();
     int level = crit_level;
     while (static_cast<double>(rng.randf()) < crit_chance && level < limit + 1) ++level;
@@ -61,9 +62,9 @@ int Damage::roll_crit_level(double crit_chance, int additional_multicrit_limit, 
 double Damage::calculate_crit_damage(double damage, int crit_level) {
     double multiplier = 1.0;
     if (crit_level >= 1) {
-        const UpgradeValues& upgrades = UpgradeValues::current();
-        multiplier = BASE_CRIT_DAMAGE_MULTIPLIER + upgrades.get_value("ARROW_TOWER_CRIT_DAMAGE") +
-                     upgrades.get_value("ARROW_TOWER_CRIT_DAMAGE_2");
+        const UpgradeValues& upgrades = upgrade_values();
+        multiplier = BASE_CRIT_DAMAGE_MULTIPLIER + upgrades.get_value(UpgradeId::ARROW_TOWER_CRIT_DAMAGE) +
+                     upgrades.get_value(UpgradeId::ARROW_TOWER_CRIT_DAMAGE_2);
     }
     if (crit_level >= 2) multiplier += crit_level - 1;
     return damage * std::max(1.0, multiplier);

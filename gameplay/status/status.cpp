@@ -35,9 +35,14 @@ void Status::remove_status(const StatusEntityRef& status_entity) {
 }
 
 StatusComponent* Status::get_status_component(engine::Object* object) {
-    return NodeOwned::find_along_owners<StatusComponent>(object, [](engine::Object* o) -> StatusComponent* {
+    StatusHolder* holder = get_status_holder(object);
+    return holder ? holder->get_status_component() : nullptr;
+}
+
+StatusHolder* Status::get_status_holder(engine::Object* object) {
+    return NodeOwned::find_along_owners<StatusHolder>(object, [](engine::Object* o) -> StatusHolder* {
         auto* holder = dynamic_cast<StatusHolder*>(o);
-        return holder ? holder->get_status_component() : nullptr;
+        return holder && holder->get_status_component() ? holder : nullptr;
     });
 }
 

@@ -14,6 +14,7 @@ class Object;
 }
 class StatusEntity;
 class StatusComponent;
+class StatusHolder;
 
 class Status {
 public:
@@ -39,6 +40,8 @@ public:
     static void remove_status(const std::shared_ptr<StatusEntity>& status_entity);
     /// The object's status component, following node owners; null when it has none.
     static StatusComponent* get_status_component(engine::Object* object);
+    /// The holder that owns that component, following node owners; null when none.
+    static StatusHolder* get_status_holder(engine::Object* object);
 
     static const StatusRow& get_row(Type type);
     static std::string_view get_status_name(Type type) { return get_row(type).name; }

@@ -6,16 +6,16 @@
 
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
-#include "entities/enemy/enemy.h"
 #include "effects/combat/explosion.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/status/status.h"
 #include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_holder.h"
 #include "gameplay/status/status_options.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
 #include "ui/project_colors.h"
@@ -50,29 +50,29 @@ void BurningStatus::register_kind() {
 // --- class-wide helpers -------------------------------------------------------
 
 double BurningStatus::get_damage_multiplier() {
-    const UpgradeValues& u = UpgradeValues::current();
-    return 1.0 + u.get_value("BURN_DAMAGE") + u.get_value("BURN_DAMAGE_EXTRA") +
-           u.get_data_value("BURN_DAMAGE_EXTRA_FOR_REDUCED_TICK_RATE", "damage_increase", 0.0);
+    const UpgradeValues& u = upgrade_values();
+    return 1.0 + u.get_value(UpgradeId::BURN_DAMAGE) + u.get_value(UpgradeId::BURN_DAMAGE_EXTRA) +
+           u.get_data_value(UpgradeId::BURN_DAMAGE_EXTRA_FOR_REDUCED_TICK_RATE, "damage_increase", 0.0);
 }
 
 double BurningStatus::get_multiplied_damage(double damage, bool diminished) {
     double m = damage * get_damage_multiplier();
     if (!diminished) return m;
-    const UpgradeValues& u = UpgradeValues::current();
-    const double t1 = u.get_data_value("FIRE_TOWER_UNLOCK", "reduced_effectiveness_after", 1000.0);
-    const double e1 = u.get_data_value("FIRE_TOWER_UNLOCK", "reduced_effectiveness_exponent", 0.75);
+    const UpgradeValues& u = upgrade_values();
+    const double t1 = u.get_data_value(UpgradeId::FIRE_TOWER_UNLOCK, "reduced_effectiveness_after", 1000.0);
+    const double e1 = u.get_data_value(UpgradeId::FIRE_TOWER_UNLOCK, "reduced_effectiveness_exponent", 0.75);
     if (m > t1) {
         m = t1 + std::pow(m - t1, e1);
-        const double t2 = u.get_data_value("FIRE_TOWER_UNLOCK", "second_reduced_effectiveness_after", 2500.0);
-        const double e2 = u.get_data_value("FIRE_TOWER_UNLOCK", "second_reduced_effectiveness_exponent", 0.55);
+        const double t2 = u.get_data_value(UpgradeId::FIRE_TOWER_UNLOCK, "second_reduced_effectiveness_after", 2500.0);
+        const double e2 = u.get_data_value(UpgradeId::FIRE_TOWER_UNLOCK, "second_reduced_effectiveness_exponent", 0.55);
         if (m > t2) m = t2 + std::pow(m - t2, e2);
     }
     return m;
 }
 
 int BurningStatus::get_max_ticks() {
-    const UpgradeValues& u = UpgradeValues::current();
-    return DEFAULT_TICKS + static_cast<int>(u.get_value("BURN_TICKS") + u.get_value("BURN_TICKS_EXTRA"));
+    const UpgradeValues& u = upgrade_values();
+    return DEFAULT_TICKS + static_cast<int>(u.get_value(UpgradeId::BURN_TICKS) + u.get_value(UpgradeId::BURN_TICKS_EXTRA));
 }
 
 double BurningStatus::get_remaining_ticks(const StatusEntity& entry) {
@@ -89,29 +89,32 @@ double BurningStatus::stacked_value(double a, double b, double ratio) {
 }
 
 double BurningStatus::get_crit_chance() {
-    const UpgradeValues& u = UpgradeValues::current();
-    if (u.get_current_level("BURN_CRIT") <= 0) return 0.0;
-    return u.get_value("BURN_TICK_CRIT_CHANCE") + u.get_data_value("BURN_CRIT", "burn_crit_chance", 0.0);
+    const UpgradeValues& u = upgrade_values();
+    if (u.get_current_level(UpgradeId::BURN_CRIT) <= 0) return 0.0;
+    return u.get_value(UpgradeId::BURN_TICK_CRIT_CHANCE) + u.get_data_value(UpgradeId::BURN_CRIT, "burn_crit_chance", 0.0);
 }
 
 // --- object -------------------------------------------------------------------
 
 BurningStatus::BurningStatus() {
     set_name("BurningStatus");
-    const UpgradeValues& u = UpgradeValues::current();
-    stacking_ratio = u.get_data_value("FIRE_TOWER_UNLOCK", "stack_damage", 0.1) + u.get_value("BURN_STACKING_DAMAGE");
+    const UpgradeValues& u = upgrade_values();
+    stacking_ratio =
+        u.get_data_value(UpgradeId::FIRE_TOWER_UNLOCK, "stack_damage", 0.1) + u.get_value(UpgradeId::BURN_STACKING_DAMAGE);
     accelerated_multiplier =
-        u.get_value("BURN_TICK_RATE_ACCELERATED_ENEMIES") + u.get_value("BURN_TICK_RATE_ACCELERATED_ENEMIES_EXTRA");
-    tick_rate_multiplier = 1.0 + u.get_value("BURN_TICK_RATE") - u.get_value("BURN_DAMAGE_EXTRA_FOR_REDUCED_TICK_RATE");
+        u.get_value(UpgradeId::BURN_TICK_RATE_ACCELERATED_ENEMIES) +
+        u.get_value(UpgradeId::BURN_TICK_RATE_ACCELERATED_ENEMIES_EXTRA);
+    tick_rate_multiplier =
+        1.0 + u.get_value(UpgradeId::BURN_TICK_RATE) - u.get_value(UpgradeId::BURN_DAMAGE_EXTRA_FOR_REDUCED_TICK_RATE);
     tick_rate = DEFAULT_TICK_RATE;
-    spread_chance = u.get_value("BURN_SPREADING") + u.get_value("BURN_SPREAD_CHANCE");
-    has_multicrit_combust_upgrade = u.get_current_level("ARROW_TOWER_MULTICRIT_COMBUSTION") > 0;
+    spread_chance = u.get_value(UpgradeId::BURN_SPREADING) + u.get_value(UpgradeId::BURN_SPREAD_CHANCE);
+    has_multicrit_combust_upgrade = u.get_current_level(UpgradeId::ARROW_TOWER_MULTICRIT_COMBUSTION) > 0;
 }
 
-Enemy* BurningStatus::target_enemy() const { return dynamic_cast<Enemy*>(target_node()); }
+StatusHolder* BurningStatus::target_holder() const { return Status::get_status_holder(target_node()); }
 
 engine::Vec2 BurningStatus::target_position() const {
-    auto* body = dynamic_cast<engine::Node2D*>(target_node());
+    auto* body = engine::object_cast<engine::Node2D>(target_node());
     return body ? body->get_global_position() : engine::Vec2{};
 }
 
@@ -133,14 +136,14 @@ void BurningStatus::setup() {
     if (HealthComponent* health = connected_health_component.get())
         health->receive_damage.connect([this](const std::shared_ptr<DamageEntity>& hit) { on_receive_damage(hit); }, this);
 
-    Enemy* enemy = target_enemy();
-    is_runner = enemy && (enemy->type == Enemies::Types::RUNNER || enemy->type == Enemies::Types::RUNNER_ELITE ||
-                          enemy->type == Enemies::Types::RUNNER_BOSS);
+    StatusHolder* holder = target_holder();
+    is_runner = holder && holder->counts_as_fast();
 
     // The first entry's application was announced before this object existed.
     if (status_entity) merge(status_entity);
 
-    if (enemy) enemy->died.connect([this] { on_target_died(); }, this);
+    if (engine::Signal<>* died = holder ? holder->get_died_signal() : nullptr)
+        died->connect([this] { on_target_died(); }, this);
     CombatSound::play(Audio::sfx::BURN_DAMAGE, target_position(), 0.5f, 0.75f, random_volume(0.0f, 5.0f));
     engine::detach(run_ticks());
 }
@@ -231,8 +234,9 @@ bool BurningStatus::on_status_hook(const std::shared_ptr<StatusEntity>& entry) {
 // --- ticks ------------------------------------------------------------------------
 
 bool BurningStatus::tick() {
-    Enemy* enemy = target_enemy();
-    if (!active || !enemy || enemy->is_dead) return false;
+    StatusHolder* holder = target_holder();
+    auto* body = engine::object_cast<engine::Node2D>(target_node());
+    if (!active || !holder || !body || holder->is_status_holder_dead()) return false;
     StatusComponent* status = connected_status_component.get();
     if (!status) return false;
     engine::Handle<BurningStatus> self(this);
@@ -254,18 +258,18 @@ bool BurningStatus::tick() {
 
     DamageOptions o;
     o.damage = damage;
-    o.target = engine::Handle<engine::Node>(enemy);
+    o.target = engine::Handle<engine::Node>(body);
     engine::Node* source = live_source();
     o.source = source ? source : static_cast<engine::Node*>(this);
     o.direction = tick_direction();
     o.damage_type = Damage::DamageType::BURNING;
     o.report_as = DamageComponent::DamageReportType::BURN;
     DamageNumberProps props;
-    props.global_position = enemy->get_global_position();
+    props.global_position = body->get_global_position();
     props.crit_level = crit_level;
     props.modulate = ProjectColors::BURNING_STATUS;
     o.damage_number_props = props;
-    const engine::Vec2 at = enemy->get_global_position();
+    const engine::Vec2 at = body->get_global_position();
     Damage::apply_damage(DamageEntity::create(o));
     if (!self) return false;
 
@@ -284,18 +288,21 @@ bool BurningStatus::tick() {
 }
 
 void BurningStatus::spread(const std::shared_ptr<StatusEntity>& highest) {
-    Enemy* self_enemy = target_enemy();
-    if (!self_enemy) return;
-    const bool to_burning = UpgradeValues::current().get_current_level("BURN_SPREAD_TO_BURNING") > 0;
-    Enemy* chosen = nullptr;
-    LevelWorld* world = self_enemy->world();
+    auto* self_body = engine::object_cast<engine::Node2D>(target_node());
+    if (!self_body || !target_holder()) return;
+    const bool to_burning = upgrade_values().get_current_level(UpgradeId::BURN_SPREAD_TO_BURNING) > 0;
+    engine::Node* chosen = nullptr;
+    LevelWorld* world = LevelWorld::of(self_body);
     if (!world) return;
     for (const CollisionCheck::Hit& hit :
-         world->collision().circle(self_enemy->get_global_position(), SPREAD_RADIUS, {"Enemy"})) {
-        auto* enemy = dynamic_cast<Enemy*>(engine::object_from_id(hit.owner));
-        if (!enemy || enemy == self_enemy || enemy->is_dead) continue;
-        if (!to_burning && enemy->status_component && enemy->status_component->has_status(ST::ENEMY_BURNING)) continue;
-        chosen = enemy;
+         world->collision().circle(self_body->get_global_position(), SPREAD_RADIUS, {"Enemy"})) {
+        auto* body = engine::object_cast<engine::Node2D>(engine::object_from_id(hit.owner));
+        if (!body || body == self_body) continue;
+        StatusHolder* holder = dynamic_cast<StatusHolder*>(body);
+        if (!holder || holder->is_status_holder_dead()) continue;
+        StatusComponent* status = holder->get_status_component();
+        if (!to_burning && status && status->has_status(ST::ENEMY_BURNING)) continue;
+        chosen = body;
         break;
     }
     if (!chosen || !highest) return;
@@ -338,16 +345,16 @@ void BurningStatus::combust(int for_ticks) {
 void BurningStatus::on_receive_damage(const std::shared_ptr<DamageEntity>& hit) {
     // After removal the burn is gone: no extra ticks, no combustion of nothing.
     if (!hit || !active) return;
-    const UpgradeValues& u = UpgradeValues::current();
+    const UpgradeValues& u = upgrade_values();
     const int crit_level = hit->damage_number_props.crit_level;
     engine::Handle<BurningStatus> self(this);
-    if (crit_level > 0 && u.get_current_level("BURN_CRIT_ADD_TICK") > 0 && status_entity)
+    if (crit_level > 0 && u.get_current_level(UpgradeId::BURN_CRIT_ADD_TICK) > 0 && status_entity)
         increment_ticks_by(*status_entity, crit_level);
     if (has_multicrit_combust_upgrade && crit_level > 1)
-        combust(static_cast<int>(u.get_data_value("ARROW_TOWER_MULTICRIT_COMBUSTION", "combust_ticks", 3.0)));
+        combust(static_cast<int>(u.get_data_value(UpgradeId::ARROW_TOWER_MULTICRIT_COMBUSTION, "combust_ticks", 3.0)));
     if (!self || !active) return;
-    if (u.get_current_level("CORE_BURN_COMBUST") > 0 && hit->damage_type == Damage::DamageType::CORE)
-        combust(static_cast<int>(u.get_data_value("CORE_BURN_COMBUST", "combust_ticks", 15.0)));
+    if (u.get_current_level(UpgradeId::CORE_BURN_COMBUST) > 0 && hit->damage_type == Damage::DamageType::CORE)
+        combust(static_cast<int>(u.get_data_value(UpgradeId::CORE_BURN_COMBUST, "combust_ticks", 15.0)));
 }
 
 void BurningStatus::on_target_died() {

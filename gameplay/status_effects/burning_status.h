@@ -17,7 +17,7 @@
 
 class DamageEntity;
 class StatusEntity;
-class Enemy;
+class StatusHolder;
 
 class BurningStatus : public StatusEffect {
     ENGINE_CLASS(BurningStatus, StatusEffect)
@@ -99,7 +99,7 @@ private:
     void spread(const std::shared_ptr<StatusEntity>& highest);
     void start_flames(bool frostfire);
     engine::Task<> run_ticks();
-    Enemy* target_enemy() const;
+    StatusHolder* target_holder() const;
     engine::Vec2 target_position() const;
     engine::Node* live_source() const;
 

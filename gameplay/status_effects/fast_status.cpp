@@ -1,9 +1,9 @@
 #include "gameplay/status_effects/fast_status.h"
 
-#include "entities/enemy/enemy.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_holder.h"
 
 ENGINE_REGISTER_CLASS(FastStatus)
 
@@ -17,13 +17,17 @@ void FastStatus::setup() {
                 if (s && !s->has_status(Status::Type::ENEMY_FAST)) remove();
             },
             this);
-    if (auto* enemy = dynamic_cast<Enemy*>(target_node()))
-        enemy->token_drop_multipliers[get_instance_id()] =
-            UpgradeValues::current().get_value("ACCELERATED_ENEMY_BASIC_TOKEN_BONUS");
+    if (auto* drops = token_drop_multipliers())
+        (*drops)[get_instance_id()] = upgrade_values().get_value(UpgradeId::ACCELERATED_ENEMY_BASIC_TOKEN_BONUS);
 }
 
 void FastStatus::remove() {
     if (!begin_remove()) return;
-    if (auto* enemy = dynamic_cast<Enemy*>(target_node())) enemy->token_drop_multipliers.erase(get_instance_id());
+    if (auto* drops = token_drop_multipliers()) drops->erase(get_instance_id());
     queue_free();
+}
+
+std::map<engine::ObjectId, double>* FastStatus::token_drop_multipliers() const {
+    StatusHolder* holder = Status::get_status_holder(target_node());
+    return holder ? holder->get_token_drop_multipliers() : nullptr;
 }

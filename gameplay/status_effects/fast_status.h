@@ -2,6 +2,9 @@
 // Fast: an accelerated enemy drops more tokens, once however many fast
 // records it carries.
 
+#include <map>
+
+#include "engine/core/object_id.h"
 #include "gameplay/status_effects/status_effect.h"
 
 class FastStatus : public StatusEffect {
@@ -13,4 +16,8 @@ public:
 
 protected:
     void setup() override;
+
+private:
+    /// The target's token-drop bonuses; null when it drops no tokens.
+    std::map<engine::ObjectId, double>* token_drop_multipliers() const;
 };

@@ -4,14 +4,14 @@
 
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
-#include "entities/enemy/enemy.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/health/health_component.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_holder.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
 #include "ui/project_colors.h"
 #include "utilities/z_index.h"
@@ -25,21 +25,9 @@ void PoisonStatus::register_kind() {
 }
 
 double PoisonStatus::diminished(int stacks) {
-    const double t = UpgradeValues::current().get_data_value("ARROW_TOWER_POISON", "reduced_effectiveness_after", 100.0);
+    const double t = upgrade_values().get_data_value(UpgradeId::ARROW_TOWER_POISON, "reduced_effectiveness_after", 100.0);
     if (stacks <= t) return stacks;
     return t + std::pow(stacks - t, 0.8);
-}
-
-double PoisonStatus::get_enemy_type_scale(Enemies::Types type) {
-    using T = Enemies::Types;
-    static const std::map<T, double> scales = {
-        {T::GRUNT, 1.1},       {T::GRUNT_ELITE, 1.45}, {T::RUNNER, 1.0},      {T::RUNNER_ELITE, 1.25},
-        {T::LEAPER, 1.0},      {T::LEAPER_ELITE, 1.4}, {T::SHIELDER, 1.4},    {T::GRUNT_BOSS, 2.15},
-        {T::RUNNER_BOSS, 1.65}, {T::LEAPER_BOSS, 2.25}, {T::SLIME_BOSS, 2.15}, {T::TWIN_BOSS, 1.75},
-        {T::CENTIPEDE_BOSS, 2.3},
-    };
-    auto it = scales.find(type);
-    return it == scales.end() ? 1.0 : it->second;
 }
 
 PoisonStatus::PoisonStatus() { set_name("PoisonStatus"); }
@@ -50,10 +38,9 @@ void PoisonStatus::setup() {
     engine::Rng& rng = CombatSound::cosmetic_rng();
     bubble_frames_[0] = static_cast<int>(rng.bounded(BUBBLE_FRAME_COUNT));
     bubble_frames_[1] = (bubble_frames_[0] + BUBBLE_FRAME_COUNT / 2) % BUBBLE_FRAME_COUNT;
-    if (auto* enemy = dynamic_cast<Enemy*>(target_node()))
-        visual_scale_ = get_enemy_type_scale(enemy->type) * enemy->base_scale;
+    if (StatusHolder* holder = Status::get_status_holder(target_node())) visual_scale_ = holder->get_status_visual_scale();
 
-    extra_poison_amount = UpgradeValues::current().get_value("ARROW_TOWER_POISON_VULNERABLE");
+    extra_poison_amount = upgrade_values().get_value(UpgradeId::ARROW_TOWER_POISON_VULNERABLE);
     // The first entry brings its stacks without the vulnerable bonus.
     stacks = status_entity ? static_cast<int>(std::trunc(status_entity->effect_value)) : 0;
     if (status_entity) status_entity->effect_value = stacks;
@@ -85,7 +72,7 @@ void PoisonStatus::on_receive_damage(const std::shared_ptr<DamageEntity>& hit) {
     if (!hit || is_removed()) return;
     if (hit->damage_type != Damage::DamageType::DIRECT && hit->damage_type != Damage::DamageType::LIGHTNING_TAIL) return;
     if (stacks <= 0) return;
-    auto* body = dynamic_cast<engine::Node2D*>(target_node());
+    auto* body = engine::object_cast<engine::Node2D>(target_node());
     if (!body) return;
 
     DamageOptions o;

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "entities/enemy/enemies.h"
 #include "gameplay/status_effects/status_effect.h"
 
 class DamageEntity;
@@ -22,8 +21,6 @@ public:
     static void register_kind();
     /// Stacks after diminishing returns above the upgrade's threshold (100).
     static double diminished(int stacks);
-    /// Size of the bubbles per enemy kind (1.0 for a kind not listed).
-    static double get_enemy_type_scale(Enemies::Types type);
 
     PoisonStatus();
 

@@ -3,7 +3,7 @@
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
 
@@ -12,9 +12,9 @@ ENGINE_REGISTER_CLASS(ShieldedStatus)
 ShieldedStatus::ShieldedStatus() { set_name("ShieldedStatus"); }
 
 void ShieldedStatus::setup() {
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    pierce_multiplier_ = upgrades.get_value("ARROW_TOWER_PIERCE_SHIELD");
-    poison_through_shields_ = upgrades.get_current_level("ARROW_TOWER_POISON_ON_SHIELDS") > 0;
+    const UpgradeValues& upgrades = upgrade_values();
+    pierce_multiplier_ = upgrades.get_value(UpgradeId::ARROW_TOWER_PIERCE_SHIELD);
+    poison_through_shields_ = upgrades.get_current_level(UpgradeId::ARROW_TOWER_POISON_ON_SHIELDS) > 0;
     if (HealthComponent* health = connected_health_component.get())
         damage_hook_ = health->register_callback(HealthComponent::CallbackEvents::BEFORE_APPLY_DAMAGE, this,
                                                  [this](DamageEntity& hit) { return on_damage(hit); });
@@ -29,7 +29,7 @@ void ShieldedStatus::setup() {
 
 bool ShieldedStatus::on_damage(DamageEntity& hit) {
     engine::Vec2 at;
-    if (auto* body = dynamic_cast<engine::Node2D*>(target_node())) at = body->get_global_position();
+    if (auto* body = engine::object_cast<engine::Node2D>(target_node())) at = body->get_global_position();
     CombatSound::play(Audio::sfx::SHIELD_HIT, at, 0.85f, 1.15f, -5.0f);
     auto* tower = dynamic_cast<TowerInterface*>(hit.source.get());
     if (tower && tower->is_arrow_tower() && pierce_multiplier_ > 0.0) {

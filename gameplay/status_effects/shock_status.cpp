@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/scene/scene_tree.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/status/status.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
@@ -41,11 +41,12 @@ double ShockStatus::discharge_threshold(int num_discharges) {
 ShockStatus::ShockStatus() { set_name("ShockStatus"); }
 
 void ShockStatus::setup() {
-    const UpgradeValues& u = UpgradeValues::current();
-    discharge_shock_count = u.get_data_value("LIGHTNING_TOWER_APPLY_SHOCK", "shock_count", 5.0);
-    discharge_duration = u.get_value("LIGHTNING_TOWER_APPLY_SHOCK") + u.get_value("LIGHTNING_TOWER_SHOCK_STUN_DURATION") +
-                         u.get_value("LIGHTNING_TOWER_SHOCK_STUN_DURATION_EXTRA") + u.get_value("SLOW_DURATION") +
-                         u.get_value("SLOW_DURATION_2");
+    const UpgradeValues& u = upgrade_values();
+    discharge_shock_count = u.get_data_value(UpgradeId::LIGHTNING_TOWER_APPLY_SHOCK, "shock_count", 5.0);
+    discharge_duration = u.get_value(UpgradeId::LIGHTNING_TOWER_APPLY_SHOCK) +
+                         u.get_value(UpgradeId::LIGHTNING_TOWER_SHOCK_STUN_DURATION) +
+                         u.get_value(UpgradeId::LIGHTNING_TOWER_SHOCK_STUN_DURATION_EXTRA) +
+                         u.get_value(UpgradeId::SLOW_DURATION) + u.get_value(UpgradeId::SLOW_DURATION_2);
     if (StatusComponent* status = connected_status_component.get())
         applied_connection_ = status->status_applied.connect(
             [this](const std::shared_ptr<StatusEntity>& e) { on_status_applied(e); }, this);
@@ -86,11 +87,11 @@ void ShockStatus::discharge() {
     o.duration = discharge_duration;
     Status::apply_status(StatusEntity::create(o));
 
-    const UpgradeValues& u = UpgradeValues::current();
+    const UpgradeValues& u = upgrade_values();
     StatusComponent* status = connected_status_component.get();
-    if (u.get_current_level("LIGHTNING_TOWER_DISCHARGE_COMBUST") > 0 && status && status->has_status(ST::ENEMY_BURNING)) {
-        if (auto* burning = dynamic_cast<BurningStatus*>(status->get_status_effect(ST::ENEMY_BURNING)))
-            burning->combust(static_cast<int>(u.get_data_value("LIGHTNING_TOWER_DISCHARGE_COMBUST", "combust_ticks", 50.0)));
+    if (u.get_current_level(UpgradeId::LIGHTNING_TOWER_DISCHARGE_COMBUST) > 0 && status && status->has_status(ST::ENEMY_BURNING)) {
+        if (auto* burning = engine::object_cast<BurningStatus>(status->get_status_effect(ST::ENEMY_BURNING)))
+            burning->combust(static_cast<int>(u.get_data_value(UpgradeId::LIGHTNING_TOWER_DISCHARGE_COMBUST, "combust_ticks", 50.0)));
     }
 }
 

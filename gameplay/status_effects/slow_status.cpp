@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "engine/scene/scene_tree.h"
-#include "entities/enemy/enemy.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/status/status_entity.h"
+#include "gameplay/status/status_holder.h"
 #include "gameplay/status/status_options.h"
 #include "ui/project_colors.h"
 
@@ -22,9 +22,9 @@ using CE = HealthComponent::CallbackEvents;
 SlowStatus::SlowStatus() { set_name("SlowStatus"); }
 
 void SlowStatus::setup() {
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    share_sources_ = upgrades.get_current_level("SLOW_TOWER_DAMAGE_LINK_SHARE_SOURCES") > 0;
-    slow_damage_bonus_ = upgrades.get_value("SLOW_DAMAGE_BONUS");
+    const UpgradeValues& upgrades = upgrade_values();
+    share_sources_ = upgrades.get_current_level(UpgradeId::SLOW_TOWER_DAMAGE_LINK_SHARE_SOURCES) > 0;
+    slow_damage_bonus_ = upgrades.get_value(UpgradeId::SLOW_DAMAGE_BONUS);
 
     if (HealthComponent* health = connected_health_component.get()) {
         after_hook_ = health->register_callback(CE::AFTER_APPLY_DAMAGE, this, [this](DamageEntity& h) { return linked_damage_hook(h); });
@@ -65,7 +65,7 @@ void SlowStatus::set_stunned(bool stunned) {
 void SlowStatus::on_slow_applied(const std::shared_ptr<StatusEntity>& s) {
     if (is_removed()) return;
     if (!is_stunned && check_is_stunned()) set_stunned(true);
-    const double chance = UpgradeValues::current().get_value("SLOW_VULNERABLE");
+    const double chance = upgrade_values().get_value(UpgradeId::SLOW_VULNERABLE);
     if (chance > 0.0 && static_cast<double>(LevelInterface::rng_of(target_node()).randf()) < chance) {
         if (last_vulnerable_) Status::remove_status(last_vulnerable_);
         last_vulnerable_ = StatusEntity::create({.status_type = ST::ENEMY_VULNERABLE,
@@ -92,9 +92,9 @@ bool SlowStatus::status_hook(const std::shared_ptr<StatusEntity>& s) {
 
 bool SlowStatus::damage_bonus_hook(DamageEntity& hit) {
     if (is_stunned) {
-        const UpgradeValues& upgrades = UpgradeValues::current();
-        hit.damage *= 1.0 + upgrades.get_value("LIGHTNING_TOWER_STUN_INCREASE_DAMAGE") +
-                      upgrades.get_value("LIGHTNING_TOWER_STUN_INCREASE_DAMAGE_EXTRA");
+        const UpgradeValues& upgrades = upgrade_values();
+        hit.damage *= 1.0 + upgrades.get_value(UpgradeId::LIGHTNING_TOWER_STUN_INCREASE_DAMAGE) +
+                      upgrades.get_value(UpgradeId::LIGHTNING_TOWER_STUN_INCREASE_DAMAGE_EXTRA);
     }
     hit.damage *= 1.0 + slow_damage_bonus_;
     return true;
@@ -102,8 +102,8 @@ bool SlowStatus::damage_bonus_hook(DamageEntity& hit) {
 
 bool SlowStatus::linked_damage_hook(DamageEntity& hit) {
     if (hit.damage_type != Damage::DamageType::DIRECT) return true;
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    const double chance = upgrades.get_value("SLOW_TOWER_DAMAGE_LINK");
+    const UpgradeValues& upgrades = upgrade_values();
+    const double chance = upgrades.get_value(UpgradeId::SLOW_TOWER_DAMAGE_LINK);
     if (chance <= 0.0 || static_cast<double>(LevelInterface::rng_of(target_node()).randf()) >= chance) return true;
 
     StatusComponent* own_status = connected_status_component.get();
@@ -112,32 +112,35 @@ bool SlowStatus::linked_damage_hook(DamageEntity& hit) {
     if (!share_sources_ && own_status)
         for (const auto& s : own_status->get_statuses_of_type(ST::ENEMY_SLOW)) sources.push_back(s->source.id());
 
-    const double multiplier = upgrades.get_data_value("SLOW_TOWER_DAMAGE_LINK", "damage", 0.15) +
-                              upgrades.get_value("SLOW_TOWER_DAMAGE_LINK_INCREASE");
-    const int full_after = static_cast<int>(upgrades.get_data_value("SLOW_TOWER_DAMAGE_LINK", "reduced_effectiveness_after", 10));
-    const double reduction = upgrades.get_data_value("SLOW_TOWER_DAMAGE_LINK", "damage_reduction_multiplier", 0.65);
+    const double multiplier = upgrades.get_data_value(UpgradeId::SLOW_TOWER_DAMAGE_LINK, "damage", 0.15) +
+                              upgrades.get_value(UpgradeId::SLOW_TOWER_DAMAGE_LINK_INCREASE);
+    const int full_after =
+        static_cast<int>(upgrades.get_data_value(UpgradeId::SLOW_TOWER_DAMAGE_LINK, "reduced_effectiveness_after", 10));
+    const double reduction = upgrades.get_data_value(UpgradeId::SLOW_TOWER_DAMAGE_LINK, "damage_reduction_multiplier", 0.65);
     const double base = hit.damage - hit.overkill_amount;
 
     engine::SceneTree* tree = get_tree();
     if (!tree) return true;
-    std::vector<engine::Handle<Enemy>> linked;
+    std::vector<engine::Handle<engine::Node2D>> linked;
     for (engine::Node* node : tree->get_nodes_in_group("enemies")) {
-        auto* enemy = dynamic_cast<Enemy*>(node);
-        if (!enemy || enemy == self_target || !enemy->status_component) continue;
-        if (!enemy->status_component->has_status(ST::ENEMY_SLOW)) continue;
-        if (!Enemies::is_main_boss_part(*enemy)) continue;
+        auto* body = engine::object_cast<engine::Node2D>(node);
+        auto* holder = dynamic_cast<StatusHolder*>(node);
+        if (!body || !holder || node == self_target) continue;
+        StatusComponent* status = holder->get_status_component();
+        if (!status || !status->has_status(ST::ENEMY_SLOW)) continue;
+        if (!holder->is_main_part()) continue;
         if (!share_sources_) {
             bool shares = false;
-            for (const auto& s : enemy->status_component->get_statuses_of_type(ST::ENEMY_SLOW))
+            for (const auto& s : status->get_statuses_of_type(ST::ENEMY_SLOW))
                 if (std::find(sources.begin(), sources.end(), s->source.id()) != sources.end()) shares = true;
             if (!shares) continue;
         }
-        linked.push_back(enemy);
+        linked.push_back(body);
     }
     int count = 0;
     double efficiency = 1.0;
     for (const auto& handle : linked) {
-        Enemy* enemy = handle.get();
+        engine::Node2D* enemy = handle.get();
         if (!enemy) continue;
         ++count;
         if (count > full_after) efficiency *= reduction;

@@ -7,7 +7,7 @@
 #include "engine/render/canvas.h"
 #include "gameplay/damage/damage_entity.h"
 #include "ui/project_colors.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
 #include "gameplay/status/status_entity.h"
 
 ENGINE_REGISTER_CLASS(VulnerableStatus)
@@ -41,11 +41,11 @@ void VulnerableStatus::setup() {
 }
 
 double VulnerableStatus::get_damage_multiplier() const {
-    const UpgradeValues& upgrades = UpgradeValues::current();
-    double multiplier = BASE_DAMAGE_MULTIPLIER + upgrades.get_value("VULNERABLE_DAMAGE_MULTIPLIER");
+    const UpgradeValues& upgrades = upgrade_values();
+    double multiplier = BASE_DAMAGE_MULTIPLIER + upgrades.get_value(UpgradeId::VULNERABLE_DAMAGE_MULTIPLIER);
     const HealthComponent* health = connected_health_component.get();
     if (health && health->get_health_percentage() == 1.0)
-        multiplier += upgrades.get_value("INCREASED_VULNERABLE_DAMAGE_UNDAMAGED_ENEMIES");
+        multiplier += upgrades.get_value(UpgradeId::INCREASED_VULNERABLE_DAMAGE_UNDAMAGED_ENEMIES);
     return multiplier;
 }
 

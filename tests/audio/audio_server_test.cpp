@@ -338,3 +338,16 @@ TEST_F(ServerFixture, ClipsOfTheSameFormStayInStep) {
     server.update(0.1);
     EXPECT_NEAR(mix_last(1).first, 0.05f, 0.01f);
 }
+
+TEST_F(ServerFixture, MusicStartsAtTheVolumeSetBeforePlaying) {
+    // As the music player starts: volume -60 dB, play, then a fade in.
+    server.add_music_clip("Light", server.add_sample("light", flat_sample(2.0, 0.5f)));
+    server.set_music_volume_db(-60.0f);
+    server.play_music();
+    server.fade_music_volume_db(-20.0f, 2.0f);
+    std::vector<float> out(512 * 2);
+    server.mix(out.data(), 512);
+    float peak = 0.0f;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    EXPECT_LT(peak, 0.5f * db_to_gain(-55.0f)); // never louder than the faded-in level
+}

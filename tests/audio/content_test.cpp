@@ -1,11 +1,13 @@
 // Every sound id and music clip of the game has a recipe in content/audio
 // that renders to a sensible, non-silent, non-clipping sound.
 
+#include "engine/audio/biquad_filter.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace engine;
@@ -36,6 +38,27 @@ struct ContentBank : ::testing::Test {
         bank = nullptr;
     }
 };
+// Mean of both channels over the whole sound: a lasting offset a speaker
+// only pushes against (and that clicks where the sound starts and stops).
+double mean_of(const AudioSample& s) {
+    double sum = 0.0;
+    for (float v : s.data) sum += v;
+    return s.data.empty() ? 0.0 : sum / double(s.data.size());
+}
+
+// Share of the sound's level above `hz` (rms after two high-pass stages over rms).
+float share_above(const AudioSample& s, float hz) {
+    std::vector<float> hp(s.data);
+    for (int stage = 0; stage < 2; ++stage)
+        BiquadFilter(FilterKind::HIGH_PASS, hz, 0.707f, s.sample_rate).process(hp.data(), int(hp.size() / 2));
+    double all = 0.0, high = 0.0;
+    for (std::size_t i = 0; i < hp.size(); ++i) {
+        all += double(s.data[i]) * s.data[i];
+        high += double(hp[i]) * hp[i];
+    }
+    return all > 0.0 ? float(std::sqrt(high / all)) : 0.0f;
+}
+
 SoundBank* ContentBank::bank = nullptr;
 std::vector<std::string> ContentBank::warnings;
 
@@ -80,6 +103,21 @@ TEST_F(ContentBank, EveryClipIsAPleasantLengthLoop) {
     ASSERT_GT(credits->loop_start, 0u);
     EXPECT_EQ(body->loop_start, 0u);
     EXPECT_EQ(body->frame_count(), credits->frame_count() - credits->loop_start);
+}
+
+TEST_F(ContentBank, NoSoundOrClipCarriesAnOffset) {
+    for (const char* id : SOUND_IDS) EXPECT_LT(std::fabs(mean_of(*bank->sound(id))), 0.002) << id;
+    for (const char* clip : CLIPS) EXPECT_LT(std::fabs(mean_of(*bank->music(clip))), 0.002) << clip;
+}
+
+TEST_F(ContentBank, MusicIsHeardOnSmallSpeakers) {
+    // Laptop speakers give little below a few hundred Hz: a clip needs a
+    // real part of its level above 2 kHz to be heard on them at all.
+    for (const char* clip : CLIPS) {
+        float share = share_above(*bank->music(clip), 2000.0f);
+        RecordProperty(clip, std::to_string(share));
+        EXPECT_GT(share, 0.1f) << clip;
+    }
 }
 
 TEST_F(ContentBank, LoopSeamsDoNotJump) {

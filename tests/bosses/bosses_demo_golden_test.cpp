@@ -14,7 +14,6 @@
 #include "entities/enemy/centipede_boss.h"
 #include "entities/enemy/slime_boss.h"
 #include "entities/enemy/twin_boss.h"
-#include "gameplay/damage/upgrade_values.h"
 #include "support/golden_image.h"
 #include "support/golden_window.h"
 #include "sandbox/bosses_demo.h"
@@ -31,7 +30,6 @@ struct DemoRun {
     std::unique_ptr<SceneTree> tree = std::make_unique<SceneTree>();
     BossesDemo* demo = nullptr;
     DemoRun() {
-        UpgradeValues::install(nullptr);
         demo = static_cast<BossesDemo*>(tree->get_root()->add_child(std::make_unique<BossesDemo>()));
         tree->run_ticks(DEMO_TICKS);
     }

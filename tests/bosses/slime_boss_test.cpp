@@ -133,7 +133,7 @@ TEST_F(SlimeBossTest, TheSecondChildTakesAForkThatPassesCloseElseTheParentsPath)
 }
 
 TEST_F(SlimeBossTest, PartialGemsComeOnlyFromHitsOnTheFirstSlime) {
-    upgrades->set("BOSS_DEFEAT_PARTIAL_TOKEN", 1);
+    upgrades->set(UpgradeId::BOSS_DEFEAT_PARTIAL_TOKEN, 1);
     spawn_slime();
     hit(first, 150);  // pool 1050: 0.875, crossing 0.9
     ASSERT_EQ(level->gem_drops.size(), 1u);

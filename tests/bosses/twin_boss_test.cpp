@@ -93,7 +93,7 @@ TEST_F(TwinBossTest, KillingOneHalfEnragesTheOtherAndEachHalfIsADefeat) {
 }
 
 TEST_F(TwinBossTest, PartialGemsFollowThePoolButOnlyHitsOnTheTopHalfPay) {
-    upgrades->set("BOSS_DEFEAT_PARTIAL_TOKEN", 1);
+    upgrades->set(UpgradeId::BOSS_DEFEAT_PARTIAL_TOKEN, 1);
     spawn_twins();
     hit(bottom, 250);  // pool 750: 0.75, but the bottom half never pays
     EXPECT_TRUE(level->gem_drops.empty());

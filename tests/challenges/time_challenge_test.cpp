@@ -107,7 +107,7 @@ TEST_F(TimeChallengeTest, PauseStopsTheClock) {
     EXPECT_EQ(t->get_formatted_time_elapsed(), "11 / 35s");
     // A faster game runs more steps per second of real time, never longer steps.
     tree.set_time_scale(5.0);
-    EXPECT_EQ(tree.advance(0.1, 100), 30);
+    EXPECT_EQ(tree.advance(0.1), 30);
     EXPECT_EQ(t->get_ticks_elapsed(), 690);
 }
 

@@ -63,22 +63,3 @@ TEST_F(CombatTest, CachedCirclesShareKeysForThreeFrames) {
     for (int i = 0; i < 65; ++i) cc.cached_circle({float(1000 + i), 0}, 10, {"Enemy"});
     EXPECT_EQ(cc.cached_entry_count(), CollisionCheck::CIRCLE_CACHE_MAX_ENTRIES);
 }
-
-TEST_F(CombatTest, ClosestLivingEnemy) {
-    Enemy* dead = standing_grunt();
-    Enemy* alive = standing_grunt();
-    Enemy* excluded = standing_grunt();
-    auto place = [this](Enemy* e, Vec2 at) {
-        e->set_global_position(at);
-        shapes().set_position(e->get_area(), at);
-    };
-    place(dead, {5, 0});
-    place(alive, {40, 0});
-    place(excluded, {20, 0});
-    dead->is_dead = true;
-    engine::ObjectId skip[] = {excluded->get_instance_id()};
-    EXPECT_EQ(shapes().find_closest_enemy({0, 0}, 100, skip), alive);
-    EXPECT_EQ(shapes().find_closest_enemy({0, 0}, 100), excluded);
-    alive->is_dead = true;
-    EXPECT_EQ(shapes().find_closest_enemy({0, 0}, 100, skip), nullptr);
-}

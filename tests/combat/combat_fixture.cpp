@@ -17,13 +17,15 @@ bool TestLevel::is_marked_enemy(const Enemy& enemy) const { return enemy.get_ins
 void CombatTest::SetUp() {
     spawn_point_ = nullptr;
     watcher_ = std::make_unique<engine::Node>();
-    UpgradeValues::install(upgrades);
     tree = std::make_unique<engine::SceneTree>();
+    context = std::make_unique<test_support::UpgradeContext>(*tree);
+    upgrades = &context->table();
     level = static_cast<TestLevel*>(tree->get_root()->add_child(std::make_unique<TestLevel>()));
 }
 
 void CombatTest::TearDown() {
     watcher_.reset();
+    context.reset();
     test_support::end_level(tree);
 }
 

@@ -15,7 +15,6 @@
 #include "gameplay/damage/damage_dealer.h"
 #include "gameplay/damage/damageable.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/damage/upgrade_table.h"
 #include "entities/enemy/enemy.h"
 #include "utilities/collision_check.h"
 #include <functional>
@@ -24,6 +23,7 @@
 #include "gameplay/level/level_world.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
 #include "support/test_spawn_point.h"
+#include "support/upgrade_context.h"
 
 using TestSpawnPoint = test_support::TestSpawnPoint;
 
@@ -108,19 +108,19 @@ private:
     engine::Handle<LevelWorld> world_;
 };
 
-/// A tree with a test level; upgrades reset to none bought.
+/// A tree with an active test level and a context of its own where nothing is bought.
 class CombatTest : public ::testing::Test {
 protected:
     std::unique_ptr<engine::SceneTree> tree;
+    std::unique_ptr<test_support::UpgradeContext> context;
     TestLevel* level = nullptr;
-    std::shared_ptr<UpgradeTable> upgrades = std::make_shared<UpgradeTable>();
+    /// The context's upgrade source; edits are read at once.
+    UpgradeTable* upgrades = nullptr;
 
     void SetUp() override;
     void TearDown() override;
     /// The level's shape-query world.
     CollisionCheck& shapes() { return level->world().collision(); }
-    /// Installs the (edited) upgrade table.
-    void apply_upgrades() { UpgradeValues::install(upgrades); }
     template <class T, class... A>
     T* add(A&&... args) {
         return level->make_child<T>(std::forward<A>(args)...);

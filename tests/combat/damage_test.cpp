@@ -89,9 +89,8 @@ TEST_F(CombatTest, CritLevels) {
     };
     for (Case c : {Case{1.0, 0, false, 1}, Case{1.0, 1, false, 2}, Case{1.0, 1, true, 3}, Case{1.0, 0, true, 2},
                    Case{0.0, 1, true, 0}}) {
-        upgrades = std::make_shared<UpgradeTable>();
-        if (c.multicrit) upgrades->set("ARROW_TOWER_MULTICRIT", 1.0);
-        apply_upgrades();
+        *upgrades = UpgradeTable();
+        if (c.multicrit) upgrades->set(UpgradeId::ARROW_TOWER_MULTICRIT, 1.0);
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(Damage::roll_crit_level(c.chance, c.additional), c.expected) << c.chance << " " << c.additional;
     }
@@ -105,10 +104,9 @@ TEST_F(CombatTest, CritDamageMultipliers) {
     };
     for (Case c : {Case{0, 0.0, 100}, Case{1, 0.0, 150}, Case{2, 0.0, 250}, Case{3, 0.0, 350}, Case{1, 0.3, 180},
                    Case{0, 0.3, 100}}) {
-        upgrades = std::make_shared<UpgradeTable>();
-        upgrades->set("ARROW_TOWER_CRIT_DAMAGE", c.crit_damage_upgrades * 2 / 3);
-        upgrades->set("ARROW_TOWER_CRIT_DAMAGE_2", c.crit_damage_upgrades / 3);
-        apply_upgrades();
+        *upgrades = UpgradeTable();
+        upgrades->set(UpgradeId::ARROW_TOWER_CRIT_DAMAGE, c.crit_damage_upgrades * 2 / 3);
+        upgrades->set(UpgradeId::ARROW_TOWER_CRIT_DAMAGE_2, c.crit_damage_upgrades / 3);
         EXPECT_NEAR(Damage::calculate_crit_damage(100, c.level), c.expected, 1e-9) << c.level;
     }
 }

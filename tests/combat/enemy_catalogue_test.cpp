@@ -49,7 +49,9 @@ TEST(EnemyCatalogue, EveryKindsRow) {
         EXPECT_FALSE(Enemies::get_icon(c.type).empty());
         EXPECT_EQ(Enemies::type_from_name(Enemies::type_name(c.type)), c.type);
         for (int i = 0; i < 20; ++i) EXPECT_LE(std::abs(Enemies::get_path_offset(c.type)), float(c.max_offset));
-        if (c.max_offset == 0) EXPECT_EQ(Enemies::get_path_offset(c.type), 0.0f);
+        if (c.max_offset == 0) {
+            EXPECT_EQ(Enemies::get_path_offset(c.type), 0.0f);
+        }
         auto enemy = Enemies::instantiate(c.type);
         ASSERT_NE(enemy, nullptr);
     }
@@ -73,17 +75,18 @@ TEST(EnemyCatalogue, NamesAndBadLookups) {
 
 TEST_F(CombatTest, GemDropsAndMainBossParts) {
     EXPECT_EQ(Enemies::get_gem_drops(T::GRUNT), 2);
-    upgrades->set("GEM_DROPS", 1.0);
-    apply_upgrades();
+    upgrades->set(UpgradeId::GEM_DROPS, 1.0);
     EXPECT_EQ(Enemies::get_gem_drops(T::GRUNT), 3);
     EXPECT_EQ(Enemies::get_gem_drops(T::GRUNT, false), 2);
 
     Enemy* grunt = standing_grunt();
     EXPECT_TRUE(Enemies::is_main_boss_part(*grunt));
+    // The context registers the real kind, which sets its type only when it enters a tree.
     auto head = Enemies::instantiate(T::CENTIPEDE_BOSS);
+    auto body = Enemies::instantiate(T::CENTIPEDE_BOSS);
+    head->type = body->type = T::CENTIPEDE_BOSS;
     head->main_boss_id = head->get_instance_id();
     EXPECT_TRUE(Enemies::is_main_boss_part(*head));
-    auto body = Enemies::instantiate(T::CENTIPEDE_BOSS);
     body->main_boss_id = head->get_instance_id();
     EXPECT_FALSE(Enemies::is_main_boss_part(*body));
 }

@@ -172,7 +172,9 @@ TEST_F(CombatTest, HealthFromWaveMultipliers) {
         EXPECT_EQ(e->max_health, c.expected);
         EXPECT_DOUBLE_EQ(e->health_component->get_health(), c.expected);
         EXPECT_DOUBLE_EQ(e->health_component->max_health, c.expected);
-        if (c.endless && e->is_boss()) EXPECT_EQ(e->core_damage, Enemy::ENDLESS_BOSS_CORE_DAMAGE);
+        if (c.endless && e->is_boss()) {
+            EXPECT_EQ(e->core_damage, Enemy::ENDLESS_BOSS_CORE_DAMAGE);
+        }
     }
     EXPECT_EQ(level->boss_bar_calls, 2);  // bosses outside endless
 }
@@ -226,8 +228,7 @@ TEST_F(CombatTest, DeathAndItsDelayedSignals) {
 }
 
 TEST_F(CombatTest, ExplosiveChanceRisesUntilOneExplodes) {
-    upgrades->set("EXPLOSIVE_GRUNTS", 1.0).set("EXPLOSIVE_GRUNTS_CHANCE", 0.05);
-    apply_upgrades();
+    upgrades->set(UpgradeId::EXPLOSIVE_GRUNTS, 1.0).set(UpgradeId::EXPLOSIVE_GRUNTS_CHANCE, 0.05);
     double expected = 0.125;
     int explosive = 0;
     for (int i = 0; i < 40; ++i) {
@@ -250,8 +251,7 @@ TEST_F(CombatTest, ExplosiveChanceRisesUntilOneExplodes) {
 }
 
 TEST_F(CombatTest, ExplosiveEnemyBlastsOnDeath) {
-    upgrades->set("EXPLOSIVE_GRUNTS", 1.0).set_data("EXPLOSIVE_GRUNTS", "damage", 0.5);
-    apply_upgrades();
+    upgrades->set(UpgradeId::EXPLOSIVE_GRUNTS, 1.0).set_data(UpgradeId::EXPLOSIVE_GRUNTS, "damage", 0.5);
     Enemy* bomb = standing_grunt(50);
     bomb->is_explosive = true;
     Enemy* neighbour = standing_grunt(1000);
@@ -263,8 +263,7 @@ TEST_F(CombatTest, ExplosiveEnemyBlastsOnDeath) {
 }
 
 TEST_F(CombatTest, BossDropsGemsOnlyInSlices) {
-    upgrades->set("BOSS_DEFEAT_PARTIAL_TOKEN", 0.0, 1).set("BOSS_DAMAGE_TAKEN_BASIC_TOKEN_INCREASE", 0.4);
-    apply_upgrades();
+    upgrades->set(UpgradeId::BOSS_DEFEAT_PARTIAL_TOKEN, 0.0, 1).set(UpgradeId::BOSS_DAMAGE_TAKEN_BASIC_TOKEN_INCREASE, 0.4);
     Enemy* boss = spawn(T::GRUNT_BOSS, [](Enemy& e) { e.active = false; });
     ASSERT_EQ(boss->coin_drop_thresholds.size(), 10u);
     EXPECT_DOUBLE_EQ(boss->coin_drop_thresholds.front(), 0.9);
@@ -288,8 +287,7 @@ TEST_F(CombatTest, KillingHitKnocksBackShortOfAWall) {
 }
 
 TEST_F(CombatTest, ElitesMayExplodeOnDirectHitsWithDamage) {
-    upgrades->set("EXPLOSIVE_ELITES", 1.0);
-    apply_upgrades();
+    upgrades->set(UpgradeId::EXPLOSIVE_ELITES, 1.0);
     Enemy* elite = spawn(T::GRUNT_ELITE, [](Enemy& e) { e.active = false; });
     Enemy* neighbour = standing_grunt(1000);
     Status::apply_status(StatusEntity::create({.status_type = ST::ENEMY_SHIELDED, .target = elite}));
@@ -303,9 +301,8 @@ TEST_F(CombatTest, ElitesMayExplodeOnDirectHitsWithDamage) {
 }
 
 TEST_F(CombatTest, EnemyDamageBonuses) {
-    upgrades->set("CORE_LOST_HEALTH_INCREASE_DAMAGE", 0.01).set("ECONOMY_DAMAGE_INCREASE_BY_COINS", 0.01);
-    upgrades->set("STATUS_EFFECT_COUNT_INCREASE_DAMAGE", 0.1);
-    apply_upgrades();
+    upgrades->set(UpgradeId::CORE_LOST_HEALTH_INCREASE_DAMAGE, 0.01).set(UpgradeId::ECONOMY_DAMAGE_INCREASE_BY_COINS, 0.01);
+    upgrades->set(UpgradeId::STATUS_EFFECT_COUNT_INCREASE_DAMAGE, 0.1);
     level->core_bonus = 1.5;
     level->gems = 100;  // 1.0 wanted, capped at 0.3
     Enemy* e = standing_grunt(100000);

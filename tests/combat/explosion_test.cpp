@@ -59,9 +59,8 @@ TEST_F(ExplosionTest, RangeUpgradeScalesTheRadiusButNotAGivenVisual) {
         int expected_visual;
     };
     for (Case c : {Case{0, 100, 100, {}, 100}, Case{1, 100, 110, {}, 110}, Case{3, 25, 32, 75, 75}}) {
-        upgrades = std::make_shared<UpgradeTable>();
-        if (c.level) upgrades->set("EXPLOSION_RANGE_INCREASE", 0.1 * c.level, c.level);
-        apply_upgrades();
+        *upgrades = UpgradeTable();
+        if (c.level) upgrades->set(UpgradeId::EXPLOSION_RANGE_INCREASE, 0.1 * c.level, c.level);
         ExplosionEntity e({.base_radius = c.radius, .visual_radius = c.visual});
         EXPECT_EQ(e.base_radius, c.expected_radius);
         EXPECT_EQ(e.visual_radius, c.expected_visual);
@@ -69,8 +68,7 @@ TEST_F(ExplosionTest, RangeUpgradeScalesTheRadiusButNotAGivenVisual) {
 }
 
 TEST_F(ExplosionTest, DamageUpgradesExclusionsAndTheLimit) {
-    upgrades->set("EXPLOSIVE_DAMAGE", 0.2).set("EXPLOSIVE_DAMAGE_2", 0.4);
-    apply_upgrades();
+    upgrades->set(UpgradeId::EXPLOSIVE_DAMAGE, 0.2).set(UpgradeId::EXPLOSIVE_DAMAGE_2, 0.4);
     Enemy* boss_part = grunt_at({0, 5});
     std::vector<Enemy*> crowd;
     for (int i = 0; i < 40; ++i) crowd.push_back(grunt_at({float(i % 8), float(i / 8)}));
@@ -90,8 +88,7 @@ TEST_F(ExplosionTest, TowersChargeOnceEveryQuarterSecond) {
     tower->place({20, 0});
     Explosion::explode_at(level->world(), {0, 0}, ExplosionEntity());
     EXPECT_TRUE(tower->charges.empty());  // not bought
-    upgrades->set("EXPLOSION_TOWER_CHARGE", 0.3, 2).set("EXPLOSION_TOWER_CHARGE_EXTRA", 0.15);
-    apply_upgrades();
+    upgrades->set(UpgradeId::EXPLOSION_TOWER_CHARGE, 0.3, 2).set(UpgradeId::EXPLOSION_TOWER_CHARGE_EXTRA, 0.15);
     ticks(1);
     Explosion::explode_at(level->world(), {0, 0}, ExplosionEntity());
     ticks(6);  // 100 ms
@@ -114,9 +111,8 @@ TEST_F(ExplosionTest, FireballsFlyBothWaysAndNeverFromFireballBlasts) {
     });
     int pools = 0;
     level->world().set_slow_zone_maker([&](Vec2) { ++pools; });
-    upgrades->set("EXPLOSION_FIREBALL", 1.0).set("EXPLOSION_FIREBALL_DOUBLE_CHANCE", 1.0);
-    upgrades->set("EXPLOSION_CHANCE_TO_CREATE_POOL", 1.0);
-    apply_upgrades();
+    upgrades->set(UpgradeId::EXPLOSION_FIREBALL, 1.0).set(UpgradeId::EXPLOSION_FIREBALL_DOUBLE_CHANCE, 1.0);
+    upgrades->set(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL, 1.0);
     Explosion::explode_at(level->world(), {50, 50}, ExplosionEntity({.base_damage = 200.0, .fireball_direction = Vec2(0, 1)}));
     ASSERT_EQ(thrown.size(), 2u);
     EXPECT_EQ(thrown[0].second, Vec2(50, 550));
@@ -162,8 +158,7 @@ TEST_F(ExplosionTest, ASeedReplaysTheSameFight) {
     auto fight = [&](uint64_t seed) {
         TearDown();
         SetUp();
-        upgrades->set("EXPLOSIVE_ELITES", 0.5).set("EXPLOSIVE_GRUNTS", 1.0).set("SLOW_TOWER_DAMAGE_LINK", 0.5);
-        apply_upgrades();
+        upgrades->set(UpgradeId::EXPLOSIVE_ELITES, 0.5).set(UpgradeId::EXPLOSIVE_GRUNTS, 1.0).set(UpgradeId::SLOW_TOWER_DAMAGE_LINK, 0.5);
         level->get_rng().seed(seed);
         std::vector<engine::Handle<Enemy>> enemies;
         for (int i = 0; i < 12; ++i) {

@@ -87,9 +87,8 @@ TEST_F(CombatTest, APreviewBesideTheRunningLevelSharesNothingWithIt) {
 }
 
 TEST_F(CombatTest, ALevelMadeAgainStartsFromNothing) {
-    upgrades->set("EXPLOSIVE_GRUNTS", 1.0).set("EXPLOSIVE_GRUNTS_CHANCE", 0.05);
-    upgrades->set("EXPLOSION_TOWER_CHARGE", 0.3, 1);
-    apply_upgrades();
+    upgrades->set(UpgradeId::EXPLOSIVE_GRUNTS, 1.0).set(UpgradeId::EXPLOSIVE_GRUNTS_CHANCE, 0.05);
+    upgrades->set(UpgradeId::EXPLOSION_TOWER_CHARGE, 0.3, 1);
     auto* tower = add<TestTower>();
     tower->place({20, 0});
     for (int i = 0; i < 3; ++i) standing_grunt();

@@ -153,10 +153,9 @@ TEST_F(CombatTest, VulnerableMultipliesOnceWithAnUndamagedBonus) {
         double upgrade, undamaged_bonus, first, second;
     };
     for (Case c : {Case{0, 0, 125, 125}, Case{0.1, 0, 135, 135}, Case{0, 0.5, 175, 125}}) {
-        upgrades = std::make_shared<UpgradeTable>();
-        if (c.upgrade) upgrades->set("VULNERABLE_DAMAGE_MULTIPLIER", c.upgrade);
-        if (c.undamaged_bonus) upgrades->set("INCREASED_VULNERABLE_DAMAGE_UNDAMAGED_ENEMIES", c.undamaged_bonus);
-        apply_upgrades();
+        *upgrades = UpgradeTable();
+        if (c.upgrade) upgrades->set(UpgradeId::VULNERABLE_DAMAGE_MULTIPLIER, c.upgrade);
+        if (c.undamaged_bonus) upgrades->set(UpgradeId::INCREASED_VULNERABLE_DAMAGE_UNDAMAGED_ENEMIES, c.undamaged_bonus);
         Enemy* e = standing_grunt(10000);
         Status::apply_status(record(e, ST::ENEMY_VULNERABLE));
         Status::apply_status(record(e, ST::ENEMY_VULNERABLE));
@@ -235,10 +234,9 @@ TEST_F(CombatTest, ShieldZeroesHitsExceptPiercingArrowsAndPoison) {
     for (Case c : {Case{true, 0.2, false, Damage::DamageType::DIRECT, 20}, Case{false, 0.2, false, Damage::DamageType::DIRECT, 0},
                    Case{true, 0.0, false, Damage::DamageType::DIRECT, 0}, Case{false, 0, false, Damage::DamageType::POISON, 0},
                    Case{false, 0, true, Damage::DamageType::POISON, 100}}) {
-        upgrades = std::make_shared<UpgradeTable>();
-        if (c.pierce) upgrades->set("ARROW_TOWER_PIERCE_SHIELD", c.pierce);
-        if (c.poison_upgrade) upgrades->set("ARROW_TOWER_POISON_ON_SHIELDS", 0.0, 1);
-        apply_upgrades();
+        *upgrades = UpgradeTable();
+        if (c.pierce) upgrades->set(UpgradeId::ARROW_TOWER_PIERCE_SHIELD, c.pierce);
+        if (c.poison_upgrade) upgrades->set(UpgradeId::ARROW_TOWER_POISON_ON_SHIELDS, 0.0, 1);
         Enemy* e = standing_grunt(1000);
         auto* tower = add<TestTower>();
         tower->arrow = c.arrow;
@@ -307,9 +305,8 @@ TEST_F(CombatTest, StunFollowsTheHighestSlow) {
 }
 
 TEST_F(CombatTest, StunnedAndSlowedEnemiesTakeMore) {
-    upgrades->set("LIGHTNING_TOWER_STUN_INCREASE_DAMAGE", 0.3).set("LIGHTNING_TOWER_STUN_INCREASE_DAMAGE_EXTRA", 0.5);
-    upgrades->set("SLOW_DAMAGE_BONUS", 0.1);
-    apply_upgrades();
+    upgrades->set(UpgradeId::LIGHTNING_TOWER_STUN_INCREASE_DAMAGE, 0.3).set(UpgradeId::LIGHTNING_TOWER_STUN_INCREASE_DAMAGE_EXTRA, 0.5);
+    upgrades->set(UpgradeId::SLOW_DAMAGE_BONUS, 0.1);
     Enemy* e = standing_grunt(10000);
     Status::apply_status(record(e, ST::ENEMY_SLOW, 0, 0.5));
     EXPECT_NEAR(hit(e, 100), 110, 1e-9);
@@ -318,8 +315,7 @@ TEST_F(CombatTest, StunnedAndSlowedEnemiesTakeMore) {
 }
 
 TEST_F(CombatTest, LinkedDamageSharesTheAppliedPart) {
-    upgrades->set("SLOW_TOWER_DAMAGE_LINK", 1.0);
-    apply_upgrades();
+    upgrades->set(UpgradeId::SLOW_TOWER_DAMAGE_LINK, 1.0);
     auto* tower = add<TestTower>();
     auto* other_tower = add<TestTower>();
     Enemy* struck = standing_grunt(20);
@@ -338,8 +334,7 @@ TEST_F(CombatTest, LinkedDamageSharesTheAppliedPart) {
 }
 
 TEST_F(CombatTest, LinkedDamageFromAShieldedHitAndSharedSources) {
-    upgrades->set("SLOW_TOWER_DAMAGE_LINK", 1.0).set("SLOW_TOWER_DAMAGE_LINK_SHARE_SOURCES", 0.0, 1);
-    apply_upgrades();
+    upgrades->set(UpgradeId::SLOW_TOWER_DAMAGE_LINK, 1.0).set(UpgradeId::SLOW_TOWER_DAMAGE_LINK_SHARE_SOURCES, 0.0, 1);
     auto* a = add<TestTower>();
     auto* b = add<TestTower>();
     a->arrow = false;
@@ -353,8 +348,7 @@ TEST_F(CombatTest, LinkedDamageFromAShieldedHitAndSharedSources) {
 }
 
 TEST_F(CombatTest, LinkedDamageFadesPastTenAndStopsAtTwenty) {
-    upgrades->set("SLOW_TOWER_DAMAGE_LINK", 1.0).set("SLOW_TOWER_DAMAGE_LINK_SHARE_SOURCES", 0.0, 1);
-    apply_upgrades();
+    upgrades->set(UpgradeId::SLOW_TOWER_DAMAGE_LINK, 1.0).set(UpgradeId::SLOW_TOWER_DAMAGE_LINK_SHARE_SOURCES, 0.0, 1);
     Enemy* struck = standing_grunt(100000);
     Status::apply_status(record(struck, ST::ENEMY_SLOW, 0, 0.2));
     std::vector<Enemy*> others;
@@ -373,8 +367,7 @@ TEST_F(CombatTest, LinkedDamageFadesPastTenAndStopsAtTwenty) {
 }
 
 TEST_F(CombatTest, SlowMayBringVulnerableAndTakesItAlong) {
-    upgrades->set("SLOW_VULNERABLE", 1.0);
-    apply_upgrades();
+    upgrades->set(UpgradeId::SLOW_VULNERABLE, 1.0);
     Enemy* e = standing_grunt(10000);
     Ref slow = record(e, ST::ENEMY_SLOW, 0, 0.3);
     Status::apply_status(slow);
@@ -404,8 +397,7 @@ TEST_F(CombatTest, SlowAndFastSetTheSpeedTogether) {
 }
 
 TEST_F(CombatTest, FastGrantsOneTokenBonus) {
-    upgrades->set("ACCELERATED_ENEMY_BASIC_TOKEN_BONUS", 0.5);
-    apply_upgrades();
+    upgrades->set(UpgradeId::ACCELERATED_ENEMY_BASIC_TOKEN_BONUS, 0.5);
     Enemy* e = standing_grunt();
     Ref a = record(e, ST::ENEMY_FAST, 0, 0.2), b = record(e, ST::ENEMY_FAST, 0, 0.4);
     Status::apply_status(a);

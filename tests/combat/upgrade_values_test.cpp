@@ -1,43 +1,50 @@
-// Combat reads its upgrades by name: every name it uses must be a catalogue
-// upgrade, and every data default it falls back on must match the catalogue.
+// Combat's upgrade reads: the upgrades it reads are catalogue rows, the data
+// defaults it falls back on match the catalogue, and the reads follow the
+// current context's source.
 
 #include <gtest/gtest.h>
 
-#include "gameplay/damage/upgrade_catalogue_values.h"
+#include "engine/scene/scene_tree.h"
+#include "support/upgrade_context.h"
+#include "utilities/services.h"
 #include "utilities/upgrade_catalogue_loader.h"
+#include "utilities/upgrade_catalogue_values.h"
 #include "utilities/upgrades.h"
 
 namespace {
-const char* const NAMES[] = {
-    "ACCELERATED_ENEMY_BASIC_TOKEN_BONUS", "ARROW_TOWER_CRIT_DAMAGE", "ARROW_TOWER_CRIT_DAMAGE_2", "ARROW_TOWER_MULTICRIT",
-    "ARROW_TOWER_PIERCE_SHIELD", "ARROW_TOWER_POISON_ON_SHIELDS", "BOSS_DAMAGE_TAKEN_BASIC_TOKEN_INCREASE",
-    "BOSS_DEFEAT_PARTIAL_TOKEN", "CORE_LOST_HEALTH_INCREASE_DAMAGE", "ECONOMY_DAMAGE_INCREASE_BY_COINS",
-    "EXPLOSION_CHANCE_TO_CREATE_POOL", "EXPLOSION_FIREBALL", "EXPLOSION_FIREBALL_CHANCE", "EXPLOSION_FIREBALL_DOUBLE_CHANCE",
-    "EXPLOSION_RANGE_INCREASE", "EXPLOSION_TOWER_CHARGE", "EXPLOSION_TOWER_CHARGE_EXTRA", "EXPLOSIVE_BOSSES",
-    "EXPLOSIVE_BOSSES_2", "EXPLOSIVE_DAMAGE", "EXPLOSIVE_DAMAGE_2", "EXPLOSIVE_ELITES", "EXPLOSIVE_ELITES_2",
-    "EXPLOSIVE_GRUNTS", "EXPLOSIVE_GRUNTS_CHANCE", "EXPLOSIVE_RUNNERS_CHANCE", "GEM_DROPS",
-    "INCREASED_VULNERABLE_DAMAGE_UNDAMAGED_ENEMIES", "LIGHTNING_TOWER_STUN_INCREASE_DAMAGE",
-    "LIGHTNING_TOWER_STUN_INCREASE_DAMAGE_EXTRA", "SLOW_DAMAGE_BONUS", "SLOW_TOWER_DAMAGE_LINK",
-    "SLOW_TOWER_DAMAGE_LINK_INCREASE", "SLOW_TOWER_DAMAGE_LINK_SHARE_SOURCES", "SLOW_VULNERABLE", "SLOW_ZONE",
-    "STATUS_EFFECT_COUNT_INCREASE_DAMAGE", "STATUS_EFFECT_COUNT_INCREASE_DAMAGE_EXTRA", "VULNERABLE_DAMAGE_MULTIPLIER",
+using U = UpgradeId;
+const U READ_BY_COMBAT[] = {
+    U::ACCELERATED_ENEMY_BASIC_TOKEN_BONUS, U::ARROW_TOWER_CRIT_DAMAGE, U::ARROW_TOWER_CRIT_DAMAGE_2,
+    U::ARROW_TOWER_MULTICRIT, U::ARROW_TOWER_PIERCE_SHIELD, U::ARROW_TOWER_POISON_ON_SHIELDS,
+    U::BOSS_DAMAGE_TAKEN_BASIC_TOKEN_INCREASE, U::BOSS_DEFEAT_PARTIAL_TOKEN, U::CORE_LOST_HEALTH_INCREASE_DAMAGE,
+    U::ECONOMY_DAMAGE_INCREASE_BY_COINS, U::EXPLOSION_CHANCE_TO_CREATE_POOL, U::EXPLOSION_FIREBALL,
+    U::EXPLOSION_FIREBALL_CHANCE, U::EXPLOSION_FIREBALL_DOUBLE_CHANCE, U::EXPLOSION_RANGE_INCREASE,
+    U::EXPLOSION_TOWER_CHARGE, U::EXPLOSION_TOWER_CHARGE_EXTRA, U::EXPLOSIVE_BOSSES, U::EXPLOSIVE_BOSSES_2,
+    U::EXPLOSIVE_DAMAGE, U::EXPLOSIVE_DAMAGE_2, U::EXPLOSIVE_ELITES, U::EXPLOSIVE_ELITES_2, U::EXPLOSIVE_GRUNTS,
+    U::EXPLOSIVE_GRUNTS_CHANCE, U::EXPLOSIVE_RUNNERS_CHANCE, U::GEM_DROPS,
+    U::INCREASED_VULNERABLE_DAMAGE_UNDAMAGED_ENEMIES, U::LIGHTNING_TOWER_STUN_INCREASE_DAMAGE,
+    U::LIGHTNING_TOWER_STUN_INCREASE_DAMAGE_EXTRA, U::SLOW_DAMAGE_BONUS, U::SLOW_TOWER_DAMAGE_LINK,
+    U::SLOW_TOWER_DAMAGE_LINK_INCREASE, U::SLOW_TOWER_DAMAGE_LINK_SHARE_SOURCES, U::SLOW_VULNERABLE, U::SLOW_ZONE,
+    U::STATUS_EFFECT_COUNT_INCREASE_DAMAGE, U::STATUS_EFFECT_COUNT_INCREASE_DAMAGE_EXTRA,
+    U::VULNERABLE_DAMAGE_MULTIPLIER,
 };
 struct DataDefault {
-    const char* upgrade;
+    U upgrade;
     const char* key;
     double fallback;
 };
 const DataDefault DATA[] = {
-    {"BOSS_DEFEAT_PARTIAL_TOKEN", "drop_coin_per_health", 0.1},
-    {"ECONOMY_DAMAGE_INCREASE_BY_COINS", "max_damage_increase", 0.3},
-    {"EXPLOSION_FIREBALL", "burn_damage", 0.1},
-    {"EXPLOSION_FIREBALL", "explosion_damage", 0.1},
-    {"EXPLOSIVE_BOSSES", "damage", 1.0},
-    {"EXPLOSIVE_ELITES", "damage", 0.5},
-    {"EXPLOSIVE_GRUNTS", "base_chance", 0.2},
-    {"EXPLOSIVE_GRUNTS", "damage", 0.15},
-    {"SLOW_TOWER_DAMAGE_LINK", "damage", 0.15},
-    {"SLOW_TOWER_DAMAGE_LINK", "damage_reduction_multiplier", 0.65},
-    {"SLOW_TOWER_DAMAGE_LINK", "reduced_effectiveness_after", 10},
+    {U::BOSS_DEFEAT_PARTIAL_TOKEN, "drop_coin_per_health", 0.1},
+    {U::ECONOMY_DAMAGE_INCREASE_BY_COINS, "max_damage_increase", 0.3},
+    {U::EXPLOSION_FIREBALL, "burn_damage", 0.1},
+    {U::EXPLOSION_FIREBALL, "explosion_damage", 0.1},
+    {U::EXPLOSIVE_BOSSES, "damage", 1.0},
+    {U::EXPLOSIVE_ELITES, "damage", 0.5},
+    {U::EXPLOSIVE_GRUNTS, "base_chance", 0.2},
+    {U::EXPLOSIVE_GRUNTS, "damage", 0.15},
+    {U::SLOW_TOWER_DAMAGE_LINK, "damage", 0.15},
+    {U::SLOW_TOWER_DAMAGE_LINK, "damage_reduction_multiplier", 0.65},
+    {U::SLOW_TOWER_DAMAGE_LINK, "reduced_effectiveness_after", 10},
 };
 } // namespace
 
@@ -45,13 +52,14 @@ TEST(UpgradeValues, CombatReadsOnlyCatalogueUpgradesAndItsDataDefaults) {
     Tokens tokens;
     Upgrades upgrades(tokens, UpgradeCatalogueLoader::load_default().rows);
     UpgradeCatalogueValues values(upgrades);
-    for (const char* name : NAMES) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(upgrade_from_name(name).has_value());
-        EXPECT_EQ(values.get_current_level(name), 0);
+    for (U id : READ_BY_COMBAT) {
+        SCOPED_TRACE(upgrade_name(id));
+        // A row missing from the catalogue would read as never bought.
+        EXPECT_GT(upgrades.get_max_level(id), 0);
+        EXPECT_EQ(values.get_current_level(id), 0);
     }
     for (const DataDefault& d : DATA) {
-        SCOPED_TRACE(std::string(d.upgrade) + "." + d.key);
+        SCOPED_TRACE(std::string(upgrade_name(d.upgrade)) + "." + d.key);
         EXPECT_DOUBLE_EQ(values.get_data_value(d.upgrade, d.key, -12345.0), d.fallback);
     }
 }
@@ -60,11 +68,50 @@ TEST(UpgradeValues, BoughtLevelsReadThroughTheAdapter) {
     Tokens tokens;
     Upgrades upgrades(tokens, UpgradeCatalogueLoader::load_default().rows);
     UpgradeCatalogueValues values(upgrades);
-    ASSERT_TRUE(upgrades.increase_level(UpgradeId::VULNERABLE_DAMAGE_MULTIPLIER, true));
-    ASSERT_TRUE(upgrades.increase_level(UpgradeId::VULNERABLE_DAMAGE_MULTIPLIER, true));
-    EXPECT_EQ(values.get_current_level("VULNERABLE_DAMAGE_MULTIPLIER"), 2);
-    EXPECT_NEAR(values.get_value("VULNERABLE_DAMAGE_MULTIPLIER"), 0.1, 1e-9);
-    EXPECT_TRUE(values.is_bought("VULNERABLE_DAMAGE_MULTIPLIER"));
-    EXPECT_EQ(values.get_value("NOT_AN_UPGRADE"), 0.0);
-    EXPECT_EQ(values.get_data_value("NOT_AN_UPGRADE", "damage", 7.0), 7.0);
+    ASSERT_TRUE(upgrades.increase_level(U::VULNERABLE_DAMAGE_MULTIPLIER, true));
+    ASSERT_TRUE(upgrades.increase_level(U::VULNERABLE_DAMAGE_MULTIPLIER, true));
+    EXPECT_EQ(values.get_current_level(U::VULNERABLE_DAMAGE_MULTIPLIER), 2);
+    EXPECT_NEAR(values.get_value(U::VULNERABLE_DAMAGE_MULTIPLIER), 0.1, 1e-9);
+    EXPECT_TRUE(values.is_bought(U::VULNERABLE_DAMAGE_MULTIPLIER));
+    EXPECT_FALSE(values.is_bought(U::SLOW_ZONE));
+    EXPECT_EQ(values.get_data_value(U::VULNERABLE_DAMAGE_MULTIPLIER, "no_such_key", 7.0), 7.0);
+}
+
+TEST(UpgradeValues, TableDataDoesNotBuyAndBuyingKeepsData) {
+    UpgradeTable table;
+    table.set_data(U::SLOW_ZONE, "duration", 3.0);
+    EXPECT_FALSE(table.is_bought(U::SLOW_ZONE));
+    EXPECT_EQ(table.get_value(U::SLOW_ZONE), 0.0);
+    table.set(U::SLOW_ZONE, 0.25, 2);
+    EXPECT_EQ(table.get_current_level(U::SLOW_ZONE), 2);
+    EXPECT_EQ(table.get_value(U::SLOW_ZONE), 0.25);
+    EXPECT_EQ(table.get_data_value(U::SLOW_ZONE, "duration", 5.0), 3.0);
+    EXPECT_EQ(table.get_data_value(U::SLOW_ZONE, "other", 5.0), 5.0);
+    EXPECT_EQ(table.get_data_value(U::SLOW_AMOUNT, "duration", 5.0), 5.0);
+}
+
+TEST(UpgradeValues, ReadsFollowTheCurrentContext) {
+    engine::SceneTree tree;
+    ASSERT_EQ(Services::current(), nullptr);
+    EXPECT_EQ(&upgrade_values(), &UpgradeValues::none_bought());
+    EXPECT_EQ(upgrade_values().get_data_value(U::SLOW_ZONE, "duration", 5.0), 5.0);
+    {
+        test_support::UpgradeContext outer(tree);
+        outer.table().set(U::SLOW_ZONE, 0.5);
+        EXPECT_EQ(upgrade_values().get_value(U::SLOW_ZONE), 0.5);
+        {
+            test_support::UpgradeContext inner(tree);
+            EXPECT_FALSE(upgrade_values().is_bought(U::SLOW_ZONE)) << "a new context starts with nothing bought";
+            {
+                ServicesConfig bare;
+                bare.startup_order = std::vector<ServiceStep>{};
+                Services without_upgrades(tree, BuildFlags{}, bare);
+                EXPECT_EQ(&upgrade_values(), &UpgradeValues::none_bought());
+            }
+            inner.table().set(U::SLOW_ZONE, 0.75);
+            EXPECT_EQ(upgrade_values().get_value(U::SLOW_ZONE), 0.75);
+        }
+        EXPECT_EQ(upgrade_values().get_value(U::SLOW_ZONE), 0.5) << "the earlier context is current again";
+    }
+    EXPECT_FALSE(upgrade_values().is_bought(U::SLOW_ZONE));
 }

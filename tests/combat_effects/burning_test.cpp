@@ -32,7 +32,7 @@ TEST(BurningMath, StackedValueIsTheLargerPlusAShareOfTheSmaller) {
 }
 
 TEST_F(BurningTest, UpgradesRaiseTheMultiplierTicksAndStackingRatio) {
-    upgrades->set("BURN_DAMAGE", 0.25).set("BURN_DAMAGE_EXTRA", 0.25).set("BURN_TICKS", 2).set("BURN_STACKING_DAMAGE", 0.2);
+    upgrades->set(UpgradeId::BURN_DAMAGE, 0.25).set(UpgradeId::BURN_DAMAGE_EXTRA, 0.25).set(UpgradeId::BURN_TICKS, 2).set(UpgradeId::BURN_STACKING_DAMAGE, 0.2);
     EXPECT_DOUBLE_EQ(BurningStatus::get_damage_multiplier(), 1.5);
     EXPECT_NEAR(BurningStatus::get_multiplied_damage(1000), 1000 + std::pow(500.0, 0.75), 1e-9);
     EXPECT_EQ(BurningStatus::get_max_ticks(), 5);
@@ -70,7 +70,7 @@ TEST_F(BurningTest, ALargerNewcomerSetsTheValueAndAddsOnlyOneTick) {
 }
 
 TEST_F(BurningTest, TickRateFollowsRunnersFastEnemiesAndTheFastestBurn) {
-    upgrades->set("BURN_TICK_RATE_ACCELERATED_ENEMIES", 0.5);
+    upgrades->set(UpgradeId::BURN_TICK_RATE_ACCELERATED_ENEMIES, 0.5);
     Enemy* e = grunt();
     status(ST::ENEMY_BURNING, e, 10, nullptr, {{"remaining_ticks", 100}});
     auto* burning = effect<BurningStatus>(e, ST::ENEMY_BURNING);
@@ -112,7 +112,7 @@ TEST_F(BurningTest, FrostfireKeepsAStrongerSlowAndReplacesAWeakerOne) {
 }
 
 TEST_F(BurningTest, CriticalHitsAddTicksAndMulticritsCombust) {
-    upgrades->set("BURN_CRIT_ADD_TICK", 1).set("ARROW_TOWER_MULTICRIT_COMBUSTION", 1);
+    upgrades->set(UpgradeId::BURN_CRIT_ADD_TICK, 1).set(UpgradeId::ARROW_TOWER_MULTICRIT_COMBUSTION, 1);
     Enemy* e = grunt();
     auto first = status(ST::ENEMY_BURNING, e, 100);
     hit(e, 5, DT::DIRECT, 2);
@@ -136,7 +136,7 @@ TEST_F(BurningTest, CombustionIsCappedByTheTicksLeftAndConsumesNone) {
 }
 
 TEST_F(BurningTest, TheCoreHitCombustsWithItsUpgrade) {
-    upgrades->set("CORE_BURN_COMBUST", 1);
+    upgrades->set(UpgradeId::CORE_BURN_COMBUST, 1);
     Enemy* e = grunt();
     status(ST::ENEMY_BURNING, e, 10);
     hit(e, 1, DT::CORE);
@@ -146,7 +146,7 @@ TEST_F(BurningTest, TheCoreHitCombustsWithItsUpgrade) {
 }
 
 TEST_F(BurningTest, TheLastTickStillLandsAndMaySpread) {
-    upgrades->set("BURN_SPREADING", 1.0);
+    upgrades->set(UpgradeId::BURN_SPREADING, 1.0);
     Enemy* e = grunt({0, 0});
     Enemy* near = grunt({40, 0});
     Enemy* far = grunt({200, 0});

@@ -19,7 +19,6 @@
 #include "gameplay/damage/damage_dealer.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
-#include "gameplay/damage/upgrade_table.h"
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/level/level_world.h"
@@ -32,6 +31,7 @@
 #include "gameplay/status_effects/shock_status.h"
 #include "support/level_teardown.h"
 #include "support/test_spawn_point.h"
+#include "support/upgrade_context.h"
 #include "utilities/collision_check.h"
 
 namespace effects_test {
@@ -82,13 +82,15 @@ public:
     void drop_gems(int count, engine::Vec2 position) override { gem_drops.push_back({count, position}); }
 };
 
-/// A tree with an active level, the three effect kinds registered and nothing bought.
+/// A tree with an active level, the three effect kinds registered and a context of its own where nothing is bought.
 class EffectsTest : public ::testing::Test {
 protected:
     std::unique_ptr<engine::SceneTree> tree;
     Level* level = nullptr;
     SpawnPoint* spawn = nullptr;
-    std::shared_ptr<UpgradeTable> upgrades = std::make_shared<UpgradeTable>();
+    std::unique_ptr<test_support::UpgradeContext> context;
+    /// The context's upgrade source; edits are read at once.
+    UpgradeTable* upgrades = nullptr;
     /// Every applied hit of the level, in order.
     std::vector<std::shared_ptr<DamageEntity>> hits;
 
@@ -96,8 +98,9 @@ protected:
         BurningStatus::register_kind();
         PoisonStatus::register_kind();
         ShockStatus::register_kind();
-        UpgradeValues::install(upgrades);
         tree = std::make_unique<engine::SceneTree>();
+        context = std::make_unique<test_support::UpgradeContext>(*tree);
+        upgrades = &context->table();
         level = static_cast<Level*>(tree->get_root()->add_child(make_level()));
         spawn = level->make_child<SpawnPoint>();
         spawn->paths.push_back({{0, 0}, {4000, 0}});
@@ -105,7 +108,10 @@ protected:
             [this](const std::shared_ptr<DamageEntity>& hit) { hits.push_back(hit); }, level);
     }
     virtual std::unique_ptr<Level> make_level() { return std::make_unique<Level>(); }
-    void TearDown() override { test_support::end_level(tree); }
+    void TearDown() override {
+        context.reset();
+        test_support::end_level(tree);
+    }
 
     void ticks(int n) { tree->run_ticks(n); }
     /// The level's shape-query world.

@@ -25,7 +25,7 @@ TEST(PoisonMath, StacksDiminishAboveOneHundred) {
 }
 
 TEST_F(PoisonTest, EntriesAddWholeStacksAndTheVulnerableBonus) {
-    upgrades->set("ARROW_TOWER_POISON_VULNERABLE", 1);
+    upgrades->set(UpgradeId::ARROW_TOWER_POISON_VULNERABLE, 1);
     Enemy* e = grunt();
     auto first = status(ST::ENEMY_POISONED, e, 2.7);
     auto* poison = effect<PoisonStatus>(e, ST::ENEMY_POISONED);
@@ -124,7 +124,7 @@ TEST_F(ShockTest, DischargesComeAtTheGrowingThresholdsAfterEachReset) {
 }
 
 TEST_F(ShockTest, ADischargeStunsForTheUpgradeDurations) {
-    upgrades->set("LIGHTNING_TOWER_APPLY_SHOCK", 0.75);
+    upgrades->set(UpgradeId::LIGHTNING_TOWER_APPLY_SHOCK, 0.75);
     Enemy* e = grunt();
     for (int i = 0; i < 4; ++i) status(ST::ENEMY_SHOCK, e, 0);
     EXPECT_FALSE(e->status_component->has_status(ST::ENEMY_SLOW));
@@ -141,7 +141,7 @@ TEST_F(ShockTest, ADischargeStunsForTheUpgradeDurations) {
 }
 
 TEST_F(ShockTest, ADischargeCombustsOnlyABurningEnemy) {
-    upgrades->set("LIGHTNING_TOWER_DISCHARGE_COMBUST", 1);
+    upgrades->set(UpgradeId::LIGHTNING_TOWER_DISCHARGE_COMBUST, 1);
     Enemy* cold = grunt();
     for (int i = 0; i < 5; ++i) status(ST::ENEMY_SHOCK, cold, 0);
     EXPECT_TRUE(hits_of(DT::BURNING, cold).empty());

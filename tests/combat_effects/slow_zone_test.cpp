@@ -72,7 +72,7 @@ TEST_F(SlowZoneTest, AHundredEnemiesMillingInsideAZoneAreEachSlowedOnce) {
 }
 
 TEST_F(SlowZoneTest, EveryEntryAppliesAFreshSlowAndTheUpgradesBurnAndPoison) {
-    upgrades->set("SLOW_AMOUNT", 0.1).set("BURN_POOL_APPLY_BURN", 10).set("ARROW_TOWER_POISON_POOL", 3);
+    upgrades->set(UpgradeId::SLOW_AMOUNT, 0.1).set(UpgradeId::BURN_POOL_APPLY_BURN, 10).set(UpgradeId::ARROW_TOWER_POISON_POOL, 3);
     // The registry reads its slow when it is made.
     level->make_child<PoolManager>();
     SlowZone::create(level->world(), {0, 0});
@@ -107,7 +107,9 @@ TEST_F(SlowZoneTest, ARequestNearALiveZoneExtendsItAndOneFurtherAwayMakesASecond
         seconds(3.0);
         SlowZone* other = SlowZone::create(level->world(), {c.distance, 0});
         EXPECT_EQ(other == zone, c.extends) << c.distance;
-        if (c.extends) EXPECT_NEAR(zone->get_time_left(), 5.0, 1e-9);
+        if (c.extends) {
+            EXPECT_NEAR(zone->get_time_left(), 5.0, 1e-9);
+        }
         zone->destroy();
         if (other != zone) other->destroy();
         ticks(1);
@@ -145,7 +147,7 @@ TEST_F(SlowZoneTest, AShrinkingZoneIsNotExtendedAndStillGoesOnTime) {
 }
 
 TEST_F(SlowZoneTest, ExplosionsLeaveAZoneAtTheEndOfTheFrameWithTheirUpgrade) {
-    upgrades->set("EXPLOSION_CHANCE_TO_CREATE_POOL", 1.0);
+    upgrades->set(UpgradeId::EXPLOSION_CHANCE_TO_CREATE_POOL, 1.0);
     ExplosionOptions o;
     o.base_damage = 10;
     o.can_spawn_fireball = false;

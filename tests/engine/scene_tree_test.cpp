@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,8 +111,70 @@ TEST(SceneTree, TimeScaleRunsMoreFixedStepsNotLongerOnes) {
     auto* r = tree.get_root()->make_child<Recorder>("R");
     r->set_physics_process(true);
     tree.set_time_scale(5.0);
-    for (int i = 0; i < 6; ++i) tree.advance(1.0 / 60.0, 16);
+    for (int i = 0; i < 6; ++i) tree.advance(1.0 / 60.0);
     EXPECT_EQ(r->physics_steps, 30);
+}
+
+namespace {
+int lines_with(const LogCapture& capture, std::string_view needle) {
+    int n = 0;
+    for (const auto& l : capture.lines()) n += l.text.find(needle) != std::string::npos;
+    return n;
+}
+} // namespace
+
+TEST(SceneTree, SpeedUpRunsEveryDueStepAtAnyFrameRate) {
+    for (int fps : {30, 60, 144}) {
+        for (int scale : {1, 5, 10}) {
+            SCOPED_TRACE(std::to_string(fps) + " Hz at " + std::to_string(scale) + "x");
+            SceneTree tree;
+            tree.set_clock([] { return 0.0; });
+            tree.set_time_scale(scale);
+            LogCapture capture;
+            int steps = 0;
+            for (int f = 0; f < 2 * fps; ++f) steps += tree.advance(1.0 / fps);
+            EXPECT_EQ(steps, 2 * 60 * scale);  // two real seconds
+            EXPECT_EQ(capture.count(LogLevel::WARNING), 0);
+        }
+    }
+}
+
+TEST(SceneTree, SlowStepsCarryOverAndDropTimeOnlyPastTheBacklog) {
+    SceneTree tree;
+    double now = 0.0;
+    double step_cost = 0.02;  // wall seconds per step: far too slow for 10x
+    tree.set_clock([&] { return now; });
+    tree.physics_frame.connect([&] { now += step_cost; });
+    tree.set_time_scale(10.0);
+    LogCapture capture;
+    int steps = 0;
+    for (int f = 0; f < 60; ++f) {
+        const int ran = tree.advance(1.0 / 60.0);
+        EXPECT_EQ(ran, 3) << "the budget stops the steps, the frame still comes";
+        steps += ran;
+    }
+    EXPECT_EQ(steps, 180);
+    EXPECT_EQ(lines_with(capture, "cannot keep up"), 1);
+    // The machine keeps up again: the carried backlog (0.25 s real at 10x) runs.
+    step_cost = 0.0;
+    EXPECT_EQ(tree.advance(1.0 / 60.0), 150);
+    EXPECT_EQ(tree.advance(1.0 / 60.0), 10);
+    EXPECT_EQ(lines_with(capture, "cannot keep up"), 1);
+}
+
+TEST(SceneTree, AStallCatchesUpAQuarterSecondAndBadFrameTimesRunNothing) {
+    SceneTree tree;
+    tree.set_clock([] { return 0.0; });
+    LogCapture capture;
+    EXPECT_EQ(tree.advance(2.0), 15);
+    EXPECT_EQ(tree.advance(2.0), 15);
+    EXPECT_EQ(lines_with(capture, "skipped 1.75 s"), 2);
+    EXPECT_EQ(lines_with(capture, "cannot keep up"), 0) << "a stall is not a slow machine";
+    for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(tree.advance(bad), 0);
+    }
+    EXPECT_EQ(lines_with(capture, "not a time"), 3);
+    EXPECT_EQ(tree.advance(1.0 / 60.0), 1) << "a bad frame leaves the clock as it was";
 }
 
 TEST(SceneTree, PauseStopsPausableNodesButNotAlwaysOnes) {

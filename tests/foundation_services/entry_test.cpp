@@ -2,7 +2,8 @@
 
 #include "levels/levels.h"
 #include "utilities/upgrades.h"
-#include "gameplay/damage/upgrade_values.h"
+#include "utilities/upgrade_values.h"
+#include "gameplay/status_effects/enemy_status_manager.h"
 
 #include "test_world.h"
 #include "utilities/build.h"
@@ -70,11 +71,14 @@ TEST(GameMainLoop, StartsTheWorldAndRunsIt) {
     ServicesConfig config;
     config.console_output = [](std::string_view) {};
     GameMainLoop loop(flags_of(false, false, false), std::move(config));
+    // The loop, not the services, registers the combat kinds.
+    EnemyStatusManager::set_factory(Status::Type::ENEMY_BURNING, nullptr);
     test_support::TempDir data;
     engine::user_files::set_user_data_root(data.path());
     loop.start();
     ASSERT_TRUE(loop.is_started());
     EXPECT_EQ(&loop.services(), Services::current());
+    EXPECT_TRUE(EnemyStatusManager::has_factory(Status::Type::ENEMY_BURNING));
     EXPECT_EQ(loop.services().build().readable_version, "v.1.2.3 - Local");
     int steps = 0;
     for (int i = 0; i < 60; ++i) steps += loop.iterate(1.0 / 60);
@@ -126,7 +130,7 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
     EXPECT_EQ(world.services->get<Levels>().get_level_count(false), 10);
     // Gameplay's upgrade reads follow the running tree.
     world.services->get<Upgrades>().increase_level(UpgradeId::ARROW_TOWER_UNLOCK, true);
-    EXPECT_EQ(UpgradeValues::current().get_current_level("ARROW_TOWER_UNLOCK"), 1);
+    EXPECT_EQ(upgrade_values().get_current_level(UpgradeId::ARROW_TOWER_UNLOCK), 1);
 }
 
 TEST(Services, OrderMeetsTheServiceConstraints) {

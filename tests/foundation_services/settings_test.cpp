@@ -149,7 +149,9 @@ TEST(Settings, WindowModeAndSize) {
         TestWorld pw(c.flags, std::move(config), "window_mode=" + std::to_string(c.mode) + "\nwindow_size=\"(1280, 720)\"\n");
         EXPECT_EQ(display->fullscreen, c.fullscreen_after) << c.mode;
         EXPECT_EQ(display->set_size_calls, c.set_size_calls) << c.mode;
-        if (c.set_size_calls) EXPECT_EQ(display->size, (engine::Vec2{1280, 720}));
+        if (c.set_size_calls) {
+            EXPECT_EQ(display->size, (engine::Vec2{1280, 720}));
+        }
     }
 }
 
@@ -266,4 +268,35 @@ TEST(WindowManager, UpdatePrefsCopiesTheWindow) {
     world.display->maximized = false;
     world.services->window_manager().update_prefs();
     EXPECT_EQ(p.window_mode, UserPreferences::WindowMode::WINDOWED);
+}
+
+TEST(WindowManager, WindowedSizeIsRememberedWhenTheGameCloses) {
+    struct Case {
+        bool fullscreen, maximized;
+        engine::Vec2 size;
+        bool saved;
+    };
+    const Case cases[] = {
+        {false, false, {1280, 720}, true},
+        {false, false, {960, 540}, false},  // unchanged: nothing to write
+        {true, false, {1920, 1080}, false},
+        {false, true, {1366, 768}, false},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        Settings& s = world.services->settings();
+        int saves = 0;
+        s.user_prefs->preferences_saved.connect([&] { ++saves; });
+        world.display->fullscreen = c.fullscreen;
+        world.display->maximized = c.maximized;
+        world.display->size = c.size;
+        EXPECT_EQ(world.services->window_manager().remember_windowed_size(), c.saved) << c.size.x;
+        EXPECT_EQ(saves, c.saved ? 1 : 0);
+        EXPECT_EQ(s.user_prefs->window_size, (c.saved ? c.size : engine::Vec2{960, 540}));
+        if (c.saved) {  // the next start reads that size
+            auto [loaded, fresh] = UserPreferences::load_or_create(s.user_prefs->path, false);
+            EXPECT_FALSE(fresh);
+            EXPECT_EQ(loaded->window_size, c.size);
+        }
+    }
 }

@@ -30,7 +30,7 @@ struct TestWorld {
                 return true;
             };
         if (!config.display) config.display = std::make_shared<HeadlessDisplay>();
-        display = std::static_pointer_cast<HeadlessDisplay>(config.display);
+        display = std::dynamic_pointer_cast<HeadlessDisplay>(config.display);  // null for a real window
         tree = std::make_unique<engine::SceneTree>();
         services = std::make_unique<Services>(*tree, std::move(flags), std::move(config));
     }

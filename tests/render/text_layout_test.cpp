@@ -38,6 +38,22 @@ TEST_F(TextLayoutTest, FontsLoadAndBoldIsWider) {
     EXPECT_GT(width_of("[font_size=64]Wave[/font_size]"), width_of("Wave") * 1.8f);
 }
 
+TEST_F(TextLayoutTest, EveryWeightHasItsOwnFace) {
+    // Each heavier weight of the same digits is wider: a weight drawn with a
+    // lighter face (extra bold as bold, say) shows here as an equal width.
+    const FontWeight weights[] = {FontWeight::REGULAR, FontWeight::MEDIUM, FontWeight::SEMIBOLD,
+                                  FontWeight::BOLD,    FontWeight::EXTRA_BOLD, FontWeight::BLACK};
+    float last = 0.0f;
+    for (FontWeight w : weights) {
+        std::vector<ShapedGlyph> glyphs;
+        shaper.shape("1234567890 Wave", w, 48, glyphs);
+        float width = 0.0f;
+        for (const ShapedGlyph& g : glyphs) width += g.advance;
+        EXPECT_GT(width, last) << int(w);
+        last = width;
+    }
+}
+
 TEST_F(TextLayoutTest, BreaksAtSpacesOnly) {
     const float w = std::max(width_of("alpha beta"), width_of("gamma delta"));
     TextLayout l = lay("alpha beta gamma delta", w + 1);

@@ -2,14 +2,12 @@
 
 #include "engine/core/task.h"
 #include "engine/scene/scene_tree.h"
-#include "gameplay/damage/upgrade_values.h"
 
 namespace test_support {
 
 void end_level(std::unique_ptr<engine::SceneTree>& tree) {
     tree.reset();
     engine::detail::TaskRegistry::destroy_all();
-    UpgradeValues::install(nullptr);
 }
 
 } // namespace test_support

@@ -1,6 +1,6 @@
 #pragma once
 // Ends a test level: the tree, its level (and with it the level's world) and
-// its pending tasks freed, no upgrades installed.
+// its pending tasks freed.
 
 #include <memory>
 

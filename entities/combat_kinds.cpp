@@ -1,4 +1,4 @@
-#include "utilities/combat_kinds.h"
+#include "entities/combat_kinds.h"
 
 #include "entities/enemy/centipede_boss.h"
 #include "entities/enemy/slime_boss.h"

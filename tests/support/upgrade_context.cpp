@@ -1,0 +1,21 @@
+#include "support/upgrade_context.h"
+
+#include "utilities/upgrade_values.h"
+
+namespace test_support {
+
+UpgradeContext::UpgradeContext(engine::SceneTree& tree) {
+    ServicesConfig config;
+    config.startup_order = std::vector<ServiceStep>{
+        service_step<UpgradeValues>("UpgradeValues", [this](Services&) -> std::unique_ptr<UpgradeValues> {
+            auto table = std::make_unique<UpgradeTable>();
+            table_ = table.get();
+            return table;
+        }),
+    };
+    services_ = std::make_unique<Services>(tree, BuildFlags{}, std::move(config));
+}
+
+UpgradeContext::~UpgradeContext() = default;
+
+} // namespace test_support
