@@ -1,57 +1,183 @@
 #pragma once
 // Uniform grid of square cells over an unbounded plane, used by PhysicsWorld
-// to find candidate bodies by their bounds. Entries are small integer keys
-// (the world's body slots). Moving an entry touches cells only when its cell
-// range changes. Entries reaching over very many cells are kept in one
-// side list instead, so a huge wall costs a check per query, not a flood of cells.
+// to find candidate bodies. Each cell is a flat list of entries that carry
+// what a circle test needs inline (centre, radius, layers, owner), so a
+// circle query against circle bodies never leaves the cells.
+//
+// Placement: a body whose bounding circle is no wider than the loose margin
+// (a quarter cell) lives in exactly one cell, the one holding its centre, and
+// queries widen their cell range by that margin. Moving it within its cell
+// rewrites its entry in place. Larger bodies are entered in every cell their
+// bounds cover and reported once per walk. Bodies beyond the flat window of
+// cells (which grows to fit, up to MAX_WINDOW_CELLS) or covering more than
+// OVERSIZED_CELLS cells sit in a side list that every walk visits first.
+//
+// Walk order: the side list, then the cells row by row (top row first, each
+// row left to right); within a list by the order value each body was given
+// (PhysicsWorld passes its creation order). A body in several cells comes at
+// the first of them the walk reaches. The order therefore depends only on
+// where the bodies are and when they were made, never on how they got there.
+//
+// A walk must not change the grid; a walk started inside another walk spoils
+// the outer one's once-only rule (PhysicsWorld refuses both).
 
+#include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/core/object_id.h"
 #include "engine/math/rect2.h"
+#include "engine/math/vec2.h"
 
 namespace engine {
 
 class SpatialGrid {
 public:
+    /// What a cell holds of a body.
+    struct Entry {
+        float x = 0.0f, y = 0.0f;  ///< centre of the bounding circle (a circle body: its circle)
+        float radius = 0.0f;       ///< radius of the bounding circle
+        std::uint32_t layers = 0;  ///< 0 never matches (removed, disabled, shapeless)
+        std::uint32_t key = 0;     ///< the world's body slot
+        std::uint32_t flags = 0;   ///< EXACT_CIRCLE and AREA from the world; SPAN set here
+        ObjectId owner = INVALID_OBJECT_ID;
+    };
+    /// The body is exactly the entry's circle.
+    static constexpr std::uint32_t EXACT_CIRCLE = 1;
+    /// The body is an area.
+    static constexpr std::uint32_t AREA = 2;
+    /// The entry sits in several cells (walks report it once).
+    static constexpr std::uint32_t SPAN = 4;
+
+    static constexpr long long OVERSIZED_CELLS = 1024;
+    static constexpr long long MAX_WINDOW_CELLS = 1 << 16;
+
     /// `cell_size` in world units; values below 1 (or not finite) become 128.
     explicit SpatialGrid(float cell_size = 128.0f);
 
     float cell_size() const { return cell_size_; }
-    /// Puts `key` into the cells its bounds cover, or moves it there.
-    void set(std::uint32_t key, const Rect2& bounds);
+    /// Bodies whose bounding circle is at most this wide sit in one cell.
+    float loose_margin() const { return margin_; }
+
+    /// Puts `entry` (by its key) into the grid, or moves it there. `bounds`
+    /// are the body's world bounds (used for bodies larger than the margin);
+    /// `order` places it among the entries of each list it joins.
+    void set(const Entry& entry, const Rect2& bounds, std::uint64_t order);
     /// Takes `key` out of the grid; unknown keys are ignored.
     void remove(std::uint32_t key);
-    /// Appends every key whose cells meet `area`, each once, in no set order.
+    /// Appends every key whose entry may meet `area`, each once, in walk order.
     void query(const Rect2& area, std::vector<std::uint32_t>& out) const;
-    /// Number of cells that hold an entry.
-    size_t cell_count() const { return cells_.size(); }
+
+    /// Calls `visit(entry)` for every entry that may meet `area`, each once, in
+    /// walk order, until it returns false. Returns false when stopped.
+    template <class F>
+    bool visit(const Rect2& area, F&& visit) const;
+    /// The same for a circle, skipping cells too far from it to hold a hit.
+    template <class F>
+    bool visit_circle(Vec2 center, float radius, F&& visit) const;
 
 private:
-    struct Range {
-        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-        bool in_grid = false;
-        bool oversized = false;
-        bool operator==(const Range&) const = default;
+    enum class Mode : std::uint8_t { NONE, LOOSE, SPAN, OUTSIDE };
+    struct Place {
+        std::uint64_t order = 0;
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // LOOSE: the cell (x0, y0); SPAN: the range
+        std::uint32_t index = 0;               // LOOSE: position in its cell; OUTSIDE: in the side list
+        Mode mode = Mode::NONE;
     };
 
-    Range range_of(const Rect2& bounds) const;
     int coord(float v) const;
-    static std::uint64_t cell_key(int x, int y) {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+    std::vector<Entry>& cell_at(int x, int y) { return cells_[cell_index(x, y)]; }
+    size_t cell_index(int x, int y) const {
+        return static_cast<size_t>(y - oy_) * static_cast<size_t>(w_) + static_cast<size_t>(x - ox_);
     }
-    void unlink(std::uint32_t key, const Range& r);
-    void link(std::uint32_t key, const Range& r);
-    bool mark(std::uint32_t key) const;
+    bool fits(int x0, int y0, int x1, int y1) const {
+        return x0 >= ox_ && y0 >= oy_ && x1 < ox_ + w_ && y1 < oy_ + h_;
+    }
+    bool fit_window(int x0, int y0, int x1, int y1);
+    void unlink(std::uint32_t key, Place& p);
+    void link(const Entry& e, Place& p);
+    void insert_ordered(std::vector<Entry>& list, const Entry& e);
+    void erase_at(std::vector<Entry>& list, size_t at);
+    // Stores the positions of one-cell and side-list entries from `from` on.
+    void renumber(std::vector<Entry>& list, size_t from);
+    std::uint32_t next_stamp() const;
+    bool first_sight(std::uint32_t key, std::uint32_t stamp) const {
+        if (stamps_[key] == stamp) return false;
+        stamps_[key] = stamp;
+        return true;
+    }
+    // Cells of rows y0..y1 and, per row, the columns `columns(y, x0, x1)` leaves.
+    template <class Columns, class F>
+    bool walk(int x0, int y0, int x1, int y1, Columns&& columns, F&& visit) const;
 
     float cell_size_;
     float inv_cell_size_;
-    std::vector<Range> ranges_;  // by key
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
-    std::vector<std::uint32_t> oversized_;
-    mutable std::vector<std::uint32_t> stamps_;  // by key: last query that saw it
+    float margin_;
+    int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;  // the window of flat cells
+    std::vector<std::vector<Entry>> cells_;
+    std::vector<Entry> outside_;  // by order
+    std::vector<Place> places_;   // by key
+    mutable std::vector<std::uint32_t> stamps_;  // by key: the last walk that reported a SPAN entry
     mutable std::uint32_t stamp_ = 0;
 };
+
+template <class Columns, class F>
+bool SpatialGrid::walk(int x0, int y0, int x1, int y1, Columns&& columns, F&& visit) const {
+    for (const Entry& e : outside_)
+        if (!visit(e)) return false;
+    if (w_ == 0) return true;
+    y0 = y0 > oy_ ? y0 : oy_;
+    y1 = y1 < oy_ + h_ - 1 ? y1 : oy_ + h_ - 1;
+    std::uint32_t stamp = 0;
+    for (int y = y0; y <= y1; ++y) {
+        int cx0 = x0, cx1 = x1;
+        if (!columns(y, cx0, cx1)) continue;
+        cx0 = cx0 > ox_ ? cx0 : ox_;
+        cx1 = cx1 < ox_ + w_ - 1 ? cx1 : ox_ + w_ - 1;
+        if (cx0 > cx1) continue;
+        const std::vector<Entry>* cell = &cells_[cell_index(cx0, y)];
+        for (int x = cx0; x <= cx1; ++x, ++cell) {
+            for (const Entry& e : *cell) {
+                if (e.flags & SPAN) {
+                    if (stamp == 0) stamp = next_stamp();
+                    if (!first_sight(e.key, stamp)) continue;
+                }
+                if (!visit(e)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+template <class F>
+bool SpatialGrid::visit(const Rect2& area, F&& visit) const {
+    const int x0 = coord(area.position.x - margin_), y0 = coord(area.position.y - margin_);
+    const int x1 = coord(area.position.x + area.size.x + margin_), y1 = coord(area.position.y + area.size.y + margin_);
+    return walk(x0, y0, x1, y1, [](int, int&, int&) { return true; }, visit);
+}
+
+template <class F>
+bool SpatialGrid::visit_circle(Vec2 center, float radius, F&& visit) const {
+    // A loose entry that meets the circle has its centre closer than this
+    // (widened a hair, so rounding in the row test never drops a cell).
+    const float reach = (radius + margin_) * 1.0001f + 0.01f;
+    const float reach_sq = reach * reach;
+    const int y0 = coord(center.y - reach), y1 = coord(center.y + reach);
+    const int x0 = coord(center.x - reach), x1 = coord(center.x + reach);
+    auto columns = [&](int y, int& cx0, int& cx1) {
+        // The part of row y within reach of the centre.
+        const float top = static_cast<float>(y) * cell_size_, bottom = top + cell_size_;
+        const float dy = center.y < top ? top - center.y : (center.y > bottom ? center.y - bottom : 0.0f);
+        const float left = reach_sq - dy * dy;
+        if (!(left > 0.0f)) return false;
+        const float half = std::sqrt(left);
+        cx0 = coord(center.x - half);
+        cx1 = coord(center.x + half);
+        if (cx0 < x0) cx0 = x0;
+        if (cx1 > x1) cx1 = x1;
+        return true;
+    };
+    return walk(x0, y0, x1, y1, columns, visit);
+}
 
 } // namespace engine
