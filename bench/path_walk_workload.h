@@ -144,7 +144,8 @@ private:
 };
 
 /// A stand-in tower: every step it looks for enemies in range and, once its
-/// cooldown has run out, hits the one furthest along the path.
+/// cooldown has run out, hits the one furthest along the path (of the first
+/// TOWER_MAX_TARGETS the query gives).
 class PathWalkTower : public engine::Node2D {
 public:
     explicit PathWalkTower(double first_cooldown) : engine::Node2D("Tower"), cooldown_left_(first_cooldown) {}
@@ -159,18 +160,23 @@ protected:
         cooldown_left_ -= delta;
         LevelWorld* world = world_.get();
         if (!world) return;
+        static const uint32_t enemy_layer = CollisionCheck::mask_of({"Enemy"});
+        const CollisionCheck& shapes = world->collision();
         const engine::Vec2 at = get_global_position();
+        // Of the first TOWER_MAX_TARGETS hits in the query's grid order, the living
+        // enemy furthest along (the first of equals). Priorities come from the
+        // world's dense array; only a hit that would win is looked up.
         Enemy* target = nullptr;
         double best = -Enemy::INF;
-        for (const CollisionCheck::Hit& hit :
-             world->collision().circle(at, TOWER_QUERY_RADIUS, {"Enemy"}, {}, TOWER_MAX_TARGETS)) {
-            auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
-            if (!enemy || enemy->is_dead) continue;
-            if (!target || enemy->cached_targetting_priority > best) {
-                target = enemy;
-                best = enemy->cached_targetting_priority;
-            }
-        }
+        shapes.visit_circle(at, TOWER_QUERY_RADIUS, enemy_layer, TOWER_MAX_TARGETS,
+                            [&](const CollisionCheck::SlotHit& hit) {
+                                const double priority = shapes.priority(hit.slot);
+                                if (target && !(priority > best)) return;
+                                auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
+                                if (!enemy || enemy->is_dead) return;
+                                target = enemy;
+                                best = priority;
+                            });
         // A hair of rounding must not cost a whole step of cooldown.
         if (cooldown_left_ > 1e-9 || !target) return;
         DamageOptions options;

@@ -37,7 +37,9 @@ std::vector<ExplosionHit> Explosion::explode_at(LevelWorld& world, engine::Vec2 
         level_node->add_child(std::move(visual));
     }
 
-    auto results = world.collision().circle(pos, float(explosion.base_radius), {"Enemy", "Tower"}, {}, MAX_RESULTS);
+    // Crowded blasts hit the nearest MAX_RESULTS.
+    auto results = world.collision().circle(pos, float(explosion.base_radius), {"Enemy", "Tower"}, {}, MAX_RESULTS,
+                                             CollisionCheck::QueryOrder::NEAREST_FIRST);
     const UpgradeValues& upgrades = upgrade_values();
     const double damage =
         explosion.base_damage *

@@ -63,8 +63,10 @@ engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const {
             }
         }
         cache = {parent->get_instance_id(), frame, global.affine_inverse()};
+        const engine::Transform2D& t = cache.to_parent;
+        cache.identity = t.x == Vec2(1, 0) && t.y == Vec2(0, 1) && t.origin == Vec2();
     }
-    return cache.to_parent.xform(world);
+    return cache.identity ? world : cache.to_parent.xform(world);
 }
 
 LevelInterface* Enemy::level() const {
@@ -103,7 +105,6 @@ Enemy::Enemy() : engine::Node2D("Enemy") {
     slowed_color = ProjectColors::SLOWED_STATUS;
     speedup_color = ProjectColors::SPEEDUP_STATUS;
     sprite_animation_progress = CombatSound::cosmetic_rng().randf();
-    previous_states.reserve(MAX_PREVIOUS_STATES + 1);
 }
 
 Enemy::~Enemy() { remove_area(); }
@@ -143,6 +144,7 @@ void Enemy::_enter_tree() {
     configure();
 
     path_length = Shapes::line_length(offset_path);
+    build_segments();
     path_segment_index = 0;
     path_segment_start_length = 0.0;
     velocity = movement_velocity * base_movement_velocity_multiplier * movement_velocity_multiplier;
@@ -271,11 +273,8 @@ void Enemy::_physics_process(double delta) {
     move(delta);
     if (is_dead || !is_inside_tree()) return;
 
+    // The hop itself is laid on the sprite each frame (_process): only what is drawn needs it.
     sprite_animation_progress += delta * base_movement_velocity_multiplier * movement_velocity_multiplier;
-    if (sprite) {
-        double hop = std::fabs(std::sin(sprite_animation_progress * sway_wave_length)) * sway_wave_amplitude;
-        sprite->set_position({sprite_rest_position.x, sprite_rest_position.y - float(hop)});
-    }
 
     elapsed_physics_time += delta;
     if (elapsed_physics_time - last_state_registered_at > STATE_INTERVAL) register_state();
@@ -285,43 +284,70 @@ void Enemy::register_state() {
     previous_states.push_back(
         {get_global_position(), velocity, traversed_path_length, path_segment_index, path_segment_start_length});
     last_state_registered_at = elapsed_physics_time;
-    if (previous_states.size() > size_t(MAX_PREVIOUS_STATES)) previous_states.erase(previous_states.begin());
+}
+
+void Enemy::build_segments() {
+    segments_.clear();
+    direction_segment_ = -1;
+    for (size_t i = 0; i + 1 < offset_path.size(); ++i) {
+        Segment seg;
+        seg.from = offset_path[i];
+        seg.delta = offset_path[i + 1] - offset_path[i];
+        const float length = offset_path[i].distance_to(offset_path[i + 1]);
+        seg.length = length;
+        if (seg.length > 1e-6) {
+            const Vec2 unit = seg.delta / length;
+            seg.turn = Vec2(std::round(unit.x), std::round(unit.y));
+            seg.cardinal = Shapes::is_cardinal_vector(seg.turn);
+        }
+        segments_.push_back(seg);
+    }
+}
+
+void Enemy::place_on_path(Vec2 world_position, LevelWorld* world) {
+    set_position(world_to_parent(world_position));
+    if (world && area_ != CollisionCheck::NULL_BODY) world->collision().set_position(area_, world_position);
 }
 
 void Enemy::move(double delta) {
     const int point_count = static_cast<int>(offset_path.size());
     if (point_count < 2) return;
+    // The table follows the path it was made from; a path swapped since makes it again.
+    if (segments_.size() != size_t(point_count - 1)) build_segments();
+    LevelWorld* world = world_.get();
     traversed_path_length += velocity * delta;
     if (traversed_path_length >= path_length) {
         traversed_path_length = path_length;
         cached_targetting_priority = -INF;
-        if (LevelInterface* level = this->level()) level->core_enter_with_enemy(*this);
+        if (world) {
+            world->collision().set_priority(area_, cached_targetting_priority);
+            world->level().core_enter_with_enemy(*this);
+        }
         return;
     }
     while (path_segment_index < point_count - 1) {
-        Vec2 a = offset_path[path_segment_index];
-        Vec2 b = offset_path[path_segment_index + 1];
-        double length = a.distance_to(b);
-        double walked = traversed_path_length - path_segment_start_length;
+        const Segment& seg = segments_[size_t(path_segment_index)];
+        const double walked = traversed_path_length - path_segment_start_length;
         // A segment of no length is passed over; it has no direction to place anyone on.
-        if (length > 1e-6 && walked <= length) {
-            float t = float(walked / length);
-            Vec2 at = a + (b - a) * t;
-            set_position(world_to_parent(at));
-            move_area(at);
+        if (seg.length > 1e-6 && walked <= seg.length) {
+            place_on_path(seg.from + seg.delta * float(walked / seg.length), world);
             distance_from_core = path_length - traversed_path_length;
             cached_targetting_priority = get_targetting_priority();
-            Vec2 unit = (b - a) / float(length);
-            Vec2 rounded(std::round(unit.x), std::round(unit.y));
-            if (!(rounded == direction) && Shapes::is_cardinal_vector(rounded)) set_direction(rounded);
+            if (world) world->collision().set_priority(area_, cached_targetting_priority);
+            // The turn is the segment's: looked at when the walk reaches a segment, not every step.
+            if (direction_segment_ != path_segment_index) {
+                direction_segment_ = path_segment_index;
+                if (seg.cardinal && !(seg.turn == direction)) set_direction(seg.turn);
+            }
             return;
         }
-        path_segment_start_length += length;
+        path_segment_start_length += seg.length;
         path_segment_index += 1;
-        Vec2 passed = path_segment_index < int(path.size()) ? path[path_segment_index] : b;
+        Vec2 passed = path_segment_index < int(path.size()) ? path[path_segment_index] : offset_path[path_segment_index];
         engine::Handle<Enemy> self(this);
         passed_world_coords.emit(passed, path_segment_index);
         if (!self || is_dead) return;
+        world = world_.get();
     }
 }
 
@@ -636,6 +662,10 @@ engine::Task<> Enemy::update_stats_next_physics_frame(bool) {
 // --- frames and stats ---------------------------------------------------------------------
 
 void Enemy::_process(double delta) {
+    if (sprite) {
+        const double hop = std::fabs(std::sin(sprite_animation_progress * sway_wave_length)) * sway_wave_amplitude;
+        sprite->set_position({sprite_rest_position.x, sprite_rest_position.y - float(hop)});
+    }
     const double rate = 0.4 * delta / 0.15;
     lightening = stats_active ? std::min(0.4, lightening + rate) : std::max(0.0, lightening - rate);
     if (flash_ > 0.0) flash_ = std::max(0.0, flash_ - delta / 0.15);

@@ -3,6 +3,7 @@
 // component, carries statuses, dies and hands out its rewards. The kinds
 // derive from it and set their own fields before the base configuration.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -52,6 +53,32 @@ public:
         double path_segment_start_length = 0.0;
     };
 
+    /// The last MAX_PREVIOUS_STATES snapshots, oldest first, in a fixed ring:
+    /// a new one over a full history replaces the oldest without moving the rest.
+    class StateHistory {
+    public:
+        void push_back(const State& state) {
+            if (count_ < states_.size()) {
+                states_[(first_ + count_) % states_.size()] = state;
+                ++count_;
+            } else {
+                states_[first_] = state;
+                first_ = (first_ + 1) % states_.size();
+            }
+        }
+        /// Snapshot `i`, 0 the oldest.
+        const State& operator[](size_t i) const { return states_[(first_ + i) % states_.size()]; }
+        const State& front() const { return (*this)[0]; }
+        const State& back() const { return (*this)[count_ - 1]; }
+        size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        void clear() { first_ = count_ = 0; }
+
+    private:
+        std::array<State, MAX_PREVIOUS_STATES> states_{};
+        size_t first_ = 0, count_ = 0;
+    };
+
     Enemy();
     ~Enemy() override;
     void build_scene() override;
@@ -81,6 +108,7 @@ public:
     std::vector<engine::Vec2> path;
     int path_index = -1;
     double path_offset = 0.0;
+    /// The path walked (path shifted by path_offset); its segment table is made when the enemy enters.
     std::vector<engine::Vec2> offset_path;
     double path_length = 0.0;
     double traversed_path_length = 0.0;
@@ -102,6 +130,7 @@ public:
     double sway_wave_length = 3.0 * 3.14159265358979323846;
     int sway_wave_amplitude = 5;
     double sprite_animation_progress = 0.0;
+    /// The sprite's place without the hop; the hop is laid on it each frame.
     engine::Vec2 sprite_rest_position;
     engine::Color base_color{1, 1, 1, 1};
     engine::Color slowed_color;
@@ -111,7 +140,7 @@ public:
     engine::Color tint_color{1, 1, 1, 1};
 
     // --- history and targeting -------------------------------------------------
-    std::vector<State> previous_states;
+    StateHistory previous_states;
     double elapsed_physics_time = 0.0;
     double last_state_registered_at = 0.0;
     double cached_targetting_priority = -INF;
@@ -229,6 +258,17 @@ private:
     engine::Task<> update_stats_next_physics_frame(bool removal);
     void explode_after(double seconds);
 
+    /// One segment of offset_path as the walk uses it, worked out once per path.
+    struct Segment {
+        engine::Vec2 from;
+        engine::Vec2 delta;  // to the segment's end
+        double length = 0.0;
+        engine::Vec2 turn;   // the unit direction, each component rounded to a whole number
+        bool cardinal = false;  // turn is along an axis
+    };
+    void build_segments();
+    void place_on_path(engine::Vec2 world_position, LevelWorld* world);
+
     void aim_scale(double scale);
     void push_scale(double by);
     void remove_area();
@@ -241,6 +281,8 @@ private:
     bool configured_ = false;
     engine::Handle<LevelWorld> world_;
     CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;
+    std::vector<Segment> segments_;
+    int direction_segment_ = -1;  // the segment whose turn was last applied
     HealthComponent::CallbackId damage_hook_ = 0;
     double health_bar_progress_ = 0.0;
     double flash_ = 0.0;

@@ -15,7 +15,8 @@ public:
     EnemyTarget() = delete;
 
     /// The nearest living enemy in `world` within `radius` of `pos`, skipping
-    /// the ids in `excluded_enemies`; null when there is none.
+    /// the ids in `excluded_enemies`; null when there is none. Of equally near
+    /// ones, the first in the query's grid order.
     static Enemy* find_closest_enemy(const CollisionCheck& world, engine::Vec2 pos, float radius,
                                      std::span<const engine::ObjectId> excluded_enemies = {});
 };

@@ -39,6 +39,8 @@ public:
         engine::ObjectId parent = engine::INVALID_OBJECT_ID;
         uint64_t frame = ~uint64_t(0);
         engine::Transform2D to_parent;
+        /// The level sits at the origin unturned and unscaled: world points are the parent's.
+        bool identity = false;
     };
 
     LevelWorld(LevelInterface& level, uint64_t seed);

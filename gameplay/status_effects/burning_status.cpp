@@ -294,8 +294,10 @@ void BurningStatus::spread(const std::shared_ptr<StatusEntity>& highest) {
     engine::Node* chosen = nullptr;
     LevelWorld* world = LevelWorld::of(self_body);
     if (!world) return;
+    // The fire jumps to the nearest neighbour that can take it.
     for (const CollisionCheck::Hit& hit :
-         world->collision().circle(self_body->get_global_position(), SPREAD_RADIUS, {"Enemy"})) {
+         world->collision().circle(self_body->get_global_position(), SPREAD_RADIUS, {"Enemy"}, {},
+                                   CollisionCheck::DEFAULT_MAX_RESULTS, CollisionCheck::QueryOrder::NEAREST_FIRST)) {
         auto* body = engine::object_cast<engine::Node2D>(engine::object_from_id(hit.owner));
         if (!body || body == self_body) continue;
         StatusHolder* holder = dynamic_cast<StatusHolder*>(body);
