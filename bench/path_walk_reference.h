@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct Config {
 struct Result {
     int64_t hits = 0, kills = 0, laps = 0;
     double step_seconds = 0.0;
+    double step_cpu_seconds = 0.0;
     double position_checksum = 0.0;
 };
 
@@ -67,6 +69,7 @@ public:
             dy_[i] = py_[i + 1] - py_[i];
             const float length = std::sqrt(dx_[i] * dx_[i] + dy_[i] * dy_[i]);
             length_[i] = length;
+            inverse_length_[i] = 1.0 / length_[i];
             walk_length += length;
             spread_length += length;
         }
@@ -143,7 +146,7 @@ private:
             const int i = segment_[k];
             const double walked = traversed_[k] - segment_start_[k];
             if (length_[i] > 1e-6 && walked <= length_[i]) {
-                const float t = float(walked / length_[i]);
+                const float t = float(walked * inverse_length_[i]);
                 x_[k] = px_[i] + dx_[i] * t;
                 y_[k] = py_[i] + dy_[i] * t;
                 priority_[k] = -(path_length_ - traversed_[k]);
@@ -224,7 +227,7 @@ private:
     Config config_;
     float px_[PATH_POINTS], py_[PATH_POINTS];
     float dx_[PATH_POINTS - 1], dy_[PATH_POINTS - 1];
-    double length_[PATH_POINTS - 1];
+    double length_[PATH_POINTS - 1], inverse_length_[PATH_POINTS - 1];
     double path_length_ = 0.0;
 
     std::vector<double> traversed_, segment_start_, priority_;
@@ -246,11 +249,14 @@ private:
 /// Builds the field, times only its steps.
 inline Result run(const Config& config) {
     Field field(config);
+    const std::clock_t cpu_start = std::clock();
     const auto start = std::chrono::steady_clock::now();
     field.run_steps(config.steps);
     const auto end = std::chrono::steady_clock::now();
+    const std::clock_t cpu_end = std::clock();
     Result result = field.result();
     result.step_seconds = std::chrono::duration<double>(end - start).count();
+    result.step_cpu_seconds = double(cpu_end - cpu_start) / CLOCKS_PER_SEC;
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct Result {
     Counts counts;
     /// Wall time of the steps alone, not of the set-up.
     double step_seconds = 0.0;
+    /// Processor time of the same (what a busy machine's other work does not add to).
+    double step_cpu_seconds = 0.0;
     /// Enemies still walking when the steps are over (all of them, unless a restart failed).
     int enemies_walking = 0;
     /// Sum over the enemies in index order of each position's x as a float: two builds
@@ -165,18 +168,33 @@ protected:
         const engine::Vec2 at = get_global_position();
         // Of the first TOWER_MAX_TARGETS hits in the query's grid order, the living
         // enemy furthest along (the first of equals). Priorities come from the
-        // world's dense array; only a hit that would win is looked up.
-        Enemy* target = nullptr;
+        // world's dense array: the best hit is found without touching an enemy,
+        // and looked up once. Only when that one cannot be shot (it died this
+        // step, or is no enemy) do the hits go round again, each looked up.
+        bool any = false;
+        CollisionCheck::SlotHit best_hit;
         double best = -Enemy::INF;
         shapes.visit_circle(at, TOWER_QUERY_RADIUS, enemy_layer, TOWER_MAX_TARGETS,
                             [&](const CollisionCheck::SlotHit& hit) {
                                 const double priority = shapes.priority(hit.slot);
-                                if (target && !(priority > best)) return;
-                                auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
-                                if (!enemy || enemy->is_dead) return;
-                                target = enemy;
+                                if (any && !(priority > best)) return;
+                                any = true;
+                                best_hit = hit;
                                 best = priority;
                             });
+        Enemy* target = any ? shootable(best_hit.owner) : nullptr;
+        if (any && !target) {
+            best = -Enemy::INF;
+            shapes.visit_circle(at, TOWER_QUERY_RADIUS, enemy_layer, TOWER_MAX_TARGETS,
+                                [&](const CollisionCheck::SlotHit& hit) {
+                                    const double priority = shapes.priority(hit.slot);
+                                    if (target && !(priority > best)) return;
+                                    if (Enemy* enemy = shootable(hit.owner)) {
+                                        target = enemy;
+                                        best = priority;
+                                    }
+                                });
+        }
         // A hair of rounding must not cost a whole step of cooldown.
         if (cooldown_left_ > 1e-9 || !target) return;
         DamageOptions options;
@@ -189,6 +207,11 @@ protected:
     }
 
 private:
+    static Enemy* shootable(engine::ObjectId owner) {
+        auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(owner));
+        return enemy && !enemy->is_dead ? enemy : nullptr;
+    }
+
     engine::Handle<LevelWorld> world_;
     double cooldown_left_;
 };
@@ -230,11 +253,14 @@ inline Result run(const Config& config) {
         tower->set_position(tower_position(i, config.towers));
     }
 
+    const std::clock_t cpu_start = std::clock();
     const auto start = std::chrono::steady_clock::now();
     run_steps(*tree, config);
     const auto end = std::chrono::steady_clock::now();
+    const std::clock_t cpu_end = std::clock();
 
     result.step_seconds = std::chrono::duration<double>(end - start).count();
+    result.step_cpu_seconds = double(cpu_end - cpu_start) / CLOCKS_PER_SEC;
     result.counts = level->counts;
     for (Enemy* enemy : enemies) result.position_checksum += double(enemy->get_global_position().x);
     for (engine::Node* node : tree->get_nodes_in_group("enemies")) {

@@ -6,9 +6,11 @@
 //
 // Cases: 1,000 enemies and 40 towers; 1,000 enemies walking only; 200
 // enemies and 10 towers. Each round runs ours, then the reference; a case
-// reports the median time per step of each and their ratio, and checks that
-// both saw the same hits, kills, laps and position checksum. One line per
-// case reads "case=.. ours_us=.. reference_us=.. ratio=.. checksum=.. same=yes|no";
+// reports the median time per step of each and their ratio (wall time, and
+// processor time, which a busy machine's other work does not add to), and
+// checks that both saw the same hits, kills, laps and position checksum. One
+// line per case reads "case=.. ours_us=.. reference_us=.. ratio=..
+// cpu_ours_us=.. cpu_reference_us=.. cpu_ratio=.. checksum=.. same=yes|no";
 // the program exits with 1 when any case disagrees.
 
 #include <algorithm>
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
 
     bool all_same = true;
     for (const Case& c : CASES) {
-        std::vector<double> ours_us, reference_us;
+        std::vector<double> ours_us, reference_us, ours_cpu_us, reference_cpu_us;
         path_walk::Result ours;
         ref::Result reference;
         for (int r = 0; r < rounds; ++r) {
@@ -106,15 +108,19 @@ int main(int argc, char** argv) {
             reference = ref::run({.enemies = c.enemies, .towers = c.towers, .steps = steps});
             ours_us.push_back(ours.step_seconds * 1e6 / steps);
             reference_us.push_back(reference.step_seconds * 1e6 / steps);
+            ours_cpu_us.push_back(ours.step_cpu_seconds * 1e6 / steps);
+            reference_cpu_us.push_back(reference.step_cpu_seconds * 1e6 / steps);
         }
         const bool same = ours.counts.hits == reference.hits && ours.counts.kills == reference.kills &&
                           ours.counts.laps == reference.laps &&
                           std::round(ours.position_checksum) == std::round(reference.position_checksum);
         all_same = all_same && same;
         const double ours_median = median(ours_us), reference_median = median(reference_us);
-        std::printf("case=%s ours_us=%.2f reference_us=%.2f ratio=%.2f hits=%lld kills=%lld laps=%lld checksum=%.0f "
-                    "same=%s\n",
-                    c.name, ours_median, reference_median, ours_median / reference_median,
+        const double ours_cpu = median(ours_cpu_us), reference_cpu = median(reference_cpu_us);
+        std::printf("case=%s ours_us=%.2f reference_us=%.2f ratio=%.2f cpu_ours_us=%.2f cpu_reference_us=%.2f "
+                    "cpu_ratio=%.2f hits=%lld kills=%lld laps=%lld checksum=%.0f same=%s\n",
+                    c.name, ours_median, reference_median, ours_median / reference_median, ours_cpu, reference_cpu,
+                    ours_cpu / reference_cpu,
                     static_cast<long long>(ours.counts.hits), static_cast<long long>(ours.counts.kills),
                     static_cast<long long>(ours.counts.laps), std::round(ours.position_checksum), same ? "yes" : "no");
         if (!same)

@@ -168,7 +168,9 @@ void PhysicsWorld::place_shape(const Body& b, PlacedShape& s) const {
 
 void PhysicsWorld::place_shapes(Body& b) {
     b.has_bounds = false;
+    b.stale = false;
     b.one_circle = b.shapes.size() == 1 && b.shapes[0].shape.type() == ShapeType::CIRCLE;
+    b.fast_mover = b.one_circle && b.shapes[0].shape.center() == Vec2{};
     for (PlacedShape& s : b.shapes) {
         place_shape(b, s);
         if (s.shape.is_empty()) continue;
@@ -178,8 +180,20 @@ void PhysicsWorld::place_shapes(Body& b) {
     if (!b.has_bounds) b.bounds = {b.position, {}};
 }
 
+const PhysicsWorld::Body& PhysicsWorld::settle(const Body& b) const {
+    if (!b.stale) return b;
+    // Only the short move leaves a body stale, and the world owns every body:
+    // the const here is the query's view, not the body's.
+    Body& body = const_cast<Body&>(b);
+    PlacedShape& s = body.shapes[0];
+    place_shape(body, s);
+    body.bounds = s.bounds;
+    body.stale = false;
+    return b;
+}
+
 void PhysicsWorld::refresh_grid(std::uint32_t slot) {
-    const Body& b = bodies_[slot];
+    const Body& b = settle(bodies_[slot]);
     if (!b.alive || !b.has_bounds) {
         grid_.remove(slot);
         return;
@@ -226,26 +240,17 @@ bool PhysicsWorld::set_transform(BodyId id, Vec2 position, float rotation) {
 bool PhysicsWorld::set_position(BodyId id, Vec2 position) {
     Body* b = body(id);
     if (!b || refused_during_visit()) return false;
-    if (!b->one_circle) return set_transform(id, position, b->rotation);
-    // The short way for the common mover, a single circle: place it and let
-    // the grid rewrite its entry (in place while it stays in its cell).
+    if (!b->fast_mover) return set_transform(id, position, b->rotation);
+    // The short way for the common mover, a circle on its position: the grid
+    // moves its entry (in place while it stays in its cell), and the placed
+    // shape and bounds catch up when something reads them.
     if (!finite(position)) {
         log_warning("Physics body moved to a non-finite position or rotation; left where it was");
         return false;
     }
     b->position = position;
-    PlacedShape& s = b->shapes[0];
-    place_shape(*b, s);
-    b->bounds = s.bounds;
-    SpatialGrid::Entry e;
-    e.x = s.center.x;
-    e.y = s.center.y;
-    e.radius = s.shape.radius();
-    e.layers = b->enabled ? b->layers : 0;
-    e.key = id.slot;
-    e.flags = SpatialGrid::EXACT_CIRCLE | (b->kind == BodyKind::AREA ? SpatialGrid::AREA : 0);
-    e.owner = b->owner;
-    grid_.set(e, b->bounds, b->serial);
+    b->stale = true;
+    grid_.move(id.slot, position.x, position.y);
     return true;
 }
 
@@ -267,7 +272,7 @@ Transform2D PhysicsWorld::get_transform(BodyId id) const {
 
 Rect2 PhysicsWorld::get_bounds(BodyId id) const {
     const Body* b = body(id);
-    return b && b->has_bounds ? b->bounds : Rect2{};
+    return b && b->has_bounds ? settle(*b).bounds : Rect2{};
 }
 
 bool PhysicsWorld::set_layers(BodyId id, LayerMask layers) {
@@ -438,7 +443,7 @@ void sort_and_cap(std::vector<C>& list, int max_results) {
 } // namespace
 
 int PhysicsWorld::overlapping_shape(std::uint32_t slot, const collision::ShapeView& query, const Rect2& bounds) const {
-    const Body& b = bodies_[slot];
+    const Body& b = settle(bodies_[slot]);
     if (!bounds_touch(b.bounds, bounds)) return -1;
     for (size_t i = 0; i < b.shapes.size(); ++i) {
         const PlacedShape& s = b.shapes[i];
@@ -497,7 +502,7 @@ std::vector<OverlapHit> PhysicsWorld::overlap_point(Vec2 point, const QueryFilte
     int left = filter.max_results;
     collect(area, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
             [&](const SpatialGrid::Entry& e) {
-                const Body& b = bodies_[e.key];
+                const Body& b = settle(bodies_[e.key]);
                 if (!bounds_touch(b.bounds, area)) return true;
                 for (size_t i = 0; i < b.shapes.size(); ++i) {
                     const PlacedShape& s = b.shapes[i];
@@ -581,7 +586,7 @@ void PhysicsWorld::collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std:
     collect(area, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
             [&](const SpatialGrid::Entry& e) {
                 const std::uint32_t slot = e.key;
-                const Body& b = bodies_[slot];
+                const Body& b = settle(bodies_[slot]);
                 if (!bounds_touch(b.bounds, area)) return true;
                 bool hit = false;
                 float fraction = 0.0f;
@@ -679,6 +684,8 @@ std::optional<RayHit> PhysicsWorld::cone(Vec2 from, Vec2 to, float angle, int ra
 // --- Step and area events ----------------------------------------------------
 
 bool PhysicsWorld::pair_overlaps(const Body& a, const Body& b) const {
+    settle(a);
+    settle(b);
     for (const PlacedShape& sa : a.shapes) {
         if (sa.shape.is_empty()) continue;
         const auto va = view_of(sa.shape, sa.center, sa.points);
@@ -700,13 +707,14 @@ void PhysicsWorld::step() {
     for (std::uint32_t slot = 0; slot < bodies_.size(); ++slot) {
         Body& a = bodies_[slot];
         if (!a.alive || a.kind != BodyKind::AREA) continue;
+        settle(a);
         now.clear();
         if (a.enabled && a.mask != 0 && a.has_bounds) {
             scratch_slots_.clear();
             grid_.query(a.bounds, scratch_slots_);
             for (std::uint32_t other_slot : scratch_slots_) {
                 if (other_slot == slot) continue;
-                const Body& o = bodies_[other_slot];
+                const Body& o = settle(bodies_[other_slot]);
                 const LayerMask layers = o.enabled ? o.layers : 0;
                 if ((layers & a.mask) == 0 || !bounds_touch(a.bounds, o.bounds)) continue;
                 if (pair_overlaps(a, o)) now.push_back({o.serial, id_of(other_slot)});

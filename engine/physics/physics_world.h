@@ -136,12 +136,15 @@ private:
         BodyId id;
     };
     struct Body {
+        // What a move reads and writes comes first, in one cache line.
         std::uint32_t generation = 0;
         bool alive = false;
-        bool one_circle = false;   // exactly one shape, a circle: moves take the short way
+        bool one_circle = false;   // exactly one shape, a circle
+        bool fast_mover = false;   // one circle centred on the position: moves take the short way
+        bool stale = false;        // moved the short way: shapes and bounds wait for settle()
+        Vec2 position;
         std::uint64_t serial = 0;  // creation order, the tie-break of every result order
         BodyKind kind = BodyKind::BODY;
-        Vec2 position;
         float rotation = 0.0f, cos_r = 1.0f, sin_r = 0.0f;
         LayerMask layers = 0, mask = 0;
         ObjectId owner = INVALID_OBJECT_ID;
@@ -183,6 +186,8 @@ private:
     const Body* find(BodyId id) const;  // body() without the warning
     BodyId id_of(std::uint32_t slot) const { return {slot, bodies_[slot].generation, serial_}; }
     void place_shapes(Body& b);
+    // Brings the placed shapes and bounds of a body moved the short way up to its position.
+    const Body& settle(const Body& b) const;
     void place_shape(const Body& b, PlacedShape& s) const;
     void refresh_grid(std::uint32_t slot);
     bool refused_during_visit() const;

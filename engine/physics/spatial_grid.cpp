@@ -182,6 +182,36 @@ void SpatialGrid::set(const Entry& given, const Rect2& bounds, std::uint64_t ord
     link(entry, places_[key]);
 }
 
+void SpatialGrid::move(std::uint32_t key, float x, float y) {
+    if (key >= places_.size()) return;
+    const Place& p = places_[key];
+    Entry* e = nullptr;
+    switch (p.mode) {
+    case Mode::NONE: return;
+    case Mode::LOOSE: {
+        const int cx = coord(x), cy = coord(y);
+        e = &cell_at(p.x0, p.y0)[p.index];
+        if (cx == p.x0 && cy == p.y0) {
+            e->x = x;
+            e->y = y;
+            return;
+        }
+        break;
+    }
+    case Mode::OUTSIDE: e = &outside_[p.index]; break;
+    case Mode::SPAN:
+        for (Entry& candidate : cell_at(p.x0, p.y0))
+            if (candidate.key == key) e = &candidate;
+        break;
+    }
+    if (!e) return;
+    Entry moved = *e;
+    moved.x = x;
+    moved.y = y;
+    const float r = moved.radius;
+    set(moved, Rect2{Vec2{x, y} - Vec2{r, r}, Vec2{2 * r, 2 * r}}, p.order);
+}
+
 void SpatialGrid::remove(std::uint32_t key) {
     if (key >= places_.size()) return;
     unlink(key, places_[key]);

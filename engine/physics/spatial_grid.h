@@ -63,6 +63,9 @@ public:
     /// are the body's world bounds (used for bodies larger than the margin);
     /// `order` places it among the entries of each list it joins.
     void set(const Entry& entry, const Rect2& bounds, std::uint64_t order);
+    /// Moves the centre of `key`'s entry (a circle keeps its radius): in place
+    /// while it stays in its cell, else as set(). Unknown keys are ignored.
+    void move(std::uint32_t key, float x, float y);
     /// Takes `key` out of the grid; unknown keys are ignored.
     void remove(std::uint32_t key);
     /// Appends every key whose entry may meet `area`, each once, in walk order.
@@ -79,10 +82,10 @@ public:
 private:
     enum class Mode : std::uint8_t { NONE, LOOSE, SPAN, OUTSIDE };
     struct Place {
-        std::uint64_t order = 0;
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // LOOSE: the cell (x0, y0); SPAN: the range
         std::uint32_t index = 0;               // LOOSE: position in its cell; OUTSIDE: in the side list
         Mode mode = Mode::NONE;
+        std::uint64_t order = 0;
     };
 
     int coord(float v) const;

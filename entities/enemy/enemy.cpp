@@ -42,14 +42,15 @@ int whole_health(double value) {
 
 } // namespace
 
-engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const {
+engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const { return to_parent_in(world, world_.get()); }
+
+engine::Vec2 Enemy::to_parent_in(engine::Vec2 world, LevelWorld* level_world) const {
     const engine::Node* parent = get_parent();
     engine::SceneTree* tree = get_tree();
     if (!parent || !tree) return world;
     // Enemies walk in world coordinates under one parent (the level). Its
     // transform is looked up once per physics step and shared through the
     // level's world, not once per enemy.
-    LevelWorld* level_world = world_.get();
     LevelWorld::ParentFrame local;
     LevelWorld::ParentFrame& cache = level_world ? level_world->parent_frame() : local;
     const uint64_t frame = tree->get_physics_frames();
@@ -287,33 +288,22 @@ void Enemy::register_state() {
 }
 
 void Enemy::build_segments() {
-    segments_.clear();
+    LevelWorld* world = world_.get();
+    segments_ = world ? world->path_segments(offset_path) : LevelWorld::make_path_segments(offset_path);
     direction_segment_ = -1;
-    for (size_t i = 0; i + 1 < offset_path.size(); ++i) {
-        Segment seg;
-        seg.from = offset_path[i];
-        seg.delta = offset_path[i + 1] - offset_path[i];
-        const float length = offset_path[i].distance_to(offset_path[i + 1]);
-        seg.length = length;
-        if (seg.length > 1e-6) {
-            const Vec2 unit = seg.delta / length;
-            seg.turn = Vec2(std::round(unit.x), std::round(unit.y));
-            seg.cardinal = Shapes::is_cardinal_vector(seg.turn);
-        }
-        segments_.push_back(seg);
-    }
 }
 
 void Enemy::place_on_path(Vec2 world_position, LevelWorld* world) {
-    set_position(world_to_parent(world_position));
+    set_position(to_parent_in(world_position, world));
     if (world && area_ != CollisionCheck::NULL_BODY) world->collision().set_position(area_, world_position);
 }
 
 void Enemy::move(double delta) {
-    const int point_count = static_cast<int>(offset_path.size());
-    if (point_count < 2) return;
-    // The table follows the path it was made from; a path swapped since makes it again.
-    if (segments_.size() != size_t(point_count - 1)) build_segments();
+    // The segment table stands for offset_path (made when the enemy entered).
+    if (!segments_) build_segments();
+    const LevelWorld::PathSegments& segments = *segments_;
+    const int segment_count = static_cast<int>(segments.size());
+    if (segment_count < 1) return;
     LevelWorld* world = world_.get();
     traversed_path_length += velocity * delta;
     if (traversed_path_length >= path_length) {
@@ -325,12 +315,12 @@ void Enemy::move(double delta) {
         }
         return;
     }
-    while (path_segment_index < point_count - 1) {
-        const Segment& seg = segments_[size_t(path_segment_index)];
+    while (path_segment_index < segment_count) {
+        const LevelWorld::PathSegment& seg = segments[size_t(path_segment_index)];
         const double walked = traversed_path_length - path_segment_start_length;
         // A segment of no length is passed over; it has no direction to place anyone on.
         if (seg.length > 1e-6 && walked <= seg.length) {
-            place_on_path(seg.from + seg.delta * float(walked / seg.length), world);
+            place_on_path(seg.from + seg.delta * float(walked * seg.inverse_length), world);
             distance_from_core = path_length - traversed_path_length;
             cached_targetting_priority = get_targetting_priority();
             if (world) world->collision().set_priority(area_, cached_targetting_priority);
@@ -343,7 +333,9 @@ void Enemy::move(double delta) {
         }
         path_segment_start_length += seg.length;
         path_segment_index += 1;
-        Vec2 passed = path_segment_index < int(path.size()) ? path[path_segment_index] : offset_path[path_segment_index];
+        const Vec2 passed = path_segment_index < int(path.size())          ? path[path_segment_index]
+                            : path_segment_index < int(offset_path.size()) ? offset_path[path_segment_index]
+                                                                           : seg.from + seg.delta;
         engine::Handle<Enemy> self(this);
         passed_world_coords.emit(passed, path_segment_index);
         if (!self || is_dead) return;

@@ -83,6 +83,33 @@ public:
     ~Enemy() override;
     void build_scene() override;
 
+    // --- the walk ---------------------------------------------------------------
+    // What every physics step of the walk reads, together and first (three
+    // cache lines per enemy rather than a dozen spread over the object).
+    double traversed_path_length = 0.0;
+    double path_length = 0.0;
+    double velocity = 0.0;
+    int path_segment_index = 0;
+    double path_segment_start_length = 0.0;
+    double distance_from_core = INF;
+    double cached_targetting_priority = -INF;
+    bool active = true;
+    /// True from the moment its death begins (it stops the walk, like `active`).
+    bool is_dead = false;
+    double sprite_animation_progress = 0.0;
+    double base_movement_velocity_multiplier = 1.0;
+    double movement_velocity_multiplier = 1.0;
+    double elapsed_physics_time = 0.0;
+    double last_state_registered_at = 0.0;
+
+private:
+    // offset_path's segments, shared with everyone in the level walking the same path.
+    std::shared_ptr<const LevelWorld::PathSegments> segments_;
+    engine::Handle<LevelWorld> world_;
+    CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;
+    int direction_segment_ = -1;  // the segment whose turn was last applied
+
+public:
     // --- children ------------------------------------------------------------
     HealthComponent* health_component = nullptr;
     StatusComponent* status_component = nullptr;
@@ -104,32 +131,23 @@ public:
     static double status_visual_scale_of(Enemies::Types kind);
 
     // --- path ------------------------------------------------------------------
+    /// The path walked (path shifted by path_offset), set before the enemy enters the tree:
+    /// its segment table is made then.
+    std::vector<engine::Vec2> offset_path;
+    engine::Vec2 direction{1, 0};
     engine::Handle<engine::Node> spawn_point;
     std::vector<engine::Vec2> path;
     int path_index = -1;
     double path_offset = 0.0;
-    /// The path walked (path shifted by path_offset); its segment table is made when the enemy enters.
-    std::vector<engine::Vec2> offset_path;
-    double path_length = 0.0;
-    double traversed_path_length = 0.0;
-    int path_segment_index = 0;
-    double path_segment_start_length = 0.0;
-    double distance_from_core = INF;
-    engine::Vec2 direction{1, 0};
     int spawn_index_for_spawn_point = 0;
     int spawn_index = 0;
     int spawn_point_index = 0;
     int spawned_wave_index = 0;
 
-    // --- speed -----------------------------------------------------------------
+    // --- speed and the look of the walk ------------------------------------------
     double movement_velocity = 100.0;
-    double base_movement_velocity_multiplier = 1.0;
-    double movement_velocity_multiplier = 1.0;
-    double velocity = 0.0;
-    bool active = true;
     double sway_wave_length = 3.0 * 3.14159265358979323846;
     int sway_wave_amplitude = 5;
-    double sprite_animation_progress = 0.0;
     /// The sprite's place without the hop; the hop is laid on it each frame.
     engine::Vec2 sprite_rest_position;
     engine::Color base_color{1, 1, 1, 1};
@@ -141,9 +159,6 @@ public:
 
     // --- history and targeting -------------------------------------------------
     StateHistory previous_states;
-    double elapsed_physics_time = 0.0;
-    double last_state_registered_at = 0.0;
-    double cached_targetting_priority = -INF;
     int core_damage = 1;
 
     // --- health, rewards, death -------------------------------------------------
@@ -157,7 +172,6 @@ public:
     std::map<engine::ObjectId, double> token_drop_multipliers;
     bool hide_boss_health_bar = false;
     double base_scale = 1.0;
-    bool is_dead = false;
     double base_explosive_chance = 0.0;
     bool is_explosive = false;
     bool has_exploded = false;
@@ -258,16 +272,9 @@ private:
     engine::Task<> update_stats_next_physics_frame(bool removal);
     void explode_after(double seconds);
 
-    /// One segment of offset_path as the walk uses it, worked out once per path.
-    struct Segment {
-        engine::Vec2 from;
-        engine::Vec2 delta;  // to the segment's end
-        double length = 0.0;
-        engine::Vec2 turn;   // the unit direction, each component rounded to a whole number
-        bool cardinal = false;  // turn is along an axis
-    };
     void build_segments();
     void place_on_path(engine::Vec2 world_position, LevelWorld* world);
+    engine::Vec2 to_parent_in(engine::Vec2 world_position, LevelWorld* world) const;
 
     void aim_scale(double scale);
     void push_scale(double by);
@@ -279,10 +286,6 @@ private:
     class Spring* scale_spring_ = nullptr;
     bool is_boss_ = false;
     bool configured_ = false;
-    engine::Handle<LevelWorld> world_;
-    CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;
-    std::vector<Segment> segments_;
-    int direction_segment_ = -1;  // the segment whose turn was last applied
     HealthComponent::CallbackId damage_hook_ = 0;
     double health_bar_progress_ = 0.0;
     double flash_ = 0.0;
