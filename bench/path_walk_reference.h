@@ -9,7 +9,8 @@
 // 100 units/s along the zigzag (an enemy at the end counts a lap); then each
 // tower in turn lowers its cooldown, looks at the first 32 enemies overlapping
 // its range in grid order (cells of 128 row by row from the top, each row
-// left to right, within a cell in creation order) and, with the cooldown run
+// left to right, within a cell in the order the enemies came into it; all
+// start in the cell of the origin, in index order) and, with the cooldown run
 // out, hits the living one furthest along (the first of equals) for 15. At
 // 0 health an enemy dies. After the step, everyone who lapped or died starts
 // again at the path start with full health.
@@ -84,6 +85,17 @@ public:
         priority_.assign(n, NO_PRIORITY);
         health_.assign(n, HEALTH);
         dead_.assign(n, 0);
+        // Cells reach past the towers' range on every side of the field.
+        gx0_ = int(std::floor(-QUERY_RADIUS / CELL)) - 2;
+        gy0_ = int(std::floor((TOWER_LOW_Y - QUERY_RADIUS) / CELL)) - 2;
+        gw_ = int(std::floor((FIELD_WIDTH + QUERY_RADIUS) / CELL)) + 3 - gx0_;
+        gh_ = int(std::floor((TOWER_HIGH_Y + QUERY_RADIUS) / CELL)) + 3 - gy0_;
+        cells_.resize(size_t(gw_) * gh_);
+        // Everyone starts at the origin, then takes its place along the path.
+        std::fill(x_.begin(), x_.end(), 0.0f);
+        std::fill(y_.begin(), y_.end(), 0.0f);
+        cell_of_.assign(n, cell_index(0.0f, 0.0f));
+        for (int k = 0; k < n; ++k) cells_[cell_of_[k]].push_back(k);
         for (int k = 0; k < n; ++k) {
             traversed_[k] = double(k) * START_SPREAD * spread_length / double(n);
             walk(k, 0.0);
@@ -93,17 +105,6 @@ public:
             ty_.push_back(i % 2 == 0 ? TOWER_LOW_Y : TOWER_HIGH_Y);
             cooldown_.push_back(double(i) * STAGGER);
         }
-        // Cells reach past the towers' range on every side of the field.
-        gx0_ = int(std::floor(-QUERY_RADIUS / CELL)) - 2;
-        gy0_ = int(std::floor((TOWER_LOW_Y - QUERY_RADIUS) / CELL)) - 2;
-        gw_ = int(std::floor((FIELD_WIDTH + QUERY_RADIUS) / CELL)) + 3 - gx0_;
-        gh_ = int(std::floor((TOWER_HIGH_Y + QUERY_RADIUS) / CELL)) + 3 - gy0_;
-        cell_start_.assign(size_t(gw_) * gh_ + 1, 0);
-        cell_of_.resize(n);
-        by_cell_.resize(n);
-        cell_x_.resize(n);
-        cell_y_.resize(n);
-        rebuild_grid();
     }
 
     void run_steps(int steps) {
@@ -126,9 +127,7 @@ private:
             if (dead_[k]) continue;
             walk(k, STEP);
         }
-        rebuild_grid();
         for (size_t t = 0; t < tx_.size(); ++t) fire(t);
-        // The grid is made again after the next walk, before anyone looks.
         for (int k : restarts_) restart(k);
         restarts_.clear();
     }
@@ -150,6 +149,7 @@ private:
                 x_[k] = px_[i] + dx_[i] * t;
                 y_[k] = py_[i] + dy_[i] * t;
                 priority_[k] = -(path_length_ - traversed_[k]);
+                regrid(k);
                 return;
             }
             segment_start_[k] += length_[i];
@@ -169,11 +169,9 @@ private:
         double best = NO_PRIORITY;
         for (int cy = cy0; cy <= cy1 && found < MAX_TARGETS; ++cy) {
             for (int cx = cx0; cx <= cx1 && found < MAX_TARGETS; ++cx) {
-                const int c = cy * gw_ + cx;
-                for (int j = cell_start_[c]; j < cell_start_[c + 1]; ++j) {
-                    const float dx = qx - cell_x_[j], dy = qy - cell_y_[j];
+                for (int k : cells_[size_t(cy) * gw_ + cx]) {
+                    const float dx = qx - x_[k], dy = qy - y_[k];
                     if (!(dx * dx + dy * dy < reach_sq)) continue;
-                    const int k = by_cell_[j];
                     if (!dead_[k] && (target < 0 || priority_[k] > best)) {
                         target = k;
                         best = priority_[k];
@@ -204,24 +202,20 @@ private:
 
     int cell(float v) const { return int(std::floor(v / CELL)); }
 
-    // Counting sort of the enemies by cell: within a cell they stay in index order.
-    void rebuild_grid() {
-        const int n = config_.enemies;
-        std::fill(cell_start_.begin(), cell_start_.end(), 0);
-        for (int k = 0; k < n; ++k) {
-            const int cx = std::clamp(cell(x_[k]) - gx0_, 0, gw_ - 1);
-            const int cy = std::clamp(cell(y_[k]) - gy0_, 0, gh_ - 1);
-            cell_of_[k] = cy * gw_ + cx;
-            ++cell_start_[cell_of_[k] + 1];
-        }
-        for (size_t c = 1; c < cell_start_.size(); ++c) cell_start_[c] += cell_start_[c - 1];
-        fill_.assign(cell_start_.begin(), cell_start_.end() - 1);
-        for (int k = 0; k < n; ++k) {
-            const int j = fill_[cell_of_[k]]++;
-            by_cell_[j] = k;
-            cell_x_[j] = x_[k];
-            cell_y_[j] = y_[k];
-        }
+    int cell_index(float x, float y) const {
+        const int cx = std::clamp(cell(x) - gx0_, 0, gw_ - 1);
+        const int cy = std::clamp(cell(y) - gy0_, 0, gh_ - 1);
+        return cy * gw_ + cx;
+    }
+
+    // An enemy that crossed into another cell leaves its old list and goes to the end of the new one.
+    void regrid(int k) {
+        const int c = cell_index(x_[k], y_[k]);
+        if (c == cell_of_[k]) return;
+        std::vector<int>& from = cells_[cell_of_[k]];
+        from.erase(std::find(from.begin(), from.end(), k));
+        cells_[c].push_back(k);
+        cell_of_[k] = c;
     }
 
     Config config_;
@@ -240,8 +234,8 @@ private:
     std::vector<double> cooldown_;
 
     int gx0_ = 0, gy0_ = 0, gw_ = 0, gh_ = 0;
-    std::vector<int> cell_start_, fill_, cell_of_, by_cell_;
-    std::vector<float> cell_x_, cell_y_;
+    std::vector<std::vector<int>> cells_;  // enemy indices, in the order they came in
+    std::vector<int> cell_of_;
 
     int64_t hits_ = 0, kills_ = 0, laps_ = 0;
 };

@@ -5,8 +5,8 @@
 // owner simply looks up as null. Backed by the engine's physics world.
 //
 // Order of overlap hits (engine/physics/physics_types.h): GRID by default,
-// the grid's fixed walk (cells row by row from the top, left to right, then
-// creation order), cut off after `max_results`; NEAREST_FIRST sorts by
+// the grid's fixed walk (cells row by row from the top, left to right, and
+// in a cell the order the bodies came into it), cut off after `max_results`; NEAREST_FIRST sorts by
 // distance and keeps the nearest, for the callers whose rule needs the
 // nearest (explosions, burn spread, slow zone merging). Callers that reduce
 // the hits themselves (a best target) visit them instead of listing them,
@@ -63,6 +63,11 @@ public:
     BodyId add_rectangle(engine::ObjectId owner, engine::Vec2 center, engine::Vec2 half_extents, std::string_view layer,
                          bool is_area = false);
     void set_position(BodyId body, engine::Vec2 position);
+    /// Moves the body and sets its priority (see set_priority) with one look at the id.
+    void set_position(BodyId body, engine::Vec2 position, double priority) {
+        // A refused move (a position that is no number) still takes the priority.
+        if (world_->set_position(body, position) || world_->is_valid(body)) priorities_[body.slot] = priority;
+    }
     void remove_body(BodyId body);
     int body_count() const;
     /// Removes every body (a level's world goes with it); ids made before are refused afterwards.

@@ -8,9 +8,10 @@
 //   move around. It sorts: ask for it only where nearness decides something.
 // - GRID: the grid's walk order (spatial_grid.h): bodies too large or too far
 //   for the grid first, then the cells row by row from the top, each row left
-//   to right, and within a cell by creation order (older first). A limit keeps
-//   the first hits of that walk and ends it there. It depends only on where
-//   the bodies are and when they were made, never on how they got there.
+//   to right, and within a cell in the order the bodies came into it (made
+//   there or moved in; moving inside a cell keeps the place). A limit keeps
+//   the first hits of that walk and ends it there. No sorting: the same
+//   sequence of calls gives the same order on every run.
 // Ray hits always come by distance along the ray, ties by creation order.
 
 #include <cstdint>

@@ -42,9 +42,8 @@ PhysicsWorld::PhysicsWorld(float cell_size) : serial_(next_world_serial()), grid
 // --- Bodies ----------------------------------------------------------------
 
 const PhysicsWorld::Body* PhysicsWorld::find(BodyId id) const {
-    if (id.generation == 0 || id.world != serial_ || id.slot >= bodies_.size()) return nullptr;
-    const Body& b = bodies_[id.slot];
-    return b.alive && b.generation == id.generation ? &b : nullptr;
+    if (id.generation == 0 || id.world != serial_ || id.slot >= live_generation_.size()) return nullptr;
+    return live_generation_[id.slot] == id.generation ? &bodies_[id.slot] : nullptr;
 }
 
 const PhysicsWorld::Body* PhysicsWorld::body(BodyId id) const {
@@ -75,6 +74,8 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
         slot = static_cast<std::uint32_t>(bodies_.size());
         bodies_.emplace_back();
         exclude_stamps_.push_back(0);
+        live_generation_.push_back(0);
+        moves_.push_back(0);
     }
     Body& b = bodies_[slot];
     b.generation += 1;
@@ -99,7 +100,9 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     for (const Shape& s : def.shapes) b.shapes.push_back({s, {}, {}, {}});
     b.detected.clear();
     b.watchers.clear();
+    moves_[slot] = 0;
     place_shapes(b);
+    sync_dense(slot);
     refresh_grid(slot);
     ++live_count_;
     return id_of(slot);
@@ -140,6 +143,9 @@ bool PhysicsWorld::remove_body(BodyId id) {
     b->shapes.clear();
     b->has_bounds = false;
     b->one_circle = false;
+    b->fast_mover = false;
+    moves_[id.slot] = 0;
+    sync_dense(id.slot);
     --live_count_;
     // A slot whose generation would wrap is retired, so no id is handed out twice.
     if (b->generation != std::numeric_limits<std::uint32_t>::max()) free_slots_.push_back(id.slot);
@@ -168,7 +174,6 @@ void PhysicsWorld::place_shape(const Body& b, PlacedShape& s) const {
 
 void PhysicsWorld::place_shapes(Body& b) {
     b.has_bounds = false;
-    b.stale = false;
     b.one_circle = b.shapes.size() == 1 && b.shapes[0].shape.type() == ShapeType::CIRCLE;
     b.fast_mover = b.one_circle && b.shapes[0].shape.center() == Vec2{};
     for (PlacedShape& s : b.shapes) {
@@ -180,20 +185,23 @@ void PhysicsWorld::place_shapes(Body& b) {
     if (!b.has_bounds) b.bounds = {b.position, {}};
 }
 
-const PhysicsWorld::Body& PhysicsWorld::settle(const Body& b) const {
-    if (!b.stale) return b;
-    // Only the short move leaves a body stale, and the world owns every body:
+const PhysicsWorld::Body& PhysicsWorld::settled(std::uint32_t slot) const {
+    const Body& b = bodies_[slot];
+    if (!(moves_[slot] & STALE)) return b;
+    // Only the short move leaves a body behind, and the world owns every body:
     // the const here is the query's view, not the body's.
     Body& body = const_cast<Body&>(b);
+    if (const SpatialGrid::Entry* e = grid_.find(slot)) body.position = {e->x, e->y};
     PlacedShape& s = body.shapes[0];
     place_shape(body, s);
     body.bounds = s.bounds;
-    body.stale = false;
+    moves_[slot] &= static_cast<std::uint8_t>(~STALE);
     return b;
 }
 
 void PhysicsWorld::refresh_grid(std::uint32_t slot) {
-    const Body& b = settle(bodies_[slot]);
+    const Body& b = settled(slot);
+    sync_dense(slot);
     if (!b.alive || !b.has_bounds) {
         grid_.remove(slot);
         return;
@@ -216,12 +224,12 @@ void PhysicsWorld::refresh_grid(std::uint32_t slot) {
         e.y = c.y;
         e.radius = half.length() * 1.0001f;
     }
-    grid_.set(e, b.bounds, b.serial);
+    grid_.set(e, b.bounds);
 }
 
 bool PhysicsWorld::set_transform(BodyId id, Vec2 position, float rotation) {
-    Body* b = body(id);
-    if (!b || refused_during_visit()) return false;
+    if (!body(id) || refused_during_visit()) return false;
+    Body* b = &settled(id.slot);
     if (!finite(position) || !std::isfinite(rotation)) {
         log_warning("Physics body moved to a non-finite position or rotation; left where it was");
         return false;
@@ -237,26 +245,13 @@ bool PhysicsWorld::set_transform(BodyId id, Vec2 position, float rotation) {
     return true;
 }
 
-bool PhysicsWorld::set_position(BodyId id, Vec2 position) {
-    Body* b = body(id);
-    if (!b || refused_during_visit()) return false;
-    if (!b->fast_mover) return set_transform(id, position, b->rotation);
-    // The short way for the common mover, a circle on its position: the grid
-    // moves its entry (in place while it stays in its cell), and the placed
-    // shape and bounds catch up when something reads them.
-    if (!finite(position)) {
-        log_warning("Physics body moved to a non-finite position or rotation; left where it was");
-        return false;
-    }
-    b->position = position;
-    b->stale = true;
-    grid_.move(id.slot, position.x, position.y);
-    return true;
+bool PhysicsWorld::set_position_the_long_way(BodyId id, Vec2 position) {
+    if (!body(id) || refused_during_visit()) return false;
+    return set_transform(id, position, bodies_[id.slot].rotation);
 }
 
 Vec2 PhysicsWorld::get_position(BodyId id) const {
-    const Body* b = body(id);
-    return b ? b->position : Vec2{};
+    return body(id) ? settled(id.slot).position : Vec2{};
 }
 
 float PhysicsWorld::get_rotation(BodyId id) const {
@@ -265,14 +260,15 @@ float PhysicsWorld::get_rotation(BodyId id) const {
 }
 
 Transform2D PhysicsWorld::get_transform(BodyId id) const {
-    const Body* b = body(id);
-    if (!b) return {};
+    if (!body(id)) return {};
+    const Body* b = &settled(id.slot);
     return {{b->cos_r, b->sin_r}, {-b->sin_r, b->cos_r}, b->position};
 }
 
 Rect2 PhysicsWorld::get_bounds(BodyId id) const {
-    const Body* b = body(id);
-    return b && b->has_bounds ? settle(*b).bounds : Rect2{};
+    if (!body(id)) return {};
+    const Body& b = settled(id.slot);
+    return b.has_bounds ? b.bounds : Rect2{};
 }
 
 bool PhysicsWorld::set_layers(BodyId id, LayerMask layers) {
@@ -349,6 +345,7 @@ std::int64_t PhysicsWorld::get_user_data(BodyId id) const {
 int PhysicsWorld::add_shape(BodyId id, const Shape& shape) {
     Body* b = body(id);
     if (!b || refused_during_visit()) return -1;
+    b = &settled(id.slot);
     b->shapes.push_back({shape, {}, {}, {}});
     place_shapes(*b);
     refresh_grid(id.slot);
@@ -358,6 +355,7 @@ int PhysicsWorld::add_shape(BodyId id, const Shape& shape) {
 bool PhysicsWorld::set_shape(BodyId id, int index, const Shape& shape) {
     Body* b = body(id);
     if (!b || index < 0 || index >= static_cast<int>(b->shapes.size()) || refused_during_visit()) return false;
+    b = &settled(id.slot);
     b->shapes[index].shape = shape;
     place_shapes(*b);
     refresh_grid(id.slot);
@@ -367,6 +365,7 @@ bool PhysicsWorld::set_shape(BodyId id, int index, const Shape& shape) {
 bool PhysicsWorld::clear_shapes(BodyId id) {
     Body* b = body(id);
     if (!b || refused_during_visit()) return false;
+    b = &settled(id.slot);
     b->shapes.clear();
     place_shapes(*b);
     refresh_grid(id.slot);
@@ -443,7 +442,7 @@ void sort_and_cap(std::vector<C>& list, int max_results) {
 } // namespace
 
 int PhysicsWorld::overlapping_shape(std::uint32_t slot, const collision::ShapeView& query, const Rect2& bounds) const {
-    const Body& b = settle(bodies_[slot]);
+    const Body& b = settled(slot);
     if (!bounds_touch(b.bounds, bounds)) return -1;
     for (size_t i = 0; i < b.shapes.size(); ++i) {
         const PlacedShape& s = b.shapes[i];
@@ -481,7 +480,7 @@ std::vector<OverlapHit> PhysicsWorld::overlap_view(const Rect2& bounds, Vec2 ori
             [&](const SpatialGrid::Entry& e) {
                 const int shape = overlapping_shape(e.key, query, bounds);
                 if (shape < 0) return true;
-                const Body& b = bodies_[e.key];
+                const Body& b = settled(e.key);
                 found.push_back({nearest ? order_key(origin.distance_squared_to(b.position), b.serial) : 0, e.key,
                                  b.serial, shape});
                 return nearest || --left > 0;
@@ -502,7 +501,7 @@ std::vector<OverlapHit> PhysicsWorld::overlap_point(Vec2 point, const QueryFilte
     int left = filter.max_results;
     collect(area, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
             [&](const SpatialGrid::Entry& e) {
-                const Body& b = settle(bodies_[e.key]);
+                const Body& b = settled(e.key);
                 if (!bounds_touch(b.bounds, area)) return true;
                 for (size_t i = 0; i < b.shapes.size(); ++i) {
                     const PlacedShape& s = b.shapes[i];
@@ -533,7 +532,7 @@ std::vector<OverlapHit> PhysicsWorld::overlap_circle(Vec2 center, float radius, 
     found.clear();
     int left = filter.max_results;
     circle_walk(center, radius, filter, [&](const SpatialGrid::Entry& e, int shape) {
-        const Body& b = bodies_[e.key];
+        const Body& b = nearest ? settled(e.key) : bodies_[e.key];
         found.push_back({nearest ? order_key(center.distance_squared_to(b.position), b.serial) : 0, e.key, b.serial,
                          shape});
         return nearest || --left > 0;
@@ -586,7 +585,7 @@ void PhysicsWorld::collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std:
     collect(area, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
             [&](const SpatialGrid::Entry& e) {
                 const std::uint32_t slot = e.key;
-                const Body& b = settle(bodies_[slot]);
+                const Body& b = settled(slot);
                 if (!bounds_touch(b.bounds, area)) return true;
                 bool hit = false;
                 float fraction = 0.0f;
@@ -684,8 +683,6 @@ std::optional<RayHit> PhysicsWorld::cone(Vec2 from, Vec2 to, float angle, int ra
 // --- Step and area events ----------------------------------------------------
 
 bool PhysicsWorld::pair_overlaps(const Body& a, const Body& b) const {
-    settle(a);
-    settle(b);
     for (const PlacedShape& sa : a.shapes) {
         if (sa.shape.is_empty()) continue;
         const auto va = view_of(sa.shape, sa.center, sa.points);
@@ -705,16 +702,15 @@ void PhysicsWorld::step() {
     std::vector<PendingEvent> enters;
     std::vector<Contact> now;
     for (std::uint32_t slot = 0; slot < bodies_.size(); ++slot) {
-        Body& a = bodies_[slot];
-        if (!a.alive || a.kind != BodyKind::AREA) continue;
-        settle(a);
+        if (!bodies_[slot].alive || bodies_[slot].kind != BodyKind::AREA) continue;
+        Body& a = settled(slot);
         now.clear();
         if (a.enabled && a.mask != 0 && a.has_bounds) {
             scratch_slots_.clear();
             grid_.query(a.bounds, scratch_slots_);
             for (std::uint32_t other_slot : scratch_slots_) {
                 if (other_slot == slot) continue;
-                const Body& o = settle(bodies_[other_slot]);
+                const Body& o = settled(other_slot);
                 const LayerMask layers = o.enabled ? o.layers : 0;
                 if ((layers & a.mask) == 0 || !bounds_touch(a.bounds, o.bounds)) continue;
                 if (pair_overlaps(a, o)) now.push_back({o.serial, id_of(other_slot)});

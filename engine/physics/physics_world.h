@@ -12,6 +12,7 @@
 // returns false or a neutral value; an id made by another world is refused the
 // same way, with a warning. Game thread only; queries share scratch space.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -46,7 +47,20 @@ public:
 
     /// Moves the body; non-finite values log a warning and leave it where it was.
     bool set_transform(BodyId id, Vec2 position, float rotation);
-    bool set_position(BodyId id, Vec2 position);
+    bool set_position(BodyId id, Vec2 position) {
+        // The short way for the common mover, a circle on its position: the grid
+        // moves its entry (in place while it stays in its cell), and the body's
+        // position, placed shape and bounds catch up when something reads them.
+        const std::uint32_t slot = id.slot;
+        if (slot < live_generation_.size() && live_generation_[slot] == id.generation && id.generation != 0 &&
+            id.world == serial_ && (moves_[slot] & FAST_MOVER) && visiting_ == 0 && std::isfinite(position.x) &&
+            std::isfinite(position.y)) {
+            moves_[slot] |= STALE;
+            grid_.move(slot, position.x, position.y);
+            return true;
+        }
+        return set_position_the_long_way(id, position);
+    }
     Vec2 get_position(BodyId id) const;
     float get_rotation(BodyId id) const;
     Transform2D get_transform(BodyId id) const;
@@ -136,13 +150,11 @@ private:
         BodyId id;
     };
     struct Body {
-        // What a move reads and writes comes first, in one cache line.
         std::uint32_t generation = 0;
         bool alive = false;
         bool one_circle = false;   // exactly one shape, a circle
         bool fast_mover = false;   // one circle centred on the position: moves take the short way
-        bool stale = false;        // moved the short way: shapes and bounds wait for settle()
-        Vec2 position;
+        Vec2 position;             // while moved the short way (STALE), the grid entry's centre is
         std::uint64_t serial = 0;  // creation order, the tie-break of every result order
         BodyKind kind = BodyKind::BODY;
         float rotation = 0.0f, cos_r = 1.0f, sin_r = 0.0f;
@@ -186,8 +198,11 @@ private:
     const Body* find(BodyId id) const;  // body() without the warning
     BodyId id_of(std::uint32_t slot) const { return {slot, bodies_[slot].generation, serial_}; }
     void place_shapes(Body& b);
-    // Brings the placed shapes and bounds of a body moved the short way up to its position.
-    const Body& settle(const Body& b) const;
+    // The body in `slot` with its position, placed shapes and bounds caught up
+    // with moves that took the short way.
+    const Body& settled(std::uint32_t slot) const;
+    Body& settled(std::uint32_t slot) { return const_cast<Body&>(static_cast<const PhysicsWorld*>(this)->settled(slot)); }
+    bool set_position_the_long_way(BodyId id, Vec2 position);
     void place_shape(const Body& b, PlacedShape& s) const;
     void refresh_grid(std::uint32_t slot);
     bool refused_during_visit() const;
@@ -195,6 +210,11 @@ private:
     bool circle_query_ok(Vec2 center, float radius, const QueryFilter& filter) const;
     // Stamps the excluded bodies; 0 when there are none.
     std::uint32_t mark_exclusions(std::span<const BodyId> exclude) const;
+    void sync_dense(std::uint32_t slot) {
+        const Body& b = bodies_[slot];
+        live_generation_[slot] = b.alive ? b.generation : 0;
+        moves_[slot] = static_cast<std::uint8_t>((moves_[slot] & STALE) | (b.fast_mover ? FAST_MOVER : 0));
+    }
     bool admits(const SpatialGrid::Entry& e, LayerMask mask, bool hit_bodies, bool hit_areas,
                 std::uint32_t excluded) const {
         const bool kind_ok = (e.flags & SpatialGrid::AREA) ? hit_areas : hit_bodies;
@@ -221,6 +241,11 @@ private:
     std::uint32_t serial_;
     SpatialGrid grid_;
     std::vector<Body> bodies_;
+    // By slot, small and dense so a move touches little: the generation of a
+    // live body (0 for a free slot) and the short-move bits.
+    std::vector<std::uint32_t> live_generation_;
+    static constexpr std::uint8_t FAST_MOVER = 1, STALE = 2;
+    mutable std::vector<std::uint8_t> moves_;
     std::vector<std::uint32_t> free_slots_;
     std::uint64_t next_serial_ = 1;
     int live_count_ = 0;

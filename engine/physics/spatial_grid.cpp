@@ -7,8 +7,6 @@ namespace engine {
 
 namespace {
 
-// Cell coordinates are clamped so far-off or huge values cannot overflow.
-constexpr float COORD_LIMIT = 1.0e9f;
 // Cells added on each side the window grows towards, at least.
 constexpr long long WINDOW_PAD = 4;
 
@@ -19,15 +17,8 @@ long long cells_in(long long x0, long long y0, long long x1, long long y1) { ret
 SpatialGrid::SpatialGrid(float cell_size)
     : cell_size_(std::isfinite(cell_size) && cell_size >= 1.0f ? cell_size : 128.0f),
       inv_cell_size_(1.0f / cell_size_),
+      exact_cells_(std::exp2(std::round(std::log2(cell_size_))) == cell_size_),
       margin_(cell_size_ * 0.25f) {}
-
-int SpatialGrid::coord(float v) const {
-    float c = v * inv_cell_size_;
-    if (!(c > -COORD_LIMIT)) c = -COORD_LIMIT;  // also catches NaN
-    if (c > COORD_LIMIT) c = COORD_LIMIT;
-    const int i = static_cast<int>(c);  // truncates toward zero; step down for negatives
-    return i - (c < static_cast<float>(i) ? 1 : 0);
-}
 
 std::uint32_t SpatialGrid::next_stamp() const {
     if (++stamp_ == 0) {
@@ -66,32 +57,57 @@ bool SpatialGrid::fit_window(int x0, int y0, int x1, int y1) {
     }
     const int nw = static_cast<int>(nx1 - nx0 + 1), nh = static_cast<int>(ny1 - ny0 + 1);
     std::vector<std::vector<Entry>> cells(static_cast<size_t>(nw) * static_cast<size_t>(nh));
+    std::vector<std::uint32_t> dead(cells.size(), 0);
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             const size_t to = static_cast<size_t>(oy_ + y - ny0) * static_cast<size_t>(nw) + static_cast<size_t>(ox_ + x - nx0);
-            cells[to] = std::move(cells_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)]);
+            const size_t from = static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x);
+            cells[to] = std::move(cells_[from]);
+            dead[to] = dead_[from];
         }
     cells_ = std::move(cells);
+    dead_ = std::move(dead);
     ox_ = static_cast<int>(nx0);
     oy_ = static_cast<int>(ny0);
     w_ = nw;
     h_ = nh;
+    for (Loose& l : loose_)
+        if (l.cell != NOT_LOOSE) l.cell = static_cast<std::uint32_t>(cell_index(l.cx, l.cy));
     return true;
 }
 
 void SpatialGrid::renumber(std::vector<Entry>& list, size_t from) {
     for (size_t j = from; j < list.size(); ++j) {
-        Place& q = places_[list[j].key];
-        if (q.mode == Mode::LOOSE || q.mode == Mode::OUTSIDE) q.index = static_cast<std::uint32_t>(j);
+        if (list[j].flags & DEAD) continue;
+        const std::uint32_t key = list[j].key;
+        const Mode mode = places_[key].mode;
+        if (mode == Mode::LOOSE) loose_[key].index = static_cast<std::uint32_t>(j);
+        else if (mode == Mode::OUTSIDE) places_[key].index = static_cast<std::uint32_t>(j);
     }
 }
 
-void SpatialGrid::insert_ordered(std::vector<Entry>& list, const Entry& e) {
-    const std::uint64_t order = places_[e.key].order;
-    size_t at = list.size();
-    while (at > 0 && places_[list[at - 1].key].order > order) --at;
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), e);
-    renumber(list, at);
+void SpatialGrid::append(std::vector<Entry>& list, const Entry& e) {
+    list.push_back(e);
+    renumber(list, list.size() - 1);
+}
+
+void SpatialGrid::bury(size_t cell, size_t at) {
+    // A body leaving a cell leaves a tombstone, so the others keep their places
+    // and the move costs the same however full the cell is. Tombstones at the
+    // end go at once; when they are many, one pass sweeps them, order kept.
+    std::vector<Entry>& list = cells_[cell];
+    list[at].flags |= DEAD;
+    list[at].layers = 0;
+    ++dead_[cell];
+    while (!list.empty() && (list.back().flags & DEAD)) {
+        list.pop_back();
+        --dead_[cell];
+    }
+    if (dead_[cell] > 8 && 2 * size_t(dead_[cell]) > list.size()) {
+        std::erase_if(list, [](const Entry& e) { return (e.flags & DEAD) != 0; });
+        dead_[cell] = 0;
+        renumber(list, 0);
+    }
 }
 
 void SpatialGrid::erase_at(std::vector<Entry>& list, size_t at) {
@@ -102,15 +118,19 @@ void SpatialGrid::erase_at(std::vector<Entry>& list, size_t at) {
 void SpatialGrid::unlink(std::uint32_t key, Place& p) {
     switch (p.mode) {
     case Mode::NONE: break;
-    case Mode::LOOSE: erase_at(cell_at(p.x0, p.y0), p.index); break;
+    case Mode::LOOSE:
+        bury(loose_[key].cell, loose_[key].index);
+        loose_[key] = Loose{};
+        break;
     case Mode::OUTSIDE: erase_at(outside_, p.index); break;
     case Mode::SPAN:
         for (int y = p.y0; y <= p.y1; ++y)
             for (int x = p.x0; x <= p.x1; ++x) {
-                std::vector<Entry>& cell = cell_at(x, y);
+                const size_t c = cell_index(x, y);
+                const std::vector<Entry>& cell = cells_[c];
                 for (size_t i = 0; i < cell.size(); ++i)
-                    if (cell[i].key == key) {
-                        erase_at(cell, i);
+                    if (cell[i].key == key && !(cell[i].flags & DEAD)) {
+                        bury(c, i);
                         break;
                     }
             }
@@ -122,35 +142,48 @@ void SpatialGrid::unlink(std::uint32_t key, Place& p) {
 void SpatialGrid::link(const Entry& e, Place& p) {
     switch (p.mode) {
     case Mode::NONE: break;
-    case Mode::LOOSE: insert_ordered(cell_at(p.x0, p.y0), e); break;
-    case Mode::OUTSIDE: insert_ordered(outside_, e); break;
+    case Mode::LOOSE: {
+        Loose& l = loose_[e.key];
+        l.cx = p.x0;
+        l.cy = p.y0;
+        l.cell = static_cast<std::uint32_t>(cell_index(p.x0, p.y0));
+        // Whole multiples of a power of two below 2^24 cells are exact floats.
+        constexpr int EXACT = 1 << 24;
+        const bool exact = exact_cells_ && p.x0 > -EXACT && p.x0 < EXACT && p.y0 > -EXACT && p.y0 < EXACT;
+        l.left = exact ? static_cast<float>(p.x0) * cell_size_ : std::numeric_limits<float>::quiet_NaN();
+        l.top = exact ? static_cast<float>(p.y0) * cell_size_ : std::numeric_limits<float>::quiet_NaN();
+        append(cells_[l.cell], e);
+        break;
+    }
+    case Mode::OUTSIDE: append(outside_, e); break;
     case Mode::SPAN: {
         Entry spanning = e;
         spanning.flags |= SPAN;
         for (int y = p.y0; y <= p.y1; ++y)
-            for (int x = p.x0; x <= p.x1; ++x) insert_ordered(cell_at(x, y), spanning);
+            for (int x = p.x0; x <= p.x1; ++x) append(cell_at(x, y), spanning);
         break;
     }
     }
 }
 
-void SpatialGrid::set(const Entry& given, const Rect2& bounds, std::uint64_t order) {
+void SpatialGrid::set(const Entry& given, const Rect2& bounds) {
     const std::uint32_t key = given.key;
     if (key >= places_.size()) {
         places_.resize(key + 1);
+        loose_.resize(key + 1);
         stamps_.resize(key + 1, 0);
     }
     Entry entry = given;
-    entry.flags &= ~SPAN;
+    entry.flags &= ~(SPAN | DEAD);
     Place next;
-    next.order = order;
     if (entry.radius <= margin_) {
         next.x0 = next.x1 = coord(entry.x);
         next.y0 = next.y1 = coord(entry.y);
         const Place& cur = places_[key];
         // The common move: staying in the same cell rewrites the entry in place.
-        if (cur.mode == Mode::LOOSE && cur.x0 == next.x0 && cur.y0 == next.y0 && cur.order == order) {
-            cell_at(next.x0, next.y0)[cur.index] = entry;
+        if (cur.mode == Mode::LOOSE && cur.x0 == next.x0 && cur.y0 == next.y0) {
+            const Loose& l = loose_[key];
+            cells_[l.cell][l.index] = entry;
             return;
         }
         next.mode = Mode::LOOSE;
@@ -163,17 +196,17 @@ void SpatialGrid::set(const Entry& given, const Rect2& bounds, std::uint64_t ord
         next.mode = oversized ? Mode::OUTSIDE : Mode::SPAN;
     }
     Place& cur = places_[key];
-    if (next.mode == Mode::OUTSIDE && cur.mode == Mode::OUTSIDE && cur.order == order) {
+    if (next.mode == Mode::OUTSIDE && cur.mode == Mode::OUTSIDE) {
         outside_[cur.index] = entry;
         return;
     }
-    if (next.mode == Mode::SPAN && cur.mode == Mode::SPAN && cur.order == order && cur.x0 == next.x0 &&
-        cur.y0 == next.y0 && cur.x1 == next.x1 && cur.y1 == next.y1) {
+    if (next.mode == Mode::SPAN && cur.mode == Mode::SPAN && cur.x0 == next.x0 && cur.y0 == next.y0 &&
+        cur.x1 == next.x1 && cur.y1 == next.y1) {
         entry.flags |= SPAN;
         for (int y = cur.y0; y <= cur.y1; ++y)
             for (int x = cur.x0; x <= cur.x1; ++x)
                 for (Entry& e : cell_at(x, y))
-                    if (e.key == key) e = entry;
+                    if (e.key == key && !(e.flags & DEAD)) e = entry;
         return;
     }
     unlink(key, cur);
@@ -182,34 +215,29 @@ void SpatialGrid::set(const Entry& given, const Rect2& bounds, std::uint64_t ord
     link(entry, places_[key]);
 }
 
-void SpatialGrid::move(std::uint32_t key, float x, float y) {
-    if (key >= places_.size()) return;
-    const Place& p = places_[key];
-    Entry* e = nullptr;
-    switch (p.mode) {
-    case Mode::NONE: return;
-    case Mode::LOOSE: {
-        const int cx = coord(x), cy = coord(y);
-        e = &cell_at(p.x0, p.y0)[p.index];
-        if (cx == p.x0 && cy == p.y0) {
-            e->x = x;
-            e->y = y;
-            return;
-        }
-        break;
-    }
-    case Mode::OUTSIDE: e = &outside_[p.index]; break;
-    case Mode::SPAN:
-        for (Entry& candidate : cell_at(p.x0, p.y0))
-            if (candidate.key == key) e = &candidate;
-        break;
-    }
-    if (!e) return;
-    Entry moved = *e;
+void SpatialGrid::move_across(std::uint32_t key, float x, float y) {
+    const Entry* found = find(key);
+    if (!found) return;
+    Entry moved = *found;
     moved.x = x;
     moved.y = y;
     const float r = moved.radius;
-    set(moved, Rect2{Vec2{x, y} - Vec2{r, r}, Vec2{2 * r, 2 * r}}, p.order);
+    set(moved, Rect2{Vec2{x, y} - Vec2{r, r}, Vec2{2 * r, 2 * r}});
+}
+
+const SpatialGrid::Entry* SpatialGrid::find(std::uint32_t key) const {
+    if (key >= places_.size()) return nullptr;
+    const Place& p = places_[key];
+    switch (p.mode) {
+    case Mode::NONE: return nullptr;
+    case Mode::LOOSE: return &cells_[loose_[key].cell][loose_[key].index];
+    case Mode::OUTSIDE: return &outside_[p.index];
+    case Mode::SPAN:
+        for (const Entry& e : cells_[cell_index(p.x0, p.y0)])
+            if (e.key == key && !(e.flags & DEAD)) return &e;
+        return nullptr;
+    }
+    return nullptr;
 }
 
 void SpatialGrid::remove(std::uint32_t key) {

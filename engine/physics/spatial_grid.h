@@ -13,16 +13,17 @@
 // OVERSIZED_CELLS cells sit in a side list that every walk visits first.
 //
 // Walk order: the side list, then the cells row by row (top row first, each
-// row left to right); within a list by the order value each body was given
-// (PhysicsWorld passes its creation order). A body in several cells comes at
-// the first of them the walk reaches. The order therefore depends only on
-// where the bodies are and when they were made, never on how they got there.
+// row left to right); within a list in the order the bodies came into it (put
+// there or moved in from another list; moving within a cell keeps the place).
+// A body in several cells comes at the first of them the walk reaches. The
+// same sequence of calls therefore always gives the same order.
 //
 // A walk must not change the grid; a walk started inside another walk spoils
 // the outer one's once-only rule (PhysicsWorld refuses both).
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/object_id.h"
@@ -48,6 +49,8 @@ public:
     static constexpr std::uint32_t AREA = 2;
     /// The entry sits in several cells (walks report it once).
     static constexpr std::uint32_t SPAN = 4;
+    /// A place left behind by a body that moved on (walks skip it).
+    static constexpr std::uint32_t DEAD = 8;
 
     static constexpr long long OVERSIZED_CELLS = 1024;
     static constexpr long long MAX_WINDOW_CELLS = 1 << 16;
@@ -59,15 +62,34 @@ public:
     /// Bodies whose bounding circle is at most this wide sit in one cell.
     float loose_margin() const { return margin_; }
 
-    /// Puts `entry` (by its key) into the grid, or moves it there. `bounds`
-    /// are the body's world bounds (used for bodies larger than the margin);
-    /// `order` places it among the entries of each list it joins.
-    void set(const Entry& entry, const Rect2& bounds, std::uint64_t order);
+    /// Puts `entry` (by its key) into the grid, or moves it there (a list it
+    /// joins gets it at the end). `bounds` are the body's world bounds (used
+    /// for bodies larger than the margin).
+    void set(const Entry& entry, const Rect2& bounds);
     /// Moves the centre of `key`'s entry (a circle keeps its radius): in place
     /// while it stays in its cell, else as set(). Unknown keys are ignored.
-    void move(std::uint32_t key, float x, float y);
+    void move(std::uint32_t key, float x, float y) {
+        if (!move_within_cell(key, x, y)) move_across(key, x, y);
+    }
+    /// The in-place half of move(): true when `key` is a one-cell entry that stays in its cell.
+    bool move_within_cell(std::uint32_t key, float x, float y) {
+        if (key >= loose_.size()) return false;
+        const Loose& l = loose_[key];
+        // Inside the cell's exact extent (NaN when it has none) is the same as coord() giving the cell.
+        if (!(x >= l.left && x < l.left + cell_size_ && y >= l.top && y < l.top + cell_size_)) {
+            if (l.cell == NOT_LOOSE || coord(x) != l.cx || coord(y) != l.cy) return false;
+        }
+        Entry& e = cells_[l.cell][l.index];
+        e.x = x;
+        e.y = y;
+        return true;
+    }
+    /// The other half: relinks the entry wherever it now belongs.
+    void move_across(std::uint32_t key, float x, float y);
     /// Takes `key` out of the grid; unknown keys are ignored.
     void remove(std::uint32_t key);
+    /// The entry of `key`, or null when it is not in the grid.
+    const Entry* find(std::uint32_t key) const;
     /// Appends every key whose entry may meet `area`, each once, in walk order.
     void query(const Rect2& area, std::vector<std::uint32_t>& out) const;
 
@@ -83,12 +105,29 @@ private:
     enum class Mode : std::uint8_t { NONE, LOOSE, SPAN, OUTSIDE };
     struct Place {
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // LOOSE: the cell (x0, y0); SPAN: the range
-        std::uint32_t index = 0;               // LOOSE: position in its cell; OUTSIDE: in the side list
+        std::uint32_t index = 0;               // OUTSIDE: position in the side list
         Mode mode = Mode::NONE;
-        std::uint64_t order = 0;
+    };
+    // Where a one-cell entry sits, in a small record per key: a move that
+    // stays in its cell reads only this and the entry.
+    static constexpr std::uint32_t NOT_LOOSE = 0xFFFFFFFFu;
+    struct Loose {
+        int cx = 0, cy = 0;
+        std::uint32_t cell = NOT_LOOSE;  // index into cells_
+        std::uint32_t index = 0;         // position in that cell
+        // The cell's top-left corner when the cell's extent is exact in floats
+        // (a power-of-two cell size, not too far out); NaN otherwise.
+        float left = std::numeric_limits<float>::quiet_NaN(), top = std::numeric_limits<float>::quiet_NaN();
     };
 
-    int coord(float v) const;
+    static constexpr float COORD_LIMIT = 1.0e9f;  // cell coordinates are clamped to this
+    int coord(float v) const {
+        float c = v * inv_cell_size_;
+        if (!(c > -COORD_LIMIT)) c = -COORD_LIMIT;  // also catches NaN
+        if (c > COORD_LIMIT) c = COORD_LIMIT;
+        const int i = static_cast<int>(c);  // truncates toward zero; step down for negatives
+        return i - (c < static_cast<float>(i) ? 1 : 0);
+    }
     std::vector<Entry>& cell_at(int x, int y) { return cells_[cell_index(x, y)]; }
     size_t cell_index(int x, int y) const {
         return static_cast<size_t>(y - oy_) * static_cast<size_t>(w_) + static_cast<size_t>(x - ox_);
@@ -99,7 +138,8 @@ private:
     bool fit_window(int x0, int y0, int x1, int y1);
     void unlink(std::uint32_t key, Place& p);
     void link(const Entry& e, Place& p);
-    void insert_ordered(std::vector<Entry>& list, const Entry& e);
+    void append(std::vector<Entry>& list, const Entry& e);
+    void bury(size_t cell, size_t at);
     void erase_at(std::vector<Entry>& list, size_t at);
     // Stores the positions of one-cell and side-list entries from `from` on.
     void renumber(std::vector<Entry>& list, size_t from);
@@ -115,11 +155,14 @@ private:
 
     float cell_size_;
     float inv_cell_size_;
+    bool exact_cells_;  // a power-of-two cell size: cell extents are exact in floats
     float margin_;
     int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;  // the window of flat cells
     std::vector<std::vector<Entry>> cells_;
-    std::vector<Entry> outside_;  // by order
+    std::vector<std::uint32_t> dead_;  // by cell: tombstones in it
+    std::vector<Entry> outside_;  // in the order bodies came in
     std::vector<Place> places_;   // by key
+    std::vector<Loose> loose_;    // by key
     mutable std::vector<std::uint32_t> stamps_;  // by key: the last walk that reported a SPAN entry
     mutable std::uint32_t stamp_ = 0;
 };
@@ -141,7 +184,8 @@ bool SpatialGrid::walk(int x0, int y0, int x1, int y1, Columns&& columns, F&& vi
         const std::vector<Entry>* cell = &cells_[cell_index(cx0, y)];
         for (int x = cx0; x <= cx1; ++x, ++cell) {
             for (const Entry& e : *cell) {
-                if (e.flags & SPAN) {
+                if (e.flags & (SPAN | DEAD)) {
+                    if (e.flags & DEAD) continue;
                     if (stamp == 0) stamp = next_stamp();
                     if (!first_sight(e.key, stamp)) continue;
                 }

@@ -44,30 +44,48 @@ int whole_health(double value) {
 
 engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const { return to_parent_in(world, world_.get()); }
 
-engine::Vec2 Enemy::to_parent_in(engine::Vec2 world, LevelWorld* level_world) const {
+namespace {
+// The inverse of the global transform of the canvas item `parent` stands in (or of its nearest canvas-item ancestor).
+engine::Transform2D inverse_global_of(const engine::Node* parent) {
+    for (const engine::Node* n = parent; n; n = n->get_parent()) {
+        if (n->is_canvas_layer()) break;
+        if (n->is_canvas_item()) return static_cast<const engine::CanvasItem*>(n)->get_global_transform().affine_inverse();
+    }
+    return {};
+}
+} // namespace
+
+const LevelWorld::ParentFrame* Enemy::shared_parent_frame(LevelWorld* level_world) const {
     const engine::Node* parent = get_parent();
     engine::SceneTree* tree = get_tree();
-    if (!parent || !tree) return world;
+    if (!parent || !tree || !level_world) return nullptr;
     // Enemies walk in world coordinates under one parent (the level). Its
     // transform is looked up once per physics step and shared through the
     // level's world, not once per enemy.
-    LevelWorld::ParentFrame local;
-    LevelWorld::ParentFrame& cache = level_world ? level_world->parent_frame() : local;
+    LevelWorld::ParentFrame& cache = level_world->parent_frame();
     const uint64_t frame = tree->get_physics_frames();
     if (cache.parent != parent->get_instance_id() || cache.frame != frame || !tree->is_in_physics_step()) {
-        engine::Transform2D global;
-        for (const engine::Node* n = parent; n; n = n->get_parent()) {
-            if (n->is_canvas_layer()) break;
-            if (n->is_canvas_item()) {
-                global = static_cast<const engine::CanvasItem*>(n)->get_global_transform();
-                break;
-            }
-        }
-        cache = {parent->get_instance_id(), frame, global.affine_inverse()};
+        cache = {parent->get_instance_id(), frame, inverse_global_of(parent)};
         const engine::Transform2D& t = cache.to_parent;
         cache.identity = t.x == Vec2(1, 0) && t.y == Vec2(0, 1) && t.origin == Vec2();
     }
-    return cache.identity ? world : cache.to_parent.xform(world);
+    return &cache;
+}
+
+engine::Vec2 Enemy::to_parent_in(engine::Vec2 world, LevelWorld* level_world) const {
+    // The usual case, checked first: this step's frame is known and is the identity.
+    if (level_world) {
+        const LevelWorld::ParentFrame& known = level_world->parent_frame();
+        const engine::SceneTree* tree = get_tree();
+        const engine::Node* parent = get_parent();
+        if (known.identity && tree && parent && known.frame == tree->get_physics_frames() && tree->is_in_physics_step() &&
+            known.parent == parent->get_instance_id())
+            return world;
+    }
+    if (const LevelWorld::ParentFrame* frame = shared_parent_frame(level_world))
+        return frame->identity ? world : frame->to_parent.xform(world);
+    const engine::Node* parent = get_parent();
+    return parent && get_tree() ? inverse_global_of(parent).xform(world) : world;
 }
 
 LevelInterface* Enemy::level() const {
@@ -282,8 +300,10 @@ void Enemy::_physics_process(double delta) {
 }
 
 void Enemy::register_state() {
-    previous_states.push_back(
-        {get_global_position(), velocity, traversed_path_length, path_segment_index, path_segment_start_length});
+    // Under a level at the origin (unturned, unscaled) the global position is the position.
+    const LevelWorld::ParentFrame* frame = shared_parent_frame(world_.get());
+    const Vec2 at = frame && frame->identity ? get_position() : get_global_position();
+    previous_states.push_back({at, velocity, traversed_path_length, path_segment_index, path_segment_start_length});
     last_state_registered_at = elapsed_physics_time;
 }
 
@@ -291,11 +311,6 @@ void Enemy::build_segments() {
     LevelWorld* world = world_.get();
     segments_ = world ? world->path_segments(offset_path) : LevelWorld::make_path_segments(offset_path);
     direction_segment_ = -1;
-}
-
-void Enemy::place_on_path(Vec2 world_position, LevelWorld* world) {
-    set_position(to_parent_in(world_position, world));
-    if (world && area_ != CollisionCheck::NULL_BODY) world->collision().set_position(area_, world_position);
 }
 
 void Enemy::move(double delta) {
@@ -320,10 +335,12 @@ void Enemy::move(double delta) {
         const double walked = traversed_path_length - path_segment_start_length;
         // A segment of no length is passed over; it has no direction to place anyone on.
         if (seg.length > 1e-6 && walked <= seg.length) {
-            place_on_path(seg.from + seg.delta * float(walked * seg.inverse_length), world);
+            const Vec2 at = seg.from + seg.delta * float(walked * seg.inverse_length);
+            set_position(to_parent_in(at, world));
             distance_from_core = path_length - traversed_path_length;
             cached_targetting_priority = get_targetting_priority();
-            if (world) world->collision().set_priority(area_, cached_targetting_priority);
+            // The body and the priority towers rank it by, in one call.
+            if (world) world->collision().set_position(area_, at, cached_targetting_priority);
             // The turn is the segment's: looked at when the walk reaches a segment, not every step.
             if (direction_segment_ != path_segment_index) {
                 direction_segment_ = path_segment_index;

@@ -273,8 +273,10 @@ private:
     void explode_after(double seconds);
 
     void build_segments();
-    void place_on_path(engine::Vec2 world_position, LevelWorld* world);
     engine::Vec2 to_parent_in(engine::Vec2 world_position, LevelWorld* world) const;
+    // The parent's inverse global transform for this physics step, shared through the level's world;
+    // null without a parent, a tree or a world.
+    const LevelWorld::ParentFrame* shared_parent_frame(LevelWorld* world) const;
 
     void aim_scale(double scale);
     void push_scale(double by);
