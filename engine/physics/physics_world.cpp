@@ -42,8 +42,8 @@ PhysicsWorld::PhysicsWorld(float cell_size) : serial_(next_world_serial()), grid
 // --- Bodies ----------------------------------------------------------------
 
 const PhysicsWorld::Body* PhysicsWorld::find(BodyId id) const {
-    if (id.generation == 0 || id.world != serial_ || id.slot >= live_generation_.size()) return nullptr;
-    return live_generation_[id.slot] == id.generation ? &bodies_[id.slot] : nullptr;
+    if (id.generation == 0 || id.world != serial_ || id.slot >= dense_.size()) return nullptr;
+    return dense_[id.slot].generation == id.generation ? &bodies_[id.slot] : nullptr;
 }
 
 const PhysicsWorld::Body* PhysicsWorld::body(BodyId id) const {
@@ -74,8 +74,7 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
         slot = static_cast<std::uint32_t>(bodies_.size());
         bodies_.emplace_back();
         exclude_stamps_.push_back(0);
-        live_generation_.push_back(0);
-        moves_.push_back(0);
+        dense_.emplace_back();
     }
     Body& b = bodies_[slot];
     b.generation += 1;
@@ -100,7 +99,7 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     for (const Shape& s : def.shapes) b.shapes.push_back({s, {}, {}, {}});
     b.detected.clear();
     b.watchers.clear();
-    moves_[slot] = 0;
+    dense_[slot].moves = 0;
     place_shapes(b);
     sync_dense(slot);
     refresh_grid(slot);
@@ -144,7 +143,7 @@ bool PhysicsWorld::remove_body(BodyId id) {
     b->has_bounds = false;
     b->one_circle = false;
     b->fast_mover = false;
-    moves_[id.slot] = 0;
+    dense_[id.slot].moves = 0;
     sync_dense(id.slot);
     --live_count_;
     // A slot whose generation would wrap is retired, so no id is handed out twice.
@@ -187,7 +186,7 @@ void PhysicsWorld::place_shapes(Body& b) {
 
 const PhysicsWorld::Body& PhysicsWorld::settled(std::uint32_t slot) const {
     const Body& b = bodies_[slot];
-    if (!(moves_[slot] & STALE)) return b;
+    if (!(dense_[slot].moves & STALE)) return b;
     // Only the short move leaves a body behind, and the world owns every body:
     // the const here is the query's view, not the body's.
     Body& body = const_cast<Body&>(b);
@@ -195,7 +194,7 @@ const PhysicsWorld::Body& PhysicsWorld::settled(std::uint32_t slot) const {
     PlacedShape& s = body.shapes[0];
     place_shape(body, s);
     body.bounds = s.bounds;
-    moves_[slot] &= static_cast<std::uint8_t>(~STALE);
+    dense_[slot].moves &= ~STALE;
     return b;
 }
 

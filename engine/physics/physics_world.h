@@ -52,10 +52,10 @@ public:
         // moves its entry (in place while it stays in its cell), and the body's
         // position, placed shape and bounds catch up when something reads them.
         const std::uint32_t slot = id.slot;
-        if (slot < live_generation_.size() && live_generation_[slot] == id.generation && id.generation != 0 &&
-            id.world == serial_ && (moves_[slot] & FAST_MOVER) && visiting_ == 0 && std::isfinite(position.x) &&
+        if (slot < dense_.size() && dense_[slot].generation == id.generation && id.generation != 0 &&
+            id.world == serial_ && (dense_[slot].moves & FAST_MOVER) && visiting_ == 0 && std::isfinite(position.x) &&
             std::isfinite(position.y)) {
-            moves_[slot] |= STALE;
+            dense_[slot].moves |= STALE;
             grid_.move(slot, position.x, position.y);
             return true;
         }
@@ -212,8 +212,8 @@ private:
     std::uint32_t mark_exclusions(std::span<const BodyId> exclude) const;
     void sync_dense(std::uint32_t slot) {
         const Body& b = bodies_[slot];
-        live_generation_[slot] = b.alive ? b.generation : 0;
-        moves_[slot] = static_cast<std::uint8_t>((moves_[slot] & STALE) | (b.fast_mover ? FAST_MOVER : 0));
+        dense_[slot].generation = b.alive ? b.generation : 0;
+        dense_[slot].moves = (dense_[slot].moves & STALE) | (b.fast_mover ? FAST_MOVER : 0);
     }
     bool admits(const SpatialGrid::Entry& e, LayerMask mask, bool hit_bodies, bool hit_areas,
                 std::uint32_t excluded) const {
@@ -243,9 +243,12 @@ private:
     std::vector<Body> bodies_;
     // By slot, small and dense so a move touches little: the generation of a
     // live body (0 for a free slot) and the short-move bits.
-    std::vector<std::uint32_t> live_generation_;
-    static constexpr std::uint8_t FAST_MOVER = 1, STALE = 2;
-    mutable std::vector<std::uint8_t> moves_;
+    static constexpr std::uint32_t FAST_MOVER = 1, STALE = 2;
+    struct Dense {
+        std::uint32_t generation = 0;
+        std::uint32_t moves = 0;
+    };
+    mutable std::vector<Dense> dense_;
     std::vector<std::uint32_t> free_slots_;
     std::uint64_t next_serial_ = 1;
     int live_count_ = 0;
@@ -266,15 +269,13 @@ void PhysicsWorld::circle_walk(Vec2 center, float radius, const QueryFilter& fil
     const LayerMask mask = filter.mask;
     const bool hit_bodies = filter.hit_bodies, hit_areas = filter.hit_areas;
     grid_.visit_circle(center, radius, [&](const SpatialGrid::Entry& e) {
+        // The entry's circle first: for a circle body it is the test itself (the
+        // common case, without leaving the cell), for any other a quick no.
+        const float reach = e.radius + radius;
+        if (!(Vec2{e.x, e.y}.distance_squared_to(center) < reach * reach)) return true;
         if (!admits(e, mask, hit_bodies, hit_areas, excluded)) return true;
         int shape = 0;
-        if (e.flags & SpatialGrid::EXACT_CIRCLE) {
-            // The common case, a circle on a circle, without leaving the cell.
-            const float reach = e.radius + radius;
-            if (!(Vec2{e.x, e.y}.distance_squared_to(center) < reach * reach)) return true;
-        } else if ((shape = circle_shape_index(e.key, center, radius)) < 0) {
-            return true;
-        }
+        if (!(e.flags & SpatialGrid::EXACT_CIRCLE) && (shape = circle_shape_index(e.key, center, radius)) < 0) return true;
         return on_hit(e, shape);
     });
 }

@@ -103,7 +103,7 @@ void SpatialGrid::bury(size_t cell, size_t at) {
         list.pop_back();
         --dead_[cell];
     }
-    if (dead_[cell] > 8 && 2 * size_t(dead_[cell]) > list.size()) {
+    if (dead_[cell] >= 4 && 4 * size_t(dead_[cell]) > list.size()) {
         std::erase_if(list, [](const Entry& e) { return (e.flags & DEAD) != 0; });
         dead_[cell] = 0;
         renumber(list, 0);
@@ -150,8 +150,11 @@ void SpatialGrid::link(const Entry& e, Place& p) {
         // Whole multiples of a power of two below 2^24 cells are exact floats.
         constexpr int EXACT = 1 << 24;
         const bool exact = exact_cells_ && p.x0 > -EXACT && p.x0 < EXACT && p.y0 > -EXACT && p.y0 < EXACT;
-        l.left = exact ? static_cast<float>(p.x0) * cell_size_ : std::numeric_limits<float>::quiet_NaN();
-        l.top = exact ? static_cast<float>(p.y0) * cell_size_ : std::numeric_limits<float>::quiet_NaN();
+        const float none = std::numeric_limits<float>::quiet_NaN();
+        l.left = exact ? static_cast<float>(p.x0) * cell_size_ : none;
+        l.top = exact ? static_cast<float>(p.y0) * cell_size_ : none;
+        l.right = exact ? static_cast<float>(p.x0 + 1) * cell_size_ : none;
+        l.bottom = exact ? static_cast<float>(p.y0 + 1) * cell_size_ : none;
         append(cells_[l.cell], e);
         break;
     }

@@ -73,15 +73,6 @@ const LevelWorld::ParentFrame* Enemy::shared_parent_frame(LevelWorld* level_worl
 }
 
 engine::Vec2 Enemy::to_parent_in(engine::Vec2 world, LevelWorld* level_world) const {
-    // The usual case, checked first: this step's frame is known and is the identity.
-    if (level_world) {
-        const LevelWorld::ParentFrame& known = level_world->parent_frame();
-        const engine::SceneTree* tree = get_tree();
-        const engine::Node* parent = get_parent();
-        if (known.identity && tree && parent && known.frame == tree->get_physics_frames() && tree->is_in_physics_step() &&
-            known.parent == parent->get_instance_id())
-            return world;
-    }
     if (const LevelWorld::ParentFrame* frame = shared_parent_frame(level_world))
         return frame->identity ? world : frame->to_parent.xform(world);
     const engine::Node* parent = get_parent();
@@ -292,17 +283,24 @@ void Enemy::_physics_process(double delta) {
     move(delta);
     if (is_dead || !is_inside_tree()) return;
 
-    // The hop itself is laid on the sprite each frame (_process): only what is drawn needs it.
-    sprite_animation_progress += delta * base_movement_velocity_multiplier * movement_velocity_multiplier;
-
     elapsed_physics_time += delta;
     if (elapsed_physics_time - last_state_registered_at > STATE_INTERVAL) register_state();
 }
 
+// Whether this physics step's frame of the level is known and is the identity:
+// then a world point is the enemy's own position.
+inline bool Enemy::walks_in_world_frame(const LevelWorld* level_world) const {
+    if (!level_world) return false;
+    const LevelWorld::ParentFrame& known = level_world->parent_frame();
+    const engine::SceneTree* tree = get_tree();
+    const engine::Node* parent = get_parent();
+    return known.identity && tree && parent && known.frame == tree->get_physics_frames() && tree->is_in_physics_step() &&
+           known.parent == parent->get_instance_id();
+}
+
 void Enemy::register_state() {
     // Under a level at the origin (unturned, unscaled) the global position is the position.
-    const LevelWorld::ParentFrame* frame = shared_parent_frame(world_.get());
-    const Vec2 at = frame && frame->identity ? get_position() : get_global_position();
+    const Vec2 at = walks_in_world_frame(world_.get()) ? get_position() : get_global_position();
     previous_states.push_back({at, velocity, traversed_path_length, path_segment_index, path_segment_start_length});
     last_state_registered_at = elapsed_physics_time;
 }
@@ -336,7 +334,7 @@ void Enemy::move(double delta) {
         // A segment of no length is passed over; it has no direction to place anyone on.
         if (seg.length > 1e-6 && walked <= seg.length) {
             const Vec2 at = seg.from + seg.delta * float(walked * seg.inverse_length);
-            set_position(to_parent_in(at, world));
+            set_position(walks_in_world_frame(world) ? at : to_parent_in(at, world));
             distance_from_core = path_length - traversed_path_length;
             cached_targetting_priority = get_targetting_priority();
             // The body and the priority towers rank it by, in one call.
@@ -671,6 +669,10 @@ engine::Task<> Enemy::update_stats_next_physics_frame(bool) {
 // --- frames and stats ---------------------------------------------------------------------
 
 void Enemy::_process(double delta) {
+    // The hop is the look of the walk, so it goes on with the frames that show
+    // it: a run without frames (and without a drawer) never works it out.
+    if (!is_dead && active)
+        sprite_animation_progress += delta * base_movement_velocity_multiplier * movement_velocity_multiplier;
     if (sprite) {
         const double hop = std::fabs(std::sin(sprite_animation_progress * sway_wave_length)) * sway_wave_amplitude;
         sprite->set_position({sprite_rest_position.x, sprite_rest_position.y - float(hop)});

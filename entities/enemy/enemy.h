@@ -84,30 +84,32 @@ public:
     void build_scene() override;
 
     // --- the walk ---------------------------------------------------------------
-    // What every physics step of the walk reads, together and first (three
-    // cache lines per enemy rather than a dozen spread over the object).
+    // What every physics step of the walk reads, together and first: two cache
+    // lines per enemy rather than a dozen spread over the object (the private
+    // walk state sits in between, where it packs).
     double traversed_path_length = 0.0;
     double path_length = 0.0;
     double velocity = 0.0;
     int path_segment_index = 0;
+
+private:
+    int direction_segment_ = -1;  // the segment whose turn was last applied
+
+public:
     double path_segment_start_length = 0.0;
     double distance_from_core = INF;
     double cached_targetting_priority = -INF;
+    double elapsed_physics_time = 0.0;
+    double last_state_registered_at = 0.0;
     bool active = true;
     /// True from the moment its death begins (it stops the walk, like `active`).
     bool is_dead = false;
-    double sprite_animation_progress = 0.0;
-    double base_movement_velocity_multiplier = 1.0;
-    double movement_velocity_multiplier = 1.0;
-    double elapsed_physics_time = 0.0;
-    double last_state_registered_at = 0.0;
 
 private:
+    CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;
     // offset_path's segments, shared with everyone in the level walking the same path.
     std::shared_ptr<const LevelWorld::PathSegments> segments_;
     engine::Handle<LevelWorld> world_;
-    CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;
-    int direction_segment_ = -1;  // the segment whose turn was last applied
 
 public:
     // --- children ------------------------------------------------------------
@@ -146,6 +148,10 @@ public:
 
     // --- speed and the look of the walk ------------------------------------------
     double movement_velocity = 100.0;
+    double base_movement_velocity_multiplier = 1.0;
+    double movement_velocity_multiplier = 1.0;
+    /// Where the sprite's hop is; it goes on each frame, at the walking speed.
+    double sprite_animation_progress = 0.0;
     double sway_wave_length = 3.0 * 3.14159265358979323846;
     int sway_wave_amplitude = 5;
     /// The sprite's place without the hop; the hop is laid on it each frame.
@@ -274,6 +280,7 @@ private:
 
     void build_segments();
     engine::Vec2 to_parent_in(engine::Vec2 world_position, LevelWorld* world) const;
+    bool walks_in_world_frame(const LevelWorld* world) const;
     // The parent's inverse global transform for this physics step, shared through the level's world;
     // null without a parent, a tree or a world.
     const LevelWorld::ParentFrame* shared_parent_frame(LevelWorld* world) const;

@@ -45,8 +45,8 @@ public:
         bool identity = false;
     };
 
-    /// One segment of a walked path as the walk uses it.
-    struct PathSegment {
+    /// One segment of a walked path as the walk uses it (a cache line each).
+    struct alignas(64) PathSegment {
         engine::Vec2 from;
         engine::Vec2 delta;  ///< to the segment's end
         double length = 0.0;    ///< |delta|, in float as the path measures it
@@ -88,6 +88,7 @@ public:
     std::unordered_map<int, double>& kept_explosive_chances() { return kept_explosive_chances_; }
     const std::unordered_map<int, double>& kept_explosive_chances() const { return kept_explosive_chances_; }
     ParentFrame& parent_frame() { return parent_frame_; }
+    const ParentFrame& parent_frame() const { return parent_frame_; }
     /// The segment table of `points`, shared by everyone walking the same path in this level
     /// (one table in the cache, not one per enemy).
     std::shared_ptr<const PathSegments> path_segments(const std::vector<engine::Vec2>& points);
