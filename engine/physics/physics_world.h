@@ -268,11 +268,9 @@ void PhysicsWorld::circle_walk(Vec2 center, float radius, const QueryFilter& fil
     const std::uint32_t excluded = mark_exclusions(filter.exclude);
     const LayerMask mask = filter.mask;
     const bool hit_bodies = filter.hit_bodies, hit_areas = filter.hit_areas;
+    // The grid visits only entries whose circle meets the query's: for a circle
+    // body that is the test itself (the common case, without leaving the cell).
     grid_.visit_circle(center, radius, [&](const SpatialGrid::Entry& e) {
-        // The entry's circle first: for a circle body it is the test itself (the
-        // common case, without leaving the cell), for any other a quick no.
-        const float reach = e.radius + radius;
-        if (!(Vec2{e.x, e.y}.distance_squared_to(center) < reach * reach)) return true;
         if (!admits(e, mask, hit_bodies, hit_areas, excluded)) return true;
         int shape = 0;
         if (!(e.flags & SpatialGrid::EXACT_CIRCLE) && (shape = circle_shape_index(e.key, center, radius)) < 0) return true;

@@ -97,7 +97,8 @@ public:
     /// walk order, until it returns false. Returns false when stopped.
     template <class F>
     bool visit(const Rect2& area, F&& visit) const;
-    /// The same for a circle, skipping cells too far from it to hold a hit.
+    /// The same for a circle, skipping cells too far from it to hold a hit and
+    /// entries whose circle does not meet it (so a circle body visited is a hit).
     template <class F>
     bool visit_circle(Vec2 center, float radius, F&& visit) const;
 
@@ -212,20 +213,46 @@ bool SpatialGrid::visit_circle(Vec2 center, float radius, F&& visit) const {
     const float reach_sq = reach * reach;
     const int y0 = coord(center.y - reach), y1 = coord(center.y + reach);
     const int x0 = coord(center.x - reach), x1 = coord(center.x + reach);
-    auto columns = [&](int y, int& cx0, int& cx1) {
+    // Entries whose circle cannot meet the query's are passed over before anything
+    // else is read of them; the visitor sees only those that may.
+    auto near = [&](const Entry& e) {
+        const float dx = center.x - e.x, dy = center.y - e.y;
+        const float r = e.radius + radius;
+        return dx * dx + dy * dy < r * r;
+    };
+    for (const Entry& e : outside_)
+        if (near(e) && !visit(e)) return false;
+    if (w_ == 0) return true;
+    const int ry0 = y0 > oy_ ? y0 : oy_;
+    const int ry1 = y1 < oy_ + h_ - 1 ? y1 : oy_ + h_ - 1;
+    std::uint32_t stamp = 0;
+    for (int y = ry0; y <= ry1; ++y) {
         // The part of row y within reach of the centre.
         const float top = static_cast<float>(y) * cell_size_, bottom = top + cell_size_;
         const float dy = center.y < top ? top - center.y : (center.y > bottom ? center.y - bottom : 0.0f);
         const float left = reach_sq - dy * dy;
-        if (!(left > 0.0f)) return false;
+        if (!(left > 0.0f)) continue;
         const float half = std::sqrt(left);
-        cx0 = coord(center.x - half);
-        cx1 = coord(center.x + half);
-        if (cx0 < x0) cx0 = x0;
-        if (cx1 > x1) cx1 = x1;
-        return true;
-    };
-    return walk(x0, y0, x1, y1, columns, visit);
+        int cx0 = coord(center.x - half), cx1 = coord(center.x + half);
+        cx0 = cx0 > x0 ? cx0 : x0;
+        cx1 = cx1 < x1 ? cx1 : x1;
+        cx0 = cx0 > ox_ ? cx0 : ox_;
+        cx1 = cx1 < ox_ + w_ - 1 ? cx1 : ox_ + w_ - 1;
+        if (cx0 > cx1) continue;
+        const std::vector<Entry>* cell = &cells_[cell_index(cx0, y)];
+        for (int x = cx0; x <= cx1; ++x, ++cell) {
+            for (const Entry& e : *cell) {
+                if (!near(e)) continue;
+                if (e.flags & (SPAN | DEAD)) {
+                    if (e.flags & DEAD) continue;
+                    if (stamp == 0) stamp = next_stamp();
+                    if (!first_sight(e.key, stamp)) continue;
+                }
+                if (!visit(e)) return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace engine

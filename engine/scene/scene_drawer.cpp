@@ -32,6 +32,7 @@ std::optional<Rect2> intersect(const std::optional<Rect2>& a, const Rect2& b) {
 } // namespace
 
 void SceneDrawer::draw(SceneTree& tree, Canvas& canvas, Vec2 view_size) {
+    tree.note_drawn();
     order_ = 0;
     items_ = 0;
     if (Camera* cam = Camera::find_current(tree.get_root())) {

@@ -102,6 +102,10 @@ public:
     /// Game clock in seconds: game ticks / 60.
     double get_game_time() const { return static_cast<double>(game_ticks_) / PHYSICS_TICKS_PER_SECOND; }
     bool is_in_physics_step() const { return in_physics_; }
+    /// Whether anything has drawn this tree (SceneDrawer::draw says so); never in a
+    /// headless run. Cosmetics that only show when drawn may skip their work without.
+    bool is_drawn() const { return drawn_; }
+    void note_drawn() { drawn_ = true; }
 
     // --- timers and waits -------------------------------------------------------
     /// A one-shot timer whose `timeout` fires after `seconds` of scaled time.
@@ -192,6 +196,7 @@ private:
     uint64_t order_counter_ = 0;
     uint64_t list_seq_ = 0;
     bool in_physics_ = false;
+    bool drawn_ = false;
     bool input_handled_ = false;
 
     NodeList process_list_;

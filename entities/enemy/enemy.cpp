@@ -387,9 +387,11 @@ void Enemy::rewind(bool silent) {
     State oldest = previous_states.front();
     // The body slides back visibly while the enemy jumps to the snapshot.
     knockback_target = {};
-    if (position_spring_) {
+    if (position_spring_ && springs_shown()) {
         position_spring_->skip_to(get_global_position() - oldest.global_position);
         position_spring_->set_target(Vec2{});
+    } else if (position_spring_) {
+        position_spring_->skip_to(Vec2{});
     }
     set_global_position(oldest.global_position);
     move_area(oldest.global_position);
@@ -440,8 +442,9 @@ void Enemy::on_hit(const std::shared_ptr<DamageEntity>& hit) {
         LevelWorld* w = world_.get();
         auto wall = w ? w->collision().ray(from, from + dir * 50.0f, {"Wall"}) : std::nullopt;
         knockback_target = wall ? (wall->position - from - dir * 10.0f) : dir * 40.0f;
-        if (position_spring_) position_spring_->set_target(knockback_target);
-    } else if (position_spring_) {
+        if (position_spring_ && springs_shown()) position_spring_->set_target(knockback_target);
+        else if (position_spring_) position_spring_->skip_to(knockback_target);
+    } else if (position_spring_ && springs_shown()) {
         position_spring_->add_velocity(hit->direction * 5.0f);
     }
     engine::Handle<Enemy> self(this);
@@ -451,13 +454,23 @@ void Enemy::on_hit(const std::shared_ptr<DamageEntity>& hit) {
     if (LevelInterface* level = this->level()) level->update_stats(*this, true);
 }
 
+// The body's springs are looks only: with nothing drawing the tree (a
+// headless run) a spring is set straight to where it would come to rest and
+// a push is dropped, so no spring steps for a picture nobody sees.
+bool Enemy::springs_shown() const {
+    const engine::SceneTree* tree = get_tree();
+    return tree && tree->is_drawn();
+}
+
 void Enemy::aim_scale(double scale) {
     scale_target = scale;
-    if (scale_spring_) scale_spring_->set_target(Vec2{float(scale), float(scale)});
+    if (!scale_spring_) return;
+    if (springs_shown()) scale_spring_->set_target(Vec2{float(scale), float(scale)});
+    else scale_spring_->skip_to(Vec2{float(scale), float(scale)});
 }
 
 void Enemy::push_scale(double by) {
-    if (scale_spring_) scale_spring_->add_velocity(Vec2{float(by), float(by)});
+    if (scale_spring_ && springs_shown()) scale_spring_->add_velocity(Vec2{float(by), float(by)});
 }
 
 void Enemy::hit_flash() {

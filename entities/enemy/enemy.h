@@ -285,6 +285,7 @@ private:
     // null without a parent, a tree or a world.
     const LevelWorld::ParentFrame* shared_parent_frame(LevelWorld* world) const;
 
+    bool springs_shown() const;
     void aim_scale(double scale);
     void push_scale(double by);
     void remove_area();

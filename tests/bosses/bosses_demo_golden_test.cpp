@@ -29,7 +29,9 @@ constexpr int DEMO_TICKS = 6 * 60;
 struct DemoRun {
     std::unique_ptr<SceneTree> tree = std::make_unique<SceneTree>();
     BossesDemo* demo = nullptr;
-    DemoRun() {
+    /// `drawn`: the fight runs as it does on screen (its looks too), not as a headless run.
+    explicit DemoRun(bool drawn = false) {
+        if (drawn) tree->note_drawn();
         demo = static_cast<BossesDemo*>(tree->get_root()->add_child(std::make_unique<BossesDemo>()));
         tree->run_ticks(DEMO_TICKS);
     }
@@ -94,7 +96,7 @@ TEST(BossesDemo, ThePictureMatchesItsGolden) {
         settings.lights = false;
         gl->set_settings(settings);
 
-        DemoRun run;
+        DemoRun run(true);
         SceneDrawer drawer;
         canvas.begin_frame(BossesDemo::DESIGN_SIZE);
         drawer.draw(*run.tree, canvas, BossesDemo::DESIGN_SIZE);
