@@ -71,8 +71,9 @@ bool SpatialGrid::fit_window(int x0, int y0, int x1, int y1) {
     oy_ = static_cast<int>(ny0);
     w_ = nw;
     h_ = nh;
-    for (Loose& l : loose_)
-        if (l.cell != NOT_LOOSE) l.cell = static_cast<std::uint32_t>(cell_index(l.cx, l.cy));
+    for (size_t key = 0; key < loose_.size(); ++key)
+        if (loose_[key].cell != NOT_LOOSE)
+            loose_[key].cell = static_cast<std::uint32_t>(cell_index(places_[key].x0, places_[key].y0));
     return true;
 }
 
@@ -144,8 +145,6 @@ void SpatialGrid::link(const Entry& e, Place& p) {
     case Mode::NONE: break;
     case Mode::LOOSE: {
         Loose& l = loose_[e.key];
-        l.cx = p.x0;
-        l.cy = p.y0;
         l.cell = static_cast<std::uint32_t>(cell_index(p.x0, p.y0));
         // Whole multiples of a power of two below 2^24 cells are exact floats.
         constexpr int EXACT = 1 << 24;
@@ -153,8 +152,6 @@ void SpatialGrid::link(const Entry& e, Place& p) {
         const float none = std::numeric_limits<float>::quiet_NaN();
         l.left = exact ? static_cast<float>(p.x0) * cell_size_ : none;
         l.top = exact ? static_cast<float>(p.y0) * cell_size_ : none;
-        l.right = exact ? static_cast<float>(p.x0 + 1) * cell_size_ : none;
-        l.bottom = exact ? static_cast<float>(p.y0 + 1) * cell_size_ : none;
         append(cells_[l.cell], e);
         break;
     }

@@ -76,8 +76,8 @@ public:
         if (key >= loose_.size()) return false;
         const Loose& l = loose_[key];
         // Inside the cell's exact extent (NaN when it has none) is the same as coord() giving the cell.
-        if (!(x >= l.left && x < l.right && y >= l.top && y < l.bottom)) {
-            if (l.cell == NOT_LOOSE || coord(x) != l.cx || coord(y) != l.cy) return false;
+        if (!(x >= l.left && x < l.left + cell_size_ && y >= l.top && y < l.top + cell_size_)) {
+            if (l.cell == NOT_LOOSE || coord(x) != places_[key].x0 || coord(y) != places_[key].y0) return false;
         }
         Entry& e = cells_[l.cell][l.index];
         e.x = x;
@@ -113,13 +113,11 @@ private:
     // stays in its cell reads only this and the entry.
     static constexpr std::uint32_t NOT_LOOSE = 0xFFFFFFFFu;
     struct Loose {
-        int cx = 0, cy = 0;
+        // The cell's top-left corner when its extent is exact in floats (a
+        // power-of-two cell size, not too far out); NaN otherwise.
+        float left = std::numeric_limits<float>::quiet_NaN(), top = std::numeric_limits<float>::quiet_NaN();
         std::uint32_t cell = NOT_LOOSE;  // index into cells_
         std::uint32_t index = 0;         // position in that cell
-        // The cell's extent when it is exact in floats (a power-of-two cell
-        // size, not too far out); NaN otherwise.
-        float left = std::numeric_limits<float>::quiet_NaN(), top = std::numeric_limits<float>::quiet_NaN();
-        float right = std::numeric_limits<float>::quiet_NaN(), bottom = std::numeric_limits<float>::quiet_NaN();
     };
 
     static constexpr float COORD_LIMIT = 1.0e9f;  // cell coordinates are clamped to this

@@ -152,9 +152,9 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     SceneTree* tree_ = nullptr;
-    std::vector<std::string> groups_;
     ProcessMode process_mode_ = ProcessMode::INHERIT;
     ProcessMode resolved_mode_ = ProcessMode::PAUSABLE;
+    std::vector<std::string> groups_;
     int process_priority_ = 0;
     mutable uint32_t name_counter_ = 0;
     uint64_t tree_order_ = 0;
