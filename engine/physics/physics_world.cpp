@@ -190,7 +190,7 @@ const PhysicsWorld::Body& PhysicsWorld::settled(std::uint32_t slot) const {
     // Only the short move leaves a body behind, and the world owns every body:
     // the const here is the query's view, not the body's.
     Body& body = const_cast<Body&>(b);
-    if (const SpatialGrid::Entry* e = grid_.find(slot)) body.position = {e->x, e->y};
+    if (SpatialGrid::Entry e; grid_.find(slot, e)) body.position = {e.x, e.y};
     PlacedShape& s = body.shapes[0];
     place_shape(body, s);
     body.bounds = s.bounds;

@@ -56,17 +56,13 @@ bool SpatialGrid::fit_window(int x0, int y0, int x1, int y1) {
         nx0 = px0, ny0 = py0, nx1 = px1, ny1 = py1;
     }
     const int nw = static_cast<int>(nx1 - nx0 + 1), nh = static_cast<int>(ny1 - ny0 + 1);
-    std::vector<std::vector<Entry>> cells(static_cast<size_t>(nw) * static_cast<size_t>(nh));
-    std::vector<std::uint32_t> dead(cells.size(), 0);
+    std::vector<List> cells(static_cast<size_t>(nw) * static_cast<size_t>(nh));
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             const size_t to = static_cast<size_t>(oy_ + y - ny0) * static_cast<size_t>(nw) + static_cast<size_t>(ox_ + x - nx0);
-            const size_t from = static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x);
-            cells[to] = std::move(cells_[from]);
-            dead[to] = dead_[from];
+            cells[to] = std::move(cells_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)]);
         }
     cells_ = std::move(cells);
-    dead_ = std::move(dead);
     ox_ = static_cast<int>(nx0);
     oy_ = static_cast<int>(ny0);
     w_ = nw;
@@ -77,42 +73,53 @@ bool SpatialGrid::fit_window(int x0, int y0, int x1, int y1) {
     return true;
 }
 
-void SpatialGrid::renumber(std::vector<Entry>& list, size_t from) {
+void SpatialGrid::renumber(const List& list, size_t from) {
     for (size_t j = from; j < list.size(); ++j) {
-        if (list[j].flags & DEAD) continue;
-        const std::uint32_t key = list[j].key;
-        const Mode mode = places_[key].mode;
-        if (mode == Mode::LOOSE) loose_[key].index = static_cast<std::uint32_t>(j);
-        else if (mode == Mode::OUTSIDE) places_[key].index = static_cast<std::uint32_t>(j);
+        const Meta& m = list.meta[j];
+        if (m.flags & DEAD) continue;
+        const Mode mode = places_[m.key].mode;
+        if (mode == Mode::LOOSE) loose_[m.key].index = static_cast<std::uint32_t>(j);
+        else if (mode == Mode::OUTSIDE) places_[m.key].index = static_cast<std::uint32_t>(j);
     }
 }
 
-void SpatialGrid::append(std::vector<Entry>& list, const Entry& e) {
+void SpatialGrid::append(List& list, const Entry& e) {
     list.push_back(e);
     renumber(list, list.size() - 1);
 }
 
-void SpatialGrid::bury(size_t cell, size_t at) {
+void SpatialGrid::bury(List& list, size_t at) {
     // A body leaving a cell leaves a tombstone, so the others keep their places
     // and the move costs the same however full the cell is. Tombstones at the
     // end go at once; when they are many, one pass sweeps them, order kept.
-    std::vector<Entry>& list = cells_[cell];
-    list[at].flags |= DEAD;
-    list[at].layers = 0;
-    ++dead_[cell];
-    while (!list.empty() && (list.back().flags & DEAD)) {
-        list.pop_back();
-        --dead_[cell];
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    list.circles[at] = {none, none, none};
+    list.meta[at].flags |= DEAD;
+    list.meta[at].layers = 0;
+    ++list.dead;
+    while (list.size() > 0 && (list.meta.back().flags & DEAD)) {
+        list.circles.pop_back();
+        list.meta.pop_back();
+        --list.dead;
     }
-    if (dead_[cell] >= 4 && 4 * size_t(dead_[cell]) > list.size()) {
-        std::erase_if(list, [](const Entry& e) { return (e.flags & DEAD) != 0; });
-        dead_[cell] = 0;
+    if (list.dead >= 4 && 4 * size_t(list.dead) > list.size()) {
+        size_t kept = 0;
+        for (size_t j = 0; j < list.size(); ++j) {
+            if (list.meta[j].flags & DEAD) continue;
+            list.circles[kept] = list.circles[j];
+            list.meta[kept] = list.meta[j];
+            ++kept;
+        }
+        list.circles.resize(kept);
+        list.meta.resize(kept);
+        list.dead = 0;
         renumber(list, 0);
     }
 }
 
-void SpatialGrid::erase_at(std::vector<Entry>& list, size_t at) {
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+void SpatialGrid::erase_at(List& list, size_t at) {
+    list.circles.erase(list.circles.begin() + static_cast<std::ptrdiff_t>(at));
+    list.meta.erase(list.meta.begin() + static_cast<std::ptrdiff_t>(at));
     renumber(list, at);
 }
 
@@ -120,18 +127,17 @@ void SpatialGrid::unlink(std::uint32_t key, Place& p) {
     switch (p.mode) {
     case Mode::NONE: break;
     case Mode::LOOSE:
-        bury(loose_[key].cell, loose_[key].index);
+        bury(cells_[loose_[key].cell], loose_[key].index);
         loose_[key] = Loose{};
         break;
     case Mode::OUTSIDE: erase_at(outside_, p.index); break;
     case Mode::SPAN:
         for (int y = p.y0; y <= p.y1; ++y)
             for (int x = p.x0; x <= p.x1; ++x) {
-                const size_t c = cell_index(x, y);
-                const std::vector<Entry>& cell = cells_[c];
+                List& cell = cell_at(x, y);
                 for (size_t i = 0; i < cell.size(); ++i)
-                    if (cell[i].key == key && !(cell[i].flags & DEAD)) {
-                        bury(c, i);
+                    if (cell.meta[i].key == key && !(cell.meta[i].flags & DEAD)) {
+                        bury(cell, i);
                         break;
                     }
             }
@@ -183,7 +189,7 @@ void SpatialGrid::set(const Entry& given, const Rect2& bounds) {
         // The common move: staying in the same cell rewrites the entry in place.
         if (cur.mode == Mode::LOOSE && cur.x0 == next.x0 && cur.y0 == next.y0) {
             const Loose& l = loose_[key];
-            cells_[l.cell][l.index] = entry;
+            cells_[l.cell].put(l.index, entry);
             return;
         }
         next.mode = Mode::LOOSE;
@@ -197,16 +203,18 @@ void SpatialGrid::set(const Entry& given, const Rect2& bounds) {
     }
     Place& cur = places_[key];
     if (next.mode == Mode::OUTSIDE && cur.mode == Mode::OUTSIDE) {
-        outside_[cur.index] = entry;
+        outside_.put(cur.index, entry);
         return;
     }
     if (next.mode == Mode::SPAN && cur.mode == Mode::SPAN && cur.x0 == next.x0 && cur.y0 == next.y0 &&
         cur.x1 == next.x1 && cur.y1 == next.y1) {
         entry.flags |= SPAN;
         for (int y = cur.y0; y <= cur.y1; ++y)
-            for (int x = cur.x0; x <= cur.x1; ++x)
-                for (Entry& e : cell_at(x, y))
-                    if (e.key == key && !(e.flags & DEAD)) e = entry;
+            for (int x = cur.x0; x <= cur.x1; ++x) {
+                List& cell = cell_at(x, y);
+                for (size_t i = 0; i < cell.size(); ++i)
+                    if (cell.meta[i].key == key && !(cell.meta[i].flags & DEAD)) cell.put(i, entry);
+            }
         return;
     }
     unlink(key, cur);
@@ -216,28 +224,32 @@ void SpatialGrid::set(const Entry& given, const Rect2& bounds) {
 }
 
 void SpatialGrid::move_across(std::uint32_t key, float x, float y) {
-    const Entry* found = find(key);
-    if (!found) return;
-    Entry moved = *found;
+    Entry moved;
+    if (!find(key, moved)) return;
     moved.x = x;
     moved.y = y;
     const float r = moved.radius;
     set(moved, Rect2{Vec2{x, y} - Vec2{r, r}, Vec2{2 * r, 2 * r}});
 }
 
-const SpatialGrid::Entry* SpatialGrid::find(std::uint32_t key) const {
-    if (key >= places_.size()) return nullptr;
+bool SpatialGrid::find(std::uint32_t key, Entry& out) const {
+    if (key >= places_.size()) return false;
     const Place& p = places_[key];
     switch (p.mode) {
-    case Mode::NONE: return nullptr;
-    case Mode::LOOSE: return &cells_[loose_[key].cell][loose_[key].index];
-    case Mode::OUTSIDE: return &outside_[p.index];
-    case Mode::SPAN:
-        for (const Entry& e : cells_[cell_index(p.x0, p.y0)])
-            if (e.key == key && !(e.flags & DEAD)) return &e;
-        return nullptr;
+    case Mode::NONE: return false;
+    case Mode::LOOSE: out = cells_[loose_[key].cell].entry(loose_[key].index); return true;
+    case Mode::OUTSIDE: out = outside_.entry(p.index); return true;
+    case Mode::SPAN: {
+        const List& cell = cells_[cell_index(p.x0, p.y0)];
+        for (size_t i = 0; i < cell.size(); ++i)
+            if (cell.meta[i].key == key && !(cell.meta[i].flags & DEAD)) {
+                out = cell.entry(i);
+                return true;
+            }
+        return false;
     }
-    return nullptr;
+    }
+    return false;
 }
 
 void SpatialGrid::remove(std::uint32_t key) {

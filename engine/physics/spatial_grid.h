@@ -1,13 +1,14 @@
 #pragma once
 // Uniform grid of square cells over an unbounded plane, used by PhysicsWorld
-// to find candidate bodies. Each cell is a flat list of entries that carry
-// what a circle test needs inline (centre, radius, layers, owner), so a
-// circle query against circle bodies never leaves the cells.
+// to find candidate bodies. Each cell is a flat list that holds each body's
+// circle (centre and radius) inline, beside the rest of what a hit needs
+// (layers, owner), so a circle query against circle bodies never leaves the
+// cells and reads the rest only of the bodies its circle meets.
 //
 // Placement: a body whose bounding circle is no wider than the loose margin
 // (a quarter cell) lives in exactly one cell, the one holding its centre, and
 // queries widen their cell range by that margin. Moving it within its cell
-// rewrites its entry in place. Larger bodies are entered in every cell their
+// rewrites its circle in place. Larger bodies are entered in every cell their
 // bounds cover and reported once per walk. Bodies beyond the flat window of
 // cells (which grows to fit, up to MAX_WINDOW_CELLS) or covering more than
 // OVERSIZED_CELLS cells sit in a side list that every walk visits first.
@@ -79,17 +80,17 @@ public:
         if (!(x >= l.left && x < l.left + cell_size_ && y >= l.top && y < l.top + cell_size_)) {
             if (l.cell == NOT_LOOSE || coord(x) != places_[key].x0 || coord(y) != places_[key].y0) return false;
         }
-        Entry& e = cells_[l.cell][l.index];
-        e.x = x;
-        e.y = y;
+        Circle& c = cells_[l.cell].circles[l.index];
+        c.x = x;
+        c.y = y;
         return true;
     }
     /// The other half: relinks the entry wherever it now belongs.
     void move_across(std::uint32_t key, float x, float y);
     /// Takes `key` out of the grid; unknown keys are ignored.
     void remove(std::uint32_t key);
-    /// The entry of `key`, or null when it is not in the grid.
-    const Entry* find(std::uint32_t key) const;
+    /// Copies the entry of `key` into `out`; false when it is not in the grid.
+    bool find(std::uint32_t key, Entry& out) const;
     /// Appends every key whose entry may meet `area`, each once, in walk order.
     void query(const Rect2& area, std::vector<std::uint32_t>& out) const;
 
@@ -110,7 +111,7 @@ private:
         Mode mode = Mode::NONE;
     };
     // Where a one-cell entry sits, in a small record per key: a move that
-    // stays in its cell reads only this and the entry.
+    // stays in its cell reads only this and the circle.
     static constexpr std::uint32_t NOT_LOOSE = 0xFFFFFFFFu;
     struct Loose {
         // The cell's top-left corner when its extent is exact in floats (a
@@ -118,6 +119,34 @@ private:
         float left = std::numeric_limits<float>::quiet_NaN(), top = std::numeric_limits<float>::quiet_NaN();
         std::uint32_t cell = NOT_LOOSE;  // index into cells_
         std::uint32_t index = 0;         // position in that cell
+    };
+    // A list as two arrays side by side: the circles every walk reads, and the
+    // rest, read only for entries whose circle passes.
+    struct Circle {
+        float x = 0.0f, y = 0.0f, radius = 0.0f;
+    };
+    struct Meta {
+        std::uint32_t layers = 0, key = 0, flags = 0;
+        ObjectId owner = INVALID_OBJECT_ID;
+    };
+    struct alignas(64) List {  // a line each: finding a cell is a shift
+        std::vector<Circle> circles;
+        std::vector<Meta> meta;
+        std::uint32_t dead = 0;  // tombstones in it
+        size_t size() const { return circles.size(); }
+        Entry entry(size_t j) const {
+            const Circle& c = circles[j];
+            const Meta& m = meta[j];
+            return {c.x, c.y, c.radius, m.layers, m.key, m.flags, m.owner};
+        }
+        void put(size_t j, const Entry& e) {
+            circles[j] = {e.x, e.y, e.radius};
+            meta[j] = {e.layers, e.key, e.flags, e.owner};
+        }
+        void push_back(const Entry& e) {
+            circles.push_back({e.x, e.y, e.radius});
+            meta.push_back({e.layers, e.key, e.flags, e.owner});
+        }
     };
 
     static constexpr float COORD_LIMIT = 1.0e9f;  // cell coordinates are clamped to this
@@ -128,7 +157,7 @@ private:
         const int i = static_cast<int>(c);  // truncates toward zero; step down for negatives
         return i - (c < static_cast<float>(i) ? 1 : 0);
     }
-    std::vector<Entry>& cell_at(int x, int y) { return cells_[cell_index(x, y)]; }
+    List& cell_at(int x, int y) { return cells_[cell_index(x, y)]; }
     size_t cell_index(int x, int y) const {
         return static_cast<size_t>(y - oy_) * static_cast<size_t>(w_) + static_cast<size_t>(x - ox_);
     }
@@ -138,69 +167,58 @@ private:
     bool fit_window(int x0, int y0, int x1, int y1);
     void unlink(std::uint32_t key, Place& p);
     void link(const Entry& e, Place& p);
-    void append(std::vector<Entry>& list, const Entry& e);
-    void bury(size_t cell, size_t at);
-    void erase_at(std::vector<Entry>& list, size_t at);
+    void append(List& list, const Entry& e);
+    void bury(List& list, size_t at);
+    void erase_at(List& list, size_t at);
     // Stores the positions of one-cell and side-list entries from `from` on.
-    void renumber(std::vector<Entry>& list, size_t from);
+    void renumber(const List& list, size_t from);
     std::uint32_t next_stamp() const;
     bool first_sight(std::uint32_t key, std::uint32_t stamp) const {
         if (stamps_[key] == stamp) return false;
         stamps_[key] = stamp;
         return true;
     }
-    // Cells of rows y0..y1 and, per row, the columns `columns(y, x0, x1)` leaves.
-    template <class Columns, class F>
-    bool walk(int x0, int y0, int x1, int y1, Columns&& columns, F&& visit) const;
 
     float cell_size_;
     float inv_cell_size_;
     bool exact_cells_;  // a power-of-two cell size: cell extents are exact in floats
     float margin_;
     int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;  // the window of flat cells
-    std::vector<std::vector<Entry>> cells_;
-    std::vector<std::uint32_t> dead_;  // by cell: tombstones in it
-    std::vector<Entry> outside_;  // in the order bodies came in
+    std::vector<List> cells_;
+    List outside_;  // in the order bodies came in
     std::vector<Place> places_;   // by key
     std::vector<Loose> loose_;    // by key
     mutable std::vector<std::uint32_t> stamps_;  // by key: the last walk that reported a SPAN entry
     mutable std::uint32_t stamp_ = 0;
 };
 
-template <class Columns, class F>
-bool SpatialGrid::walk(int x0, int y0, int x1, int y1, Columns&& columns, F&& visit) const {
-    for (const Entry& e : outside_)
-        if (!visit(e)) return false;
+template <class F>
+bool SpatialGrid::visit(const Rect2& area, F&& visit) const {
+    const float m = margin_ * 1.0001f + 0.01f;  // a hair wide, so rounding never drops a cell
+    const int x0 = coord(area.position.x - m), y0 = coord(area.position.y - m);
+    const int x1 = coord(area.position.x + area.size.x + m), y1 = coord(area.position.y + area.size.y + m);
+    for (size_t j = 0; j < outside_.size(); ++j)
+        if (!visit(outside_.entry(j))) return false;
     if (w_ == 0) return true;
-    y0 = y0 > oy_ ? y0 : oy_;
-    y1 = y1 < oy_ + h_ - 1 ? y1 : oy_ + h_ - 1;
+    const int ry0 = y0 > oy_ ? y0 : oy_, ry1 = y1 < oy_ + h_ - 1 ? y1 : oy_ + h_ - 1;
+    const int rx0 = x0 > ox_ ? x0 : ox_, rx1 = x1 < ox_ + w_ - 1 ? x1 : ox_ + w_ - 1;
+    if (rx0 > rx1) return true;
     std::uint32_t stamp = 0;
-    for (int y = y0; y <= y1; ++y) {
-        int cx0 = x0, cx1 = x1;
-        if (!columns(y, cx0, cx1)) continue;
-        cx0 = cx0 > ox_ ? cx0 : ox_;
-        cx1 = cx1 < ox_ + w_ - 1 ? cx1 : ox_ + w_ - 1;
-        if (cx0 > cx1) continue;
-        const std::vector<Entry>* cell = &cells_[cell_index(cx0, y)];
-        for (int x = cx0; x <= cx1; ++x, ++cell) {
-            for (const Entry& e : *cell) {
-                if (e.flags & (SPAN | DEAD)) {
-                    if (e.flags & DEAD) continue;
+    for (int y = ry0; y <= ry1; ++y) {
+        const List* cell = &cells_[cell_index(rx0, y)];
+        for (int x = rx0; x <= rx1; ++x, ++cell) {
+            for (size_t j = 0; j < cell->size(); ++j) {
+                const std::uint32_t flags = cell->meta[j].flags;
+                if (flags & (SPAN | DEAD)) {
+                    if (flags & DEAD) continue;
                     if (stamp == 0) stamp = next_stamp();
-                    if (!first_sight(e.key, stamp)) continue;
+                    if (!first_sight(cell->meta[j].key, stamp)) continue;
                 }
-                if (!visit(e)) return false;
+                if (!visit(cell->entry(j))) return false;
             }
         }
     }
     return true;
-}
-
-template <class F>
-bool SpatialGrid::visit(const Rect2& area, F&& visit) const {
-    const int x0 = coord(area.position.x - margin_), y0 = coord(area.position.y - margin_);
-    const int x1 = coord(area.position.x + area.size.x + margin_), y1 = coord(area.position.y + area.size.y + margin_);
-    return walk(x0, y0, x1, y1, [](int, int&, int&) { return true; }, visit);
 }
 
 template <class F>
@@ -212,14 +230,14 @@ bool SpatialGrid::visit_circle(Vec2 center, float radius, F&& visit) const {
     const int y0 = coord(center.y - reach), y1 = coord(center.y + reach);
     const int x0 = coord(center.x - reach), x1 = coord(center.x + reach);
     // Entries whose circle cannot meet the query's are passed over before anything
-    // else is read of them; the visitor sees only those that may.
-    auto near = [&](const Entry& e) {
-        const float dx = center.x - e.x, dy = center.y - e.y;
-        const float r = e.radius + radius;
+    // else is read of them (a tombstone's circle is NaN and never meets).
+    auto near = [&](const Circle& c) {
+        const float dx = center.x - c.x, dy = center.y - c.y;
+        const float r = c.radius + radius;
         return dx * dx + dy * dy < r * r;
     };
-    for (const Entry& e : outside_)
-        if (near(e) && !visit(e)) return false;
+    for (size_t j = 0; j < outside_.size(); ++j)
+        if (near(outside_.circles[j]) && !visit(outside_.entry(j))) return false;
     if (w_ == 0) return true;
     const int ry0 = y0 > oy_ ? y0 : oy_;
     const int ry1 = y1 < oy_ + h_ - 1 ? y1 : oy_ + h_ - 1;
@@ -237,16 +255,19 @@ bool SpatialGrid::visit_circle(Vec2 center, float radius, F&& visit) const {
         cx0 = cx0 > ox_ ? cx0 : ox_;
         cx1 = cx1 < ox_ + w_ - 1 ? cx1 : ox_ + w_ - 1;
         if (cx0 > cx1) continue;
-        const std::vector<Entry>* cell = &cells_[cell_index(cx0, y)];
+        const List* cell = &cells_[cell_index(cx0, y)];
         for (int x = cx0; x <= cx1; ++x, ++cell) {
-            for (const Entry& e : *cell) {
-                if (!near(e)) continue;
-                if (e.flags & (SPAN | DEAD)) {
-                    if (e.flags & DEAD) continue;
+            const Circle* circles = cell->circles.data();
+            const size_t n = cell->circles.size();
+            for (size_t j = 0; j < n; ++j) {
+                if (!near(circles[j])) continue;
+                const Meta& m = cell->meta[j];
+                if (m.flags & SPAN) {
                     if (stamp == 0) stamp = next_stamp();
-                    if (!first_sight(e.key, stamp)) continue;
+                    if (!first_sight(m.key, stamp)) continue;
                 }
-                if (!visit(e)) return false;
+                const Circle& c = circles[j];
+                if (!visit(Entry{c.x, c.y, c.radius, m.layers, m.key, m.flags, m.owner})) return false;
             }
         }
     }

@@ -31,7 +31,9 @@
 class DamageEntity;
 class StatusEntity;
 
-class Enemy : public engine::Node2D, public Damageable, public StatusHolder {
+// Aligned to a cache line, so the fields every physics step reads (the walk,
+// below) fall in the lines they are laid out for, whatever the allocator gives.
+class alignas(64) Enemy : public engine::Node2D, public Damageable, public StatusHolder {
     ENGINE_CLASS_WITH_PROPERTIES(Enemy, engine::Node2D)
 
 public:
