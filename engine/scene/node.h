@@ -30,6 +30,16 @@ class Node : public Object {
 public:
     enum class ProcessMode { INHERIT, PAUSABLE, WHEN_PAUSED, ALWAYS, DISABLED };
 
+private:
+    // What the loop reads of every processed node each step, first: in the
+    // cache line of the vtable pointer, so a node's step costs one line less.
+    SceneTree* tree_ = nullptr;
+    Node* parent_ = nullptr;
+    ProcessMode process_mode_ = ProcessMode::INHERIT;
+    ProcessMode resolved_mode_ = ProcessMode::PAUSABLE;
+
+public:
+
     Node();
     explicit Node(std::string name);
     ~Node() override;
@@ -149,11 +159,7 @@ private:
     SceneTree* tree_for_deferred(std::string_view what) const;
 
     std::string name_;
-    Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
-    SceneTree* tree_ = nullptr;
-    ProcessMode process_mode_ = ProcessMode::INHERIT;
-    ProcessMode resolved_mode_ = ProcessMode::PAUSABLE;
     std::vector<std::string> groups_;
     int process_priority_ = 0;
     mutable uint32_t name_counter_ = 0;

@@ -336,7 +336,7 @@ void Enemy::move(double delta) {
             const Vec2 at = seg.from + seg.delta * float(walked * seg.inverse_length);
             set_position(walks_in_world_frame(world) ? at : to_parent_in(at, world));
             distance_from_core = path_length - traversed_path_length;
-            cached_targetting_priority = get_targetting_priority();
+            cached_targetting_priority = targetting_priority_in(world ? &world->level() : nullptr);
             // The body and the priority towers rank it by, in one call.
             if (world) world->collision().set_position(area_, at, cached_targetting_priority);
             // The turn is the segment's: looked at when the walk reaches a segment, not every step.
@@ -404,8 +404,7 @@ void Enemy::rewind(bool silent) {
     if (!silent) rewound.emit();
 }
 
-double Enemy::get_targetting_priority() const {
-    LevelInterface* level = this->level();
+double Enemy::targetting_priority_in(const LevelInterface* level) const {
     if (level && level->is_marked_enemy(*this)) return INF;
     return -distance_from_core;
 }

@@ -218,7 +218,10 @@ public:
     virtual void update_velocity_multiplier();
     virtual std::shared_ptr<StatusEntity> get_highest_slow_status() const;
     virtual void rewind(bool silent = false);
-    virtual double get_targetting_priority() const;
+    /// Higher is shot first: infinity for the enemy the level's mark is on, else minus the
+    /// distance left to the core. Kinds that rank themselves otherwise override
+    /// targetting_priority_in, which the walk asks every step with the level it holds.
+    double get_targetting_priority() const { return targetting_priority_in(level()); }
     virtual int get_core_damage() const;
     virtual void roll_explosive();
     virtual void hit_flash();
@@ -263,6 +266,8 @@ protected:
     void _physics_process(double delta) override;
     void _draw(engine::Canvas& canvas) override;
 
+    /// The targeting priority with the enemy's level (null outside one) at hand.
+    virtual double targetting_priority_in(const LevelInterface* level) const;
     /// Runs on every hit before it is applied; may scale it.
     virtual bool before_damage_hook(DamageEntity& hit);
     virtual void on_hit(const std::shared_ptr<DamageEntity>& hit);
