@@ -2,7 +2,10 @@
 // its main loop. Until the game's screens exist it also shows the renderer's
 // development scene. Options are in USAGE below.
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,7 @@
 #include "engine/platform/sdl_input.h"
 #include "engine/scene/scene_drawer.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/world_picker.h"
 #include "engine/widgets/gui_root.h"
 #include "engine/widgets/text_system_measurer.h"
 #include "engine/platform/window.h"
@@ -31,6 +35,8 @@
 #include "utilities/display.h"
 #include "effects/shader_cache.h"
 #include "ui/external_page.h"
+#include "gameplay/level/headless_level_run.h"
+#include "gameplay/scenario_loader/scenario_loader.h"
 #include "utilities/game_main_loop.h"
 #include "utilities/settings.h"
 #include "utilities/window_manager.h"
@@ -43,6 +49,14 @@ const char* const USAGE =
     "                     beside the program, or in a folder above it)\n"
     "  --frames N         draw N frames, then exit\n"
     "  --screenshot PATH  write the last frame as a PNG file\n"
+    "  --headless         play one level without a window as fast as possible and\n"
+    "                     print its outcome on one line (needs --level)\n"
+    "  --level ID         the level of a headless run (LEVEL_1 ... LEVEL_ARTIFACT_EARTH)\n"
+    "  --mode MODE        its mode (NORMAL, HARD, ENDLESS, TOKEN_LIMIT,\n"
+    "                     UNRESTRICTED_ENDLESS; default NORMAL)\n"
+    "  --scenario FILE    a scenario file whose actions the run replays\n"
+    "  --seed N           the level's seed (default: the scenario's, else 1)\n"
+    "  --max-ticks N      stop a headless run after N physics steps\n"
     "  --help             show this and exit\n";
 
 // A file every content folder has: tells ours from any other folder named content.
@@ -52,7 +66,23 @@ struct Options {
     long frames = -1;
     std::string screenshot;
     std::string content;
+    bool headless = false;
+    std::string level;
+    std::string mode = "NORMAL";
+    std::string scenario;
+    std::optional<unsigned long long> seed;
+    long long max_ticks = HeadlessLevelRun::DEFAULT_MAX_TICKS;
 };
+
+// A whole number from 0 written in full, or nothing.
+std::optional<unsigned long long> whole_number(const char* text) {
+    if (!text || !*text || *text == '-') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || !end || *end) return std::nullopt;
+    return value;
+}
 
 // Reads the command line; returns the exit code when the program should stop at once.
 std::optional<int> parse_options(int argc, char** argv, Options& out) {
@@ -66,11 +96,30 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
             std::fputs(USAGE, stdout);
             return 0;
         }
-        const bool takes_value = arg == "--frames" || arg == "--screenshot" || arg == "--content";
+        if (arg == "--headless") {
+            out.headless = true;
+            continue;
+        }
+        const bool takes_value = arg == "--frames" || arg == "--screenshot" || arg == "--content" ||
+                                 arg == "--level" || arg == "--mode" || arg == "--scenario" || arg == "--seed" ||
+                                 arg == "--max-ticks";
         if (!takes_value) return fail("unknown option '" + arg + "'");
         if (i + 1 >= argc) return fail(arg + " needs a value");
         const char* value = argv[++i];
-        if (arg == "--frames") {
+        if (arg == "--level") {
+            out.level = value;
+        } else if (arg == "--mode") {
+            out.mode = value;
+        } else if (arg == "--scenario") {
+            out.scenario = value;
+        } else if (arg == "--seed") {
+            out.seed = whole_number(value);
+            if (!out.seed) return fail("--seed needs a whole number from 0");
+        } else if (arg == "--max-ticks") {
+            std::optional<unsigned long long> n = whole_number(value);
+            if (!n || *n == 0 || *n > 1000000000ULL) return fail("--max-ticks needs a whole number from 1");
+            out.max_ticks = static_cast<long long>(*n);
+        } else if (arg == "--frames") {
             char* end = nullptr;
             out.frames = std::strtol(value, &end, 10);
             if (!end || *end || end == value || out.frames < 0) return fail("--frames needs a whole number");
@@ -80,7 +129,46 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
             out.content = value;
         }
     }
+    if (out.headless && out.level.empty()) return fail("--headless needs --level");
+    if (!out.headless && (!out.level.empty() || !out.scenario.empty() || out.seed))
+        return fail("--level, --scenario and --seed belong to a --headless run");
     return std::nullopt;
+}
+
+// Plays one level without a window and prints its outcome; the exit code is
+// 0 for a run that ended, 3 when the step cap stopped it, 2 for bad input.
+int run_headless(const Options& cli) {
+    HeadlessLevelRun::Options options;
+    std::optional<LevelType> level = level_type_from_name(cli.level);
+    if (!level) {
+        std::fprintf(stderr, "corehold: no level '%s'\n", cli.level.c_str());
+        return 2;
+    }
+    std::optional<Mode> mode = mode_from_name(cli.mode);
+    if (!mode) {
+        std::fprintf(stderr, "corehold: no mode '%s'\n", cli.mode.c_str());
+        return 2;
+    }
+    options.level = *level;
+    options.mode = *mode;
+    if (cli.seed) options.seed = *cli.seed;
+    options.max_ticks = cli.max_ticks;
+    if (!cli.scenario.empty()) {
+        options.scenario = ScenarioLoader::load_scenario_file(cli.scenario);
+        if (!options.scenario) {
+            std::fprintf(stderr, "corehold: the scenario %s cannot be used\n", cli.scenario.c_str());
+            return 2;
+        }
+    }
+    auto game = std::make_unique<GameMainLoop>(BuildFlags::compiled(), ServicesConfig{});
+    game->start();
+    // A development run: it never posts analytics, whatever the build's host.
+    if (Settings* settings = game->services().find<Settings>()) settings->analytics_host.clear();
+    HeadlessLevelRun::Result result = HeadlessLevelRun::run(game->tree(), options);
+    std::printf("%s\n", result.line().c_str());
+    std::fflush(stdout);
+    game.reset();
+    return result.finished ? 0 : 3;
 }
 
 // The content folder: the one given, else content/ beside the program or above
@@ -117,6 +205,10 @@ engine::Image load_icon() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
+    // Buffers of a megabyte and more (sound renders, pictures) go straight back
+    // to the system when freed, instead of staying in the allocator's pools.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     Options cli;
     if (std::optional<int> rc = parse_options(argc, argv, cli)) return *rc;
     const long frames = cli.frames;
@@ -124,6 +216,7 @@ int main(int argc, char** argv) {
     std::filesystem::path content = find_content(cli.content);
     if (content.empty()) return 1;
     engine::ContentFolder::set(content);
+    if (cli.headless) return run_headless(cli);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::log_error(std::string("SDL start failed: ") + SDL_GetError());
@@ -151,7 +244,10 @@ int main(int argc, char** argv) {
     }
 
     ServicesConfig config;
-    config.audio_output = EngineAudioOutput::from_content(std::make_unique<engine::SdlAudioBackend>());
+    // The sounds come from the cache or render on worker threads; the device
+    // opens after the first frame.
+    std::shared_ptr<EngineAudioOutput> audio = EngineAudioOutput::from_content(nullptr);
+    config.audio_output = audio;
     std::shared_ptr<WindowDisplay> display;
     if (window) {
         display = std::make_shared<WindowDisplay>(*window, backend);
@@ -192,9 +288,12 @@ int main(int argc, char** argv) {
     auto* gui = game->tree().get_root()->make_child<engine::GuiRoot>();
     gui->set_viewport_size(RenderDemo::DESIGN_SIZE);
     gui->set_text_measurer(std::make_shared<engine::TextSystemMeasurer>(text));
-    // Every shader material compiles once at start, so no frame stalls later.
-    game->tree().get_root()->add_child(std::make_unique<ShaderCache>(ShaderCache::register_shaders(shaders)));
-    backend->warm_up(shaders);
+    // World objects under the pointer (build points, the core, towers) take what the widgets left.
+    game->tree().get_root()->make_child<engine::WorldPicker>()->set_view_size(RenderDemo::DESIGN_SIZE);
+    // The first frame compiles only the materials it draws; the rest are
+    // warmed right after it (below), before any play.
+    const std::vector<engine::MaterialId> warm_materials = ShaderCache::register_shaders(shaders);
+    backend->set_shaders(shaders);
     ExternalPage::set_opener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) engine::log_warning(std::string("Could not open a page: ") + SDL_GetError());
     });
@@ -215,12 +314,24 @@ int main(int argc, char** argv) {
             gl->set_output(fb, window->content_viewport());
         }
         const float t = float(SDL_GetPerformanceCounter() - start) / float(SDL_GetPerformanceFrequency());
+        // The settings ask for smoothing when frames may come faster than the steps.
+        if (display) drawer.set_physics_interpolation(display->physics_interpolation);
         canvas.begin_frame(RenderDemo::DESIGN_SIZE);
         demo.draw(canvas, frames >= 0 ? 0.0f : t * 0.5f);
         drawer.draw(game->tree(), canvas, RenderDemo::DESIGN_SIZE);
         backend->render(canvas.finish(), textures);
         text.end_frame();
         if (window) window->present();
+        if (frame == 0) {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched);
+            engine::log_info("First frame " + std::to_string(long(ms.count())) + " ms after start");
+        }
+        if (frame == 0 && frame + 1 != frames) {
+            audio->start_device(std::make_unique<engine::SdlAudioBackend>());
+            // Every shader material compiles once now, so no frame stalls later in play.
+            backend->warm_up(shaders);
+            game->tree().get_root()->add_child(std::make_unique<ShaderCache>(warm_materials));
+        }
     }
     int rc = 0;
     if (!screenshot.empty() && !engine::PngFile::write(screenshot, backend->read_screen())) rc = 1;

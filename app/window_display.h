@@ -38,7 +38,7 @@ public:
         return std::nullopt;
     }
     void set_max_fps(int fps) override { window_.set_max_fps(fps); }
-    // The renderer draws at physics positions; the wish is kept for when it can interpolate.
+    // The main loop hands the smoothing wish to the scene drawer each frame.
     void set_physics_interpolation(bool enabled) override { physics_interpolation = enabled; }
     void set_msaa_2d(int samples) override {
         msaa_2d = samples;

@@ -23,6 +23,7 @@ engine::Variant AnimatedValue::to_variant() const {
     switch (kind) {
         case Kind::NUMBER: return c[0];
         case Kind::VEC2: return as_vec2();
+        case Kind::VEC3: return engine::VariantArray{c[0], c[1], c[2]};
         case Kind::COLOR: return as_color();
     }
     return {};
@@ -77,7 +78,7 @@ namespace {
 int component_index(std::string_view name) {
     if (name == "x" || name == "r") return 0;
     if (name == "y" || name == "g") return 1;
-    if (name == "b") return 2;
+    if (name == "z" || name == "b") return 2;
     if (name == "a") return 3;
     return -1;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The value springs and transitions animate: a number, a 2D vector or a
+// The value springs and transitions animate: a number, a 2D or 3D vector or a
 // colour, handled component by component; and how it is written into a
 // property of an object by name ("scale", "position:y", "modulate:a").
 
@@ -12,7 +12,7 @@
 #include "engine/math/vec2.h"
 
 struct AnimatedValue {
-    enum class Kind { NUMBER, VEC2, COLOR };
+    enum class Kind { NUMBER, VEC2, VEC3, COLOR };
 
     Kind kind = Kind::NUMBER;
     double c[4] = {0, 0, 0, 0};
@@ -24,7 +24,25 @@ struct AnimatedValue {
     AnimatedValue(engine::Vec2 v) : kind(Kind::VEC2), c{v.x, v.y, 0, 0} {}
     AnimatedValue(engine::Color v) : kind(Kind::COLOR), c{v.r, v.g, v.b, v.a} {}
 
-    int components() const { return kind == Kind::NUMBER ? 1 : kind == Kind::VEC2 ? 2 : 4; }
+    /// A 3D vector (x, y, z); as a variant it is an array of three numbers.
+    static AnimatedValue vec3(double x, double y, double z) {
+        AnimatedValue v;
+        v.kind = Kind::VEC3;
+        v.c[0] = x;
+        v.c[1] = y;
+        v.c[2] = z;
+        return v;
+    }
+
+    int components() const {
+        switch (kind) {
+            case Kind::NUMBER: return 1;
+            case Kind::VEC2: return 2;
+            case Kind::VEC3: return 3;
+            case Kind::COLOR: return 4;
+        }
+        return 1;
+    }
     /// Zero of the same kind.
     AnimatedValue zero() const;
 

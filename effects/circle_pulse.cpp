@@ -76,8 +76,8 @@ void CirclePulse::_physics_process(double delta) {
     }
     progress = duration > 0.0 ? std::min(1.0, progress + delta / duration) : 1.0;
     apply_progress();
-    // Drawing is not smoothed between steps yet, so the first step after a
-    // pulse needs nothing more than the jump apply_progress already made.
+    // The ring starts again from its rest state: show it there at once, not gliding from its old size.
+    if (reset_smoothing_) reset_physics_interpolation();
     reset_smoothing_ = false;
     if (progress >= 1.0) set_physics_process(false);
 }

@@ -5,20 +5,56 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/audio/sound_cache.h"
 #include "engine/core/log.h"
+
+namespace {
+// Worker threads that render sounds missing from the cache. One is enough:
+// the game draws meanwhile, the clip the music starts on and the short sounds
+// come first, and only one render's buffers are in memory at a time.
+constexpr int RENDER_THREADS = 1;
+} // namespace
 
 EngineAudioOutput::EngineAudioOutput(std::shared_ptr<engine::AudioServer> server, const engine::SoundBank& bank)
     : server_(std::move(server)) {
     samples_ = bank.install(*server_);
 }
 
+EngineAudioOutput::EngineAudioOutput(std::shared_ptr<engine::AudioServer> server, std::unique_ptr<engine::SoundBank> bank)
+    : server_(std::move(server)), bank_(std::move(bank)) {
+    if (bank_) {
+        samples_ = bank_->install(*server_);
+        bank_->deliver(server_.get()); // whatever is already done
+    }
+}
+
+EngineAudioOutput::~EngineAudioOutput() = default;
+
 std::shared_ptr<EngineAudioOutput> EngineAudioOutput::from_content(std::unique_ptr<engine::AudioBackend> device) {
     auto server = std::make_shared<engine::AudioServer>();
-    if (device && !server->start(std::move(device)))
-        engine::log_warning("Audio: no output device; the game runs silent");
-    engine::SoundBank bank;
-    bank.load_folder(engine::ContentFolder::path() / "audio");
-    return std::make_shared<EngineAudioOutput>(std::move(server), bank);
+    auto bank = std::make_unique<engine::SoundBank>();
+    bank->set_cache(std::make_shared<engine::SoundCache>());
+    bank->load_folder_in_background(engine::ContentFolder::path() / "audio", RENDER_THREADS);
+    auto output = std::make_shared<EngineAudioOutput>(std::move(server), std::move(bank));
+    if (device) output->start_device(std::move(device));
+    return output;
+}
+
+bool EngineAudioOutput::start_device(std::unique_ptr<engine::AudioBackend> device) {
+    if (device && server_->start(std::move(device))) return true;
+    engine::log_warning("Audio: no output device; the game runs silent");
+    return false;
+}
+
+void EngineAudioOutput::update(double real_seconds) {
+    if (bank_ && !bank_->is_complete()) bank_->deliver(server_.get());
+    server_->update(real_seconds);
+}
+
+bool EngineAudioOutput::sounds_ready() const { return !bank_ || bank_->is_complete(); }
+
+void EngineAudioOutput::finish_sounds() {
+    if (bank_) bank_->finish(server_.get());
 }
 
 void EngineAudioOutput::add_bus_high_pass(int bus, float cutoff_hz, float resonance) {

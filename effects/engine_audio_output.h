@@ -19,8 +19,19 @@ class EngineAudioOutput : public AudioOutput {
 public:
     /// Installs the bank's sounds and clips into `server`.
     EngineAudioOutput(std::shared_ptr<engine::AudioServer> server, const engine::SoundBank& bank);
-    /// The game's mixer: a server on `device`, with every recipe of content/audio rendered.
+    /// Installs the bank's sounds and clips, rendered or still pending, and keeps
+    /// the bank: update() hands its background renders to the server as they finish.
+    EngineAudioOutput(std::shared_ptr<engine::AudioServer> server, std::unique_ptr<engine::SoundBank> bank);
+    ~EngineAudioOutput() override;
+    /// The game's mixer: a server on `device`, with every recipe of content/audio
+    /// read from the sound cache or rendered on worker threads while the game
+    /// starts. Sounds played before their render is in are skipped. Without a
+    /// device the mixer waits for start_device().
     static std::shared_ptr<EngineAudioOutput> from_content(std::unique_ptr<engine::AudioBackend> device);
+    /// Opens the output device (opening one takes a while: the program does it
+    /// after its first frame). False, with a warning, when it did not open;
+    /// the game then runs silent.
+    bool start_device(std::unique_ptr<engine::AudioBackend> device);
 
     int find_bus(std::string_view name) const override { return server_->find_bus(name); }
     void set_bus_volume_db(int bus, float db) override { server_->set_bus_volume_db(bus, db); }
@@ -37,11 +48,17 @@ public:
     bool is_music_playing() const override { return server_->is_music_playing(); }
     void set_music_volume_db(float db) override { server_->set_music_volume_db(db); }
     float music_volume_db() const override { return server_->music_volume_db(); }
-    void update(double real_seconds) override { server_->update(real_seconds); }
+    void update(double real_seconds) override;
 
     engine::AudioServer& server() { return *server_; }
+    /// True once every sound and clip is rendered and in the mixer.
+    bool sounds_ready() const;
+    /// Waits until every sound and clip is in the mixer (tools and tests).
+    void finish_sounds();
 
 private:
     std::shared_ptr<engine::AudioServer> server_;
+    // After the server, so it goes first: its workers stop before the server does.
+    std::unique_ptr<engine::SoundBank> bank_;
     std::map<std::string, engine::SampleId, std::less<>> samples_;
 };

@@ -19,6 +19,7 @@ ShadowCanvas::~ShadowCanvas() {
 void ShadowCanvas::build_scene() {
     if (viewport_.is_valid()) return;
     viewport_ = make_child<OffscreenView>("ShadowViewport");
+    viewport_->offscreen_texture_changed.connect(this, &ShadowCanvas::on_view_texture_changed);
     occluders_ = viewport_->make_child<engine::Node2D>("Occluders");
     texture_ = make_child<GradientShadowTexture>();
     dummy_ = make_child<engine::LightOccluder>("DummyOccluder");
@@ -28,7 +29,9 @@ void ShadowCanvas::build_scene() {
 
 void ShadowCanvas::setup(engine::Vec2 pos, engine::Vec2 size) {
     build_scene();
-    viewport_->size = size;
+    viewport_->set_size(size);
+    // The view covers the world from `pos`, where the shadow picture is placed.
+    viewport_->offset = -pos;
     texture_size = size;
     texture_position = pos;
     texture_->texture_size = size;
@@ -42,7 +45,14 @@ void ShadowCanvas::setup(engine::Vec2 pos, engine::Vec2 size) {
 
 engine::TextureId ShadowCanvas::get_viewport_texture() const {
     OffscreenView* v = viewport_.get();
-    return v ? v->texture : engine::NO_TEXTURE;
+    return v ? v->get_texture() : engine::NO_TEXTURE;
+}
+
+void ShadowCanvas::on_view_texture_changed(engine::TextureId texture) {
+    if (GradientShadowTexture* t = texture_.get()) {
+        t->texture = texture;
+        t->queue_redraw();
+    }
 }
 
 engine::LightOccluder* ShadowCanvas::create_occluder(const std::vector<engine::Vec2>& polygon,

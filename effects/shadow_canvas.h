@@ -59,6 +59,8 @@ protected:
     void _physics_process(double delta) override;
 
 private:
+    void on_view_texture_changed(engine::TextureId texture);
+
     struct Follower {
         engine::Handle<engine::LightOccluder> occluder;
         engine::Handle<engine::Node2D> node;

@@ -1,6 +1,7 @@
 #include "effects/spring.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/canvas_item.h"
 
 ENGINE_REGISTER_CLASS(Spring)
 
@@ -20,7 +21,10 @@ Spring::Spring(const SpringOptions& o) : Node("Spring") {
     animated_callback = o.animated_callback;
     interpolate = o.interpolate;
     auto_destroy = o.auto_destroy;
-    // The engine draws at physics positions; `interpolate` is kept for when it interpolates.
+    // Springs move their objects once per physics step; smoothing makes that look even above 60 fps.
+    if (interpolate)
+        for (const auto& h : animated_nodes)
+            if (auto* item = engine::object_cast<engine::CanvasItem>(h.get())) item->set_physics_interpolated(true);
     velocity = (o.start_velocity ? *o.start_velocity : start.zero()) * FPS;
     set_value(start);
     if ((target - value).is_below(REST_THRESHOLD)) {

@@ -1,6 +1,6 @@
 #pragma once
-// Spring: a damped mass on a spring that moves one value (a number or a 2D
-// vector) towards a target and writes each new value into a property of
+// Spring: a damped mass on a spring that moves one value (a number, a 2D or a
+// 3D vector) towards a target and writes each new value into a property of
 // its animated objects and/or hands it to a callback. It steps on physics
 // steps by exactly 1/60 s each (semi-implicit Euler) and switches its own
 // processing off when it comes to rest, so idle springs cost nothing.
@@ -60,6 +60,7 @@ public:
     /// Seconds of processing since construction, starting at minus the delay.
     double elapsed_time = 0.0;
     bool is_completed = false;
+    /// The animated objects were switched to smoothed drawing between physics steps.
     bool interpolate = true;
     double last_add_velocity_time = -1.0;
 

@@ -35,6 +35,7 @@ struct SpringOptions {
     std::vector<AnimatedValue> clamp_values;
     /// How the spring processes while it moves (ALWAYS keeps it going in pause).
     engine::Node::ProcessMode active_process_mode = engine::Node::ProcessMode::INHERIT;
+    /// Switches the animated objects to smoothed drawing between physics steps.
     bool interpolate = true;
     /// Frees the spring when it comes to rest.
     bool auto_destroy = false;

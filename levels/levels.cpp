@@ -72,6 +72,10 @@ void Levels::start(const SceneLoader& loader) {
     }
 }
 
+void Levels::ready_step() {
+    if (scene_loader_) start(scene_loader_);
+}
+
 bool Levels::is_any_endless_mode(Mode mode) { return mode == Mode::ENDLESS || mode == Mode::UNRESTRICTED_ENDLESS; }
 
 bool Levels::is_unrestricted_endless_mode(Mode mode) { return mode == Mode::UNRESTRICTED_ENDLESS; }

@@ -66,6 +66,10 @@ public:
     /// Loads every row's scene and map-only scene (none for the demo's levels
     /// after the third, nothing for the artifact rows in the demo).
     void start(const SceneLoader& loader);
+    /// The loader the start-up uses (the level maps' reader in the game).
+    void set_scene_loader(SceneLoader loader) { scene_loader_ = std::move(loader); }
+    /// Start-up: loads the scenes with the loader set, when there is one.
+    void ready_step();
 
     const Edition& edition() const { return edition_; }
     const Table& levels() const { return levels_; }
@@ -127,4 +131,5 @@ private:
     Table artifact_levels_;
     CampaignProgress progress_{*this};
     Translator translator_;
+    SceneLoader scene_loader_;
 };

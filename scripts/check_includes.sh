@@ -40,10 +40,25 @@ BEGIN {
 function layer_of(p) {
     if (p ~ /^engine\/platform\//) return "platform"
     if (p ~ /^engine\//) return "engine"
+    # Towers and the gem economy; their kinds are a shared id type, which the action list
+    # and the build counts of levels name.
+    if (p ~ /^entities\/tower\/tower_type\./) return "combat model"
+    if (p ~ /^entities\/(tower|gem|gem_stash|artifact)\//) return "level runtime"
     if (p ~ /^app\// || p ~ /^sandbox\//) return "composition root"
     if (p ~ /^utilities\/services\.cpp$/ || p ~ /^utilities\/game_main_loop\./) return "composition root"
     # Level ids are shared id types: upgrades name the levels they unlock with.
     if (p ~ /^levels\/level_ids\./) return "foundation"
+    # The map layer and what it places: they read per-cell settings of the catalogue.
+    if (p ~ /^gameplay\/tiles\// || p ~ /^entities\/(spawn_point|turn_point)\//) return "level runtime"
+    # What combat needs of its level stays below it; the level itself, its spawning,
+    # its core and the scenario files run on top of the catalogue and the map layer.
+    if (p ~ /^gameplay\/level\/level_(interface|world)\./) return "combat model"
+    if (p ~ /^gameplay\/(level|scenario_loader|scenario_player)\// || p ~ /^entities\/core\//) return "level runtime"
+    # What the player points at and picks in a level: build points, the cursor,
+    # the enemy mark and the option lists that pop out of map objects.
+    if (p ~ /^entities\/build_point\// || p ~ /^gameplay\/(cursor|enemy_target)\// || p ~ /^ui\/floating_option_list\//) return "level runtime"
+    # The save system reads and writes the campaign progress of the catalogue.
+    if (p ~ /^utilities\/save_system\//) return "level runtime"
     if (p ~ /^levels\// || p ~ /^gameplay\/challenges\//) return "level catalogue"
     if (p ~ /^effects\/combat\// || p ~ /^gameplay\// || p ~ /^entities\//) return "combat model"
     if (p ~ /^(utilities|varrow_kit|ui|effects)\//) return "foundation"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs on Debian 12, when it is missing.
+# Installs what the build needs on Debian 12, when it is missing: clang with
+# its sanitizer and libFuzzer runtimes (libclang-rt-dev) and llvm's symbolizer
+# for the clang preset and the fuzz targets.
 # As root it runs apt-get; otherwise it prints the one line to run.
 set -euo pipefail
 PACKAGES=(
@@ -7,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev libharfbuzz-dev libpng-dev libpolyclipping-dev nlohmann-json3-dev
   libssl-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev llvm
   fonts-inter fonts-dejavu-core
 )
 missing=()

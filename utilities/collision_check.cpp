@@ -74,6 +74,16 @@ void CollisionCheck::set_priority(BodyId body, double priority) {
     if (world_->is_valid(body)) priorities_[body.slot] = priority;
 }
 
+CollisionCheck::BodyId CollisionCheck::add_polygons(engine::ObjectId owner, engine::Vec2 position,
+                                                    std::span<const std::vector<engine::Vec2>> polygons,
+                                                    std::string_view layer, bool is_area) {
+    engine::BodyDef def = body_def(owner, position, engine::Shape(), layer, is_area);
+    def.shapes.clear();
+    for (const auto& polygon : polygons)
+        if (polygon.size() >= 3) def.shapes.push_back(engine::Shape::polygon(polygon));
+    return world_->create_body(def);
+}
+
 void CollisionCheck::set_position(BodyId body, engine::Vec2 position) {
     if (body != NULL_BODY) world_->set_position(body, position);
 }

@@ -62,6 +62,10 @@ public:
     /// An axis-aligned box body on the named layer (walls).
     BodyId add_rectangle(engine::ObjectId owner, engine::Vec2 center, engine::Vec2 half_extents, std::string_view layer,
                          bool is_area = false);
+    /// One static body made of simple polygons (any winding, convex or not) on the named
+    /// layer: the walls of a map. Pieces with fewer than three points are left out.
+    BodyId add_polygons(engine::ObjectId owner, engine::Vec2 position, std::span<const std::vector<engine::Vec2>> polygons,
+                        std::string_view layer, bool is_area = false);
     void set_position(BodyId body, engine::Vec2 position);
     /// Moves the body and sets its priority (see set_priority) with one look at the id.
     void set_position(BodyId body, engine::Vec2 position, double priority) {

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "utilities/collision_check.h"
 
 namespace {
 // The project's physics settings: layer number - 1 -> name.
 constexpr std::array<std::string_view, CollisionLayers::LAYER_COUNT> NAMES = {
-    "Wall", "Enemy", "Tower", "Pool",
+    "Wall", "Enemy", "Tower", "Pool", "Gem",
 };
 } // namespace
 
@@ -39,4 +40,14 @@ uint32_t CollisionLayers::get_combined_layer_bit_value(std::initializer_list<std
     uint32_t bits = 0;
     for (std::string_view n : names) bits |= get_layer_bit_value(n);
     return bits;
+}
+
+void CollisionLayers::set_layer_values(CollisionCheck& world, engine::BodyId body,
+                                       std::initializer_list<std::string_view> names, bool on) {
+    for (std::string_view n : names) world.set_layer_value(body, n, on);
+}
+
+void CollisionLayers::set_mask_values(CollisionCheck& world, engine::BodyId body,
+                                      std::initializer_list<std::string_view> names, bool on) {
+    for (std::string_view n : names) world.set_mask_value(body, n, on);
 }

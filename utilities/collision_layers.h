@@ -7,6 +7,10 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "engine/physics/body_id.h"
+
+class CollisionCheck;
+
 class CollisionLayers {
 public:
     static constexpr int LAYER_COUNT = 32;
@@ -20,4 +24,12 @@ public:
     /// The bits of every name or-ed together; 0 for none.
     static uint32_t get_combined_layer_bit_value(std::initializer_list<std::string_view> names);
     static bool assert_layer_exists(std::string_view name);
+
+    /// Sets or clears each named layer in the layers of `body` of `world`
+    /// (CollisionCheck::set_layer_value for each name, in order).
+    static void set_layer_values(CollisionCheck& world, engine::BodyId body,
+                                 std::initializer_list<std::string_view> names, bool on);
+    /// Sets or clears each named layer in the mask of `body` of `world` (set_mask_value for each).
+    static void set_mask_values(CollisionCheck& world, engine::BodyId body,
+                                std::initializer_list<std::string_view> names, bool on);
 };

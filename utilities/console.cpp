@@ -1,6 +1,7 @@
 #include "utilities/console.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 
 #include "utilities/build.h"
@@ -42,16 +43,6 @@ void print_rich(std::string_view line) {
         std::fprintf(stdout, "%.*s\n", int(text.size()), text.data());
     }
     std::fflush(stdout);
-}
-
-std::string project_relative(const char* file) {
-    std::string path = file ? file : "";
-    std::string root = COREHOLD_SOURCE_DIR;
-    if (!root.empty() && path.compare(0, root.size(), root) == 0) {
-        path.erase(0, root.size());
-        if (!path.empty() && path.front() == '/') path.erase(0, 1);
-    }
-    return path;
 }
 
 }  // namespace
@@ -119,19 +110,19 @@ void Console::throttled(const std::string& key, const std::string& joined) {
 }
 
 void Console::throttled_log(LogValue v1, LogValue v2, LogValue v3, LogValue v4, LogValue v5, LogValue v6,
-                            LogValue v7, LogValue v8, LogValue v9, std::source_location site) {
+                            LogValue v7, LogValue v8, LogValue v9, CallSite site) {
     CONSOLE_ARRAY;
     throttled(get_call_stack_key(site), join(values, 9));
 }
 
 void Console::tlog(LogValue v1, LogValue v2, LogValue v3, LogValue v4, LogValue v5, LogValue v6, LogValue v7,
-                   LogValue v8, LogValue v9, std::source_location site) {
+                   LogValue v8, LogValue v9, CallSite site) {
     CONSOLE_ARRAY;
     throttled(get_call_stack_key(site), join(values, 9));
 }
 
 void Console::log_times(int times, LogValue v1, LogValue v2, LogValue v3, LogValue v4, LogValue v5, LogValue v6,
-                        LogValue v7, LogValue v8, LogValue v9, std::source_location site) {
+                        LogValue v7, LogValue v8, LogValue v9, CallSite site) {
     int& count = call_counts_[get_call_stack_key(site)];
     if (count >= times) return;
     ++count;
@@ -140,7 +131,7 @@ void Console::log_times(int times, LogValue v1, LogValue v2, LogValue v3, LogVal
 }
 
 void Console::log_once(LogValue v1, LogValue v2, LogValue v3, LogValue v4, LogValue v5, LogValue v6, LogValue v7,
-                       LogValue v8, LogValue v9, std::source_location site) {
+                       LogValue v8, LogValue v9, CallSite site) {
     log_times(1, v1, v2, v3, v4, v5, v6, v7, v8, v9, site);
 }
 
@@ -152,7 +143,7 @@ void Console::log_colored(engine::Color color, LogValue v1, LogValue v2, LogValu
     rich_output_(std::string("[color=") + hex + "]" + join(values, 9));
 }
 
-void Console::min_max_log(double value, std::source_location site) {
+void Console::min_max_log(double value, CallSite site) {
     std::string key = get_call_stack_key(site);
     auto it = call_stats_.find(key);
     if (it == call_stats_.end()) it = call_stats_.emplace(key, Stats{value, value, value, value, 0}).first;
@@ -186,8 +177,20 @@ void Console::breadcrumb(const std::string& label, const engine::VariantMap& dat
     log("[" + label + "] " + engine::Variant(data).to_string());
 }
 
-std::string Console::get_call_stack_key(std::source_location site) {
-    return project_relative(site.file_name()) + ":" + std::to_string(site.line());
+std::string Console::get_call_stack_key(CallSite site) {
+    return project_path(site.file_name() ? site.file_name() : "") + ":" + std::to_string(site.line());
+}
+
+std::string Console::project_path(std::string_view file) {
+    namespace fs = std::filesystem;
+    if (file.empty()) return {};
+    fs::path path{std::string(file)};
+    // Compilers run in the build folder, so that is what a relative path is relative to.
+    if (path.is_relative()) path = fs::path(COREHOLD_BUILD_DIR) / path;
+    path = path.lexically_normal();
+    fs::path inside = path.lexically_relative(fs::path(COREHOLD_SOURCE_DIR).lexically_normal());
+    if (inside.empty() || *inside.begin() == "..") return std::string(file);
+    return inside.generic_string();
 }
 
 void Console::on_engine_log(engine::LogLevel level, std::string_view message) {

@@ -6,13 +6,13 @@
 // log sink, so engine warnings come out in the same format.
 //
 // Every logging call takes up to nine values of any printable kind; empty
-// ones vanish, the rest are each followed by one blank. Call-site keys come
-// from std::source_location, so two calls on different lines never share a
-// key and every call from one line does.
+// ones vanish, the rest are each followed by one blank. Call-site keys are
+// "<path within the project>:<line>" of the caller, so two calls on different
+// lines never share a key and every call from one line does, whichever
+// folder the game was built in.
 
 #include <cstdint>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,6 +22,7 @@
 #include "engine/core/variant.h"
 #include "engine/math/color.h"
 #include "engine/math/vec2.h"
+#include "utilities/call_site.h"
 
 class Services;
 
@@ -54,7 +55,7 @@ private:
 #define CONSOLE_VALUES                                                                                          \
     LogValue v1 = {}, LogValue v2 = {}, LogValue v3 = {}, LogValue v4 = {}, LogValue v5 = {}, LogValue v6 = {}, \
              LogValue v7 = {}, LogValue v8 = {}, LogValue v9 = {}
-#define CONSOLE_HERE std::source_location site = std::source_location::current()
+#define CONSOLE_HERE CallSite site = CallSite::current()
 
 class Console {
 public:
@@ -93,6 +94,10 @@ public:
 
     /// "<path within the project>:<line>" of `site`.
     static std::string get_call_stack_key(CONSOLE_HERE);
+    /// A source file's path within the project, however the compiler spelled
+    /// it: absolute, or relative to the build folder (as ccache makes it
+    /// under a base directory). A path outside the project comes back as is.
+    static std::string project_path(std::string_view file);
     /// Text form of one value, as the joining rule uses it.
     static std::string str_or_serialize_resource(const LogValue& value) { return value.text(); }
     /// Non-empty values, each followed by one blank.

@@ -2,6 +2,8 @@
 
 #include "effects/audio_output.h"
 #include "entities/combat_kinds.h"
+#include "entities/tower/tower_kinds.h"
+#include "entities/tower/towers.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -78,6 +80,7 @@ void GameMainLoop::start() {
     register_combat_kinds();
     tree_ = std::make_unique<engine::SceneTree>();
     services_ = std::make_unique<Services>(*tree_, flags_, config_);
+    if (Towers* catalogue = services_->find<Towers>()) register_tower_kinds(*catalogue);
 }
 
 int GameMainLoop::iterate(double real_seconds) {

@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "effects/combat/slow_zone.h"
 #include "effects/null_audio_output.h"
 #include "effects/audio.h"
 #include "effects/music_player.h"
@@ -11,6 +14,9 @@
 #include "utilities/window_manager.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/translation.h"
+#include "gameplay/status/status_component.h"
+#include "gameplay/status_effects/vulnerable_status.h"
+#include "utilities/achievements.h"
 #include "utilities/console.h"
 #include "utilities/game_main_loop.h"
 #include "utilities/headless_display.h"
@@ -19,9 +25,23 @@
 #include "utilities/input_actions.h"
 #include "utilities/upgrade_catalogue_values.h"
 #include "utilities/upgrades.h"
+#include "utilities/save_system/save_system.h"
 #include "utilities/upgrade_catalogue_loader.h"
 #include "utilities/string_utils.h"
+#include "gameplay/tiles/level_maps.h"
+#include "gameplay/level/level.h"
+#include "utilities/analytics_service.h"
+#include "utilities/post_hog.h"
+#include "utilities/post_hog_debug_logger.h"
+#include "utilities/leaderboard.h"
+#include "utilities/leaderboard_service.h"
+#include "utilities/modal_service.h"
+#include "utilities/play_time_service.h"
+#include "utilities/router_service.h"
+#include "utilities/save_game_service.h"
 #include "levels/levels.h"
+#include "entities/artifact/artifacts.h"
+#include "entities/tower/towers.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -49,6 +69,19 @@ std::unique_ptr<Upgrades> make_upgrades(Services& s) {
         Levels* levels = s.find<Levels>();
         return levels && levels->progress().has_completed_level(level);
     };
+    // Achievements comes up after Upgrades; the hook looks it up when it runs.
+    hooks.complete_achievement = [&s](std::string_view name) {
+        Achievements* achievements = s.find<Achievements>();
+        std::optional<Achievements::AchievementsEnum> id = Achievements::from_name(name);
+        if (!id) {
+            engine::log_warning("Upgrades: no achievement named '" + std::string(name) + "'");
+            return;
+        }
+        if (achievements) achievements->complete_achievement(*id);
+    };
+    // The glossary reads the statuses' own numbers each time a description is built.
+    hooks.vulnerable_bonus = [] { return VulnerableStatus::BASE_DAMAGE_MULTIPLIER - 1.0; };
+    hooks.pool_slow_amount = [] { return SlowZone::BASE_SLOW_AMOUNT; };
     // The arrow tower's disable text names the keys of the alternative click.
     UpgradeCatalogueLoader::Inputs inputs = UpgradeCatalogueLoader::Inputs::defaults();
     inputs.computed["select_alternative_keys"].text =
@@ -57,6 +90,107 @@ std::unique_ptr<Upgrades> make_upgrades(Services& s) {
     return std::make_unique<Upgrades>(s.get<Tokens>(), std::move(rows),
                                       UpgradeEdition{s.flags().demo_build, s.flags().mobile}, std::move(hooks));
 }
+
+// The save system reads its two secrets and the damage-meter switch from
+// Settings each time it uses them. The play timer is not built yet: the save
+// system keeps the loaded seconds itself, so saves keep their play time.
+std::unique_ptr<SaveSystem> make_save_system(Services& s) {
+    SaveSystemSetup setup;
+    setup.flags = s.flags();
+    setup.save_hash_suffix = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings ? settings->save_hash_suffix : std::string(Settings::DEFAULT_SAVE_HASH_SUFFIX);
+    };
+    setup.web_save_key = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings ? settings->web_save_key : std::string(Settings::DEFAULT_WEB_SAVE_KEY);
+    };
+    setup.damage_meter_enabled = [&s] {
+        Settings* settings = s.find<Settings>();
+        return settings && settings->damage_meter_enabled;
+    };
+    setup.set_damage_meter_enabled = [&s](bool on) {
+        if (Settings* settings = s.find<Settings>()) settings->damage_meter_enabled = on;
+    };
+    return std::make_unique<SaveSystem>(s.get<Tokens>(), s.get<Upgrades>(), s.get<Levels>(), std::move(setup));
+}
+
+// The all-statuses check of every enemy's status component reports to the
+// current world's achievements; without a world (or before it has them) it
+// reports to no one.
+void wire_status_achievement() {
+    using A = Achievements::AchievementsEnum;
+    auto current = []() -> Achievements* {
+        Services* world = Services::current();
+        return world ? world->find<Achievements>() : nullptr;
+    };
+    StatusComponent::achievement_hooks.has_completed = [current] {
+        Achievements* a = current();
+        return a && a->has_completed(A::STATUS_EFFECT_COUNT);
+    };
+    StatusComponent::achievement_hooks.complete = [current] {
+        if (Achievements* a = current()) a->complete_achievement(A::STATUS_EFFECT_COUNT);
+    };
+}
+
+// Stand-ins for the services later work builds: each logs what it was asked
+// and does nothing more, so a level runs to its end and says what it would do.
+// What the level asks of the save system, answered by the SaveSystem of the
+// same context; it is looked up at each call, so nothing here points at
+// another service.
+class SaveSystemSaveGame : public SaveGameService {
+public:
+    explicit SaveSystemSaveGame(Services& services) : services_(services) {}
+    bool save_game() override {
+        SaveSystem* save = services_.find<SaveSystem>();
+        return save && save->save_game();
+    }
+
+private:
+    Services& services_;
+};
+
+class ZeroPlayTime : public PlayTimeService {
+public:
+    double time() const override { return 0.0; }
+};
+
+// The level's uploads go to the Steam boards, looked up when they are made.
+class ForwardingLeaderboard : public LeaderboardService {
+public:
+    explicit ForwardingLeaderboard(Services& s) : services_(s) {}
+    void upload_level_entry(LevelType level, std::int64_t score, Mode mode) override {
+        if (Leaderboard* board = services_.find<Leaderboard>()) board->upload_level_entry(level, score, mode);
+    }
+
+private:
+    Services& services_;
+};
+
+class ForwardingAnalytics : public AnalyticsService {
+public:
+    explicit ForwardingAnalytics(Services& s) : services_(s) {}
+    void track_event(const std::string& event_name, const engine::VariantMap& properties) override {
+        if (PostHog* post_hog = services_.find<PostHog>()) post_hog->track_event(event_name, properties);
+    }
+
+private:
+    Services& services_;
+};
+
+class LoggingModal : public ModalService {
+public:
+    void open(ModalType type, const engine::VariantMap&) override {
+        engine::log_info(std::string("modal (stand-in): ") + type_name(type) + " would open");
+    }
+};
+
+class LoggingRouter : public RouterService {
+public:
+    void navigate_to_route(Route route, const engine::VariantMap&, const engine::VariantMap&) override {
+        engine::log_info(std::string("router (stand-in): ") + route_name(route) + " would open");
+    }
+};
 
 int64_t steady_msec() {
     using namespace std::chrono;
@@ -78,21 +212,85 @@ std::vector<ServiceStep> Services::default_startup_order() {
         service_step<Audio>("Audio"),
         service_step<Settings>("Settings"),
         service_step<WindowManager>("WindowManager"),
-        service_step<MusicPlayer>("MusicPlayer"),
+        service_step<MusicPlayer>("MusicPlayer",
+                                  [](Services& s) {
+                                      auto music = std::make_unique<MusicPlayer>(s);
+                                      // The music follows the level's end and its spawned enemies.
+                                      Level::connect_music(*music);
+                                      return music;
+                                  }),
         service_step<Tokens>("Tokens", [](Services& s) { return std::make_unique<Tokens>(s.flags().demo_build); }),
         service_step<Upgrades>("Upgrades", [](Services& s) { return make_upgrades(s); }),
         service_step<UpgradeValues>("UpgradeValues",
                                     [](Services& s) -> std::unique_ptr<UpgradeValues> {
                                         return std::make_unique<UpgradeCatalogueValues>(s.get<Upgrades>());
                                     }),
-        // Artifacts, Enemies, Towers and Enchants go here.
+        service_step<Artifacts>("Artifacts",
+                                [](Services& s) {
+                                    return std::make_unique<Artifacts>(s.find<Tokens>(), s.find<Upgrades>());
+                                }),
+        // Enemies goes here.
+        service_step<Towers>("Towers", [](Services&) { return std::make_unique<Towers>(); }),
+        // Enchants goes here.
+        service_step<LevelMaps>("LevelMaps"),
         service_step<Levels>("Levels",
                              [](Services& s) {
                                  const BuildFlags& f = s.flags();
-                                 return std::make_unique<Levels>(LevelEdition{f.demo_build, f.mobile, f.release});
+                                 auto levels =
+                                     std::make_unique<Levels>(LevelEdition{f.demo_build, f.mobile, f.release});
+                                 // Level scenes are the map files; the rows keep the maps' ids.
+                                 levels->set_scene_loader([&s](const std::string& path) {
+                                     return s.get<LevelMaps>().load(path);
+                                 });
+                                 return levels;
                              }),
-        // Later services, in this order: SaveSystem, PlayTime, Achievements,
-        // Leaderboard, PostHog, Modal, Router, DebugCanvas.
+        service_step<SaveSystem>("SaveSystem", [](Services& s) { return make_save_system(s); }),
+        // The level saves through this.
+        service_step<SaveGameService>("SaveGame",
+                                      [](Services& s) -> std::unique_ptr<SaveGameService> {
+                                          return std::make_unique<SaveSystemSaveGame>(s);
+                                      }),
+        // A stand-in until the play timer is built.
+        service_step<PlayTimeService>("PlayTime",
+                                      [](Services&) -> std::unique_ptr<PlayTimeService> {
+                                          return std::make_unique<ZeroPlayTime>();
+                                      }),
+        service_step<Achievements>("Achievements",
+                                   [](Services& s) {
+                                       wire_status_achievement();
+                                       return std::make_unique<Achievements>(s);
+                                   }),
+        // Stand-ins until the online services, the dialogs and the router are built.
+        service_step<Leaderboard>("Leaderboard"),
+        // The level uploads through this.
+        service_step<LeaderboardService>("LeaderboardService",
+                                         [](Services& s) -> std::unique_ptr<LeaderboardService> {
+                                             return std::make_unique<ForwardingLeaderboard>(s);
+                                         }),
+        service_step<PostHog>("PostHog",
+                              [](Services& s) {
+                                  auto post_hog = std::make_unique<PostHog>(s);
+                                  post_hog->save_distinct_id_source = [&s] {
+                                      const SaveSystem* saves = s.find<SaveSystem>();
+                                      return saves ? saves->save_distinct_id() : std::string();
+                                  };
+                                  return post_hog;
+                              }),
+        service_step<PostHogDebugLogger>("PostHogDebugLogger"),
+        // The level and the menus send their events through this.
+        service_step<AnalyticsService>("AnalyticsService",
+                                       [](Services& s) -> std::unique_ptr<AnalyticsService> {
+                                           return std::make_unique<ForwardingAnalytics>(s);
+                                       }),
+        service_step<ModalService>("Modal",
+                                   [](Services&) -> std::unique_ptr<ModalService> {
+                                       return std::make_unique<LoggingModal>();
+                                   }),
+        service_step<RouterService>("Router",
+                                    [](Services&) -> std::unique_ptr<RouterService> {
+                                        return std::make_unique<LoggingRouter>();
+                                    }),
+        // Later services: DebugCanvas.
     };
 }
 

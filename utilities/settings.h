@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -55,6 +56,25 @@ public:
     bool is_fresh_user_prefs = false;
     /// Developer flag, not a preference: the level shows its damage meter while on.
     bool damage_meter_enabled = false;
+
+    /// Defaults of the two save-file secrets below. A build may set its own;
+    /// saves and export strings made with other values do not read back the same.
+    static constexpr std::string_view DEFAULT_SAVE_HASH_SUFFIX = "KEEP_THE_CORE_SAFE";
+    static constexpr std::string_view DEFAULT_WEB_SAVE_KEY = "amber gems keep out";
+    /// Appended to a save's content before it is hashed, so a hand-edited
+    /// save cannot simply be given a matching hash.
+    std::string save_hash_suffix{DEFAULT_SAVE_HASH_SUFFIX};
+    /// The repeating XOR key of the web save export string.
+    std::string web_save_key{DEFAULT_WEB_SAVE_KEY};
+
+    /// The analytics project key (sent in every event, never logged) and the
+    /// ingestion host events are posted to, e.g. "https://us.i.posthog.com".
+    /// A build that has an analytics project sets both; with no host (the
+    /// default, and every headless run) events are announced but nothing is posted.
+    static constexpr std::string_view DEFAULT_ANALYTICS_API_KEY = "phc_CoreholdAnalyticsProjectKeyUnset00000000000";
+    static constexpr std::string_view DEFAULT_ANALYTICS_HOST = "";
+    std::string analytics_api_key{DEFAULT_ANALYTICS_API_KEY};
+    std::string analytics_host{DEFAULT_ANALYTICS_HOST};
 
     engine::Signal<std::string> language_changed;
     engine::Signal<bool> shadows_changed;

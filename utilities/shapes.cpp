@@ -212,6 +212,79 @@ std::vector<Shapes::Points> Shapes::merge_all(const std::vector<Points>& polygon
     return list;
 }
 
+namespace {
+// Outer outlines of a clipper tree as regions, each with its holes; islands
+// inside holes become regions of their own.
+void collect_regions(const ClipperLib::PolyNode& node, std::vector<Shapes::Region>& out) {
+    for (const ClipperLib::PolyNode* child : node.Childs) {
+        if (child->IsHole()) continue;
+        Shapes::Region region;
+        region.outer = from_clip_path(child->Contour);
+        for (const ClipperLib::PolyNode* hole : child->Childs) {
+            region.holes.push_back(from_clip_path(hole->Contour));
+            collect_regions(*hole, out);
+        }
+        out.push_back(std::move(region));
+    }
+}
+} // namespace
+
+std::vector<Shapes::Region> Shapes::unite(const std::vector<Points>& polygons) {
+    ClipperLib::Clipper clipper;
+    for (const Points& polygon : polygons) {
+        if (polygon.size() < 3) continue;
+        if (!finite_points(polygon)) {
+            engine::log_warning("Shapes::unite: polygon with coordinates out of range; left out");
+            continue;
+        }
+        clipper.AddPath(to_clip_path(polygon), ClipperLib::ptSubject, true);
+    }
+    ClipperLib::PolyTree tree;
+    if (!clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return {};
+    std::vector<Region> out;
+    collect_regions(tree, out);
+    return out;
+}
+
+std::vector<Shapes::Points> Shapes::clip_to_rect(const Region& region, const engine::Rect2& rect) {
+    if (region.outer.size() < 3) return {};
+    if (!finite_points(region.outer)) {
+        engine::log_warning("Shapes::clip_to_rect: polygon with coordinates out of range; nothing kept");
+        return {};
+    }
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(to_clip_path(region.outer), ClipperLib::ptSubject, true);
+    for (const Points& hole : region.holes)
+        if (hole.size() >= 3 && finite_points(hole)) clipper.AddPath(to_clip_path(hole), ClipperLib::ptSubject, true);
+    const Vec2 a = rect.position, b = rect.end();
+    clipper.AddPath(to_clip_path({a, {b.x, a.y}, b, {a.x, b.y}}), ClipperLib::ptClip, true);
+    ClipperLib::Paths solution;
+    // Even-odd: the holes cut the outline whatever their winding.
+    if (!clipper.Execute(ClipperLib::ctIntersection, solution, ClipperLib::pftEvenOdd, ClipperLib::pftNonZero))
+        return {};
+    std::vector<Points> out;
+    for (const auto& path : solution)
+        if (path.size() >= 3) out.push_back(from_clip_path(path));
+    return out;
+}
+
+std::vector<Shapes::Points> Shapes::difference(const Points& subject, const Points& clip) {
+    if (subject.size() < 3) return {};
+    if (!finite_points(subject) || !finite_points(clip)) {
+        engine::log_warning("Shapes::difference: polygon with coordinates out of range; subject kept");
+        return {subject};
+    }
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(to_clip_path(subject), ClipperLib::ptSubject, true);
+    if (clip.size() >= 3) clipper.AddPath(to_clip_path(clip), ClipperLib::ptClip, true);
+    ClipperLib::Paths solution;
+    if (!clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return {};
+    std::vector<Points> out;
+    for (const auto& path : solution)
+        if (path.size() >= 3) out.push_back(from_clip_path(path));
+    return out;
+}
+
 engine::Rect2 Shapes::bounding_rect(const Points& points) {
     if (points.empty()) {
         engine::log_warning("Shapes::bounding_rect: no points");

@@ -14,6 +14,12 @@
 class Shapes {
 public:
     using Points = std::vector<engine::Vec2>;
+    /// A filled area: its outline and the outlines of the holes inside it.
+    struct Region {
+        Points outer;
+        std::vector<Points> holes;
+        bool operator==(const Region&) const = default;
+    };
 
     // --- Makers ------------------------------------------------------------
     /// segments + 1 points from (radius, 0), clockwise on screen; closed.
@@ -47,6 +53,15 @@ public:
     /// Repeatedly replaces two polygons whose union is one hole-free polygon by that union.
     /// Untouched polygons keep their order; unions follow them. Slow on many polygons: not per frame.
     static std::vector<Points> merge_all(const std::vector<Points>& polygons);
+    /// The union of all polygons at once, as regions with their holes (a ring of
+    /// polygons around open ground gives one region with one hole). Outlines run
+    /// clockwise on screen, holes the other way; the order is stable for equal input.
+    static std::vector<Region> unite(const std::vector<Points>& polygons);
+    /// The part of `region` inside `rect`, as outlines; hole-free when every hole of the
+    /// region spans the rectangle's height (a grid row of a region of cell squares).
+    static std::vector<Points> clip_to_rect(const Region& region, const engine::Rect2& rect);
+    /// What is left of `subject` after cutting away `clip`: zero or more hole-free pieces.
+    static std::vector<Points> difference(const Points& subject, const Points& clip);
     /// Smallest axis-aligned rectangle around the points; an empty list warns and gives an empty rectangle.
     static engine::Rect2 bounding_rect(const Points& points);
     /// Points strictly below the bounding rectangle's centre line moved down by `height`.

@@ -19,8 +19,9 @@ StringUtils::Translator& translator_slot() {
 
 std::string hex8(engine::Color c) { return ProjectColors::to_hex(c, true); }
 
+// Colour tags write the eight digits bare, without "#".
 StringUtils::BbcodePair colour_tag(engine::Color c) {
-    return {"[b][color=#" + hex8(c) + "]", "[/color][/b]"};
+    return {"[b][color=" + hex8(c) + "]", "[/color][/b]"};
 }
 
 // One inline picture. width/height 0 means the picture's own size; an empty

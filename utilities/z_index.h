@@ -13,7 +13,9 @@ class CanvasItem;
 
 class ZIndex {
 public:
-    enum Layer {
+    // A fixed underlying type makes any int a valid Layer, so a bad value read
+    // from outside reaches the "unknown layer" warning instead of being undefined.
+    enum Layer : int {
         BACKGROUND,
         BACKGROUND_SHADOW,
         FOREGROUND,

@@ -58,4 +58,6 @@ void SafeMarginContainer::setup() {
         const int in = inset.at(key);
         set_margin(side, overlap_margin ? std::max(in, base) : in + base);
     }
+    // The content jumps to its new place instead of gliding there.
+    reset_physics_interpolation();
 }

@@ -1,7 +1,9 @@
 #include "effects/combat/damage_number_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "effects/combat/damage_number_size_curve.h"
 #include "engine/core/log.h"
@@ -119,13 +121,18 @@ engine::Task<> DamageNumberManager::show_later(std::shared_ptr<DamageEntity> dam
 }
 
 DamageNumber* DamageNumberManager::get_from_stacked_numbers(const DamageEntity& hit) {
-    if (stacked_numbers_.empty()) return nullptr;
-    DamageNumber& first = slots_[static_cast<size_t>(stacked_numbers_.front())];
-    if (first.report_as != hit.report_as) return nullptr;
-    if (first.crit_level != hit.damage_number_props.crit_level) return nullptr;
+    // Every open number is asked, oldest first: in a crowd the oldest is often of
+    // another kind or crit level, and stopping there would start a new number for
+    // each hit and pile them up, the very thing stacking is for.
     const double threshold = STACK_DISTANCE_THRESHOLD * STACK_DISTANCE_THRESHOLD;
-    if (first.start_position.distance_squared_to(hit.damage_number_props.global_position) >= threshold) return nullptr;
-    return &first;
+    for (int index : stacked_numbers_) {
+        DamageNumber& number = slots_[static_cast<size_t>(index)];
+        if (number.report_as != hit.report_as) continue;
+        if (number.crit_level != hit.damage_number_props.crit_level) continue;
+        if (number.start_position.distance_squared_to(hit.damage_number_props.global_position) >= threshold) continue;
+        return &number;
+    }
+    return nullptr;
 }
 
 DamageNumber& DamageNumberManager::get_from_pool() {
@@ -181,6 +188,7 @@ void DamageNumberManager::show_damage_number(const DamageEntity& hit) {
     if (props.modulate) number.fill_color = *props.modulate;
     number.shadow_color = ColorUtils::darkened_hue_shift(number.fill_color, 0.65);
     number.impact_direction = hit.direction;
+    make_room(number);
 
     if (stacking) {
         number.stackable = true;
@@ -203,6 +211,80 @@ std::string DamageNumberManager::get_damage_text(const DamageNumber& number) {
 double DamageNumberManager::get_font_size(const DamageEntity& hit) const {
     return DamageNumberSizeCurve::shared().sample(hit.damage * compression_factor) +
            10.0 * hit.damage_number_props.crit_level;
+}
+
+engine::Vec2 DamageNumberManager::get_text_half_extent(const DamageNumber& number) {
+    const float size = static_cast<float>(std::max(0.0, number.font_size));
+    return {0.5f * CHAR_ADVANCE_EM * size * static_cast<float>(number.text.size()), 0.5f * LINE_HEIGHT_EM * size};
+}
+
+engine::Vec2 DamageNumberManager::get_settled_position(const DamageNumber& number, double seconds) {
+    return number.target_position - engine::Vec2(0.0f, RISE_SPEED * static_cast<float>(number.animation_time + seconds));
+}
+
+namespace {
+/// A place beside a number's own spot: whole lines down (negative: up) and whole widths aside.
+struct CrowdPlace {
+    int column;
+    int row;
+};
+
+/// Every place a crowded number may take, besides its own spot.
+const std::vector<CrowdPlace>& crowd_places() {
+    static const std::vector<CrowdPlace> places = [] {
+        std::vector<CrowdPlace> out;
+        for (int row = -1; row <= DamageNumberManager::CROWD_ROWS_BELOW; ++row)
+            for (int column = -DamageNumberManager::CROWD_COLUMNS; column <= DamageNumberManager::CROWD_COLUMNS; ++column)
+                if (row != 0 || column != 0) out.push_back({column, row});
+        return out;
+    }();
+    return places;
+}
+} // namespace
+
+void DamageNumberManager::make_room(DamageNumber& number) {
+    // Hits that land together on a crowd would print over and beside each other
+    // until "37" next to "36" reads "3736". Every number rises alike, so a shown
+    // number keeps its place relative to a new one: a new number whose box would
+    // touch one already shown, or stand beside it without a gap, takes the nearest
+    // free place around its own spot instead, and pops up and springs there. A
+    // flood that fills them all overlaps rather than wander off its target. The
+    // start point stays the hit's, for stacking.
+    const engine::Vec2 half = get_text_half_extent(number);
+    auto is_free = [&](engine::Vec2 at) {
+        for (const DamageNumber& other : slots_) {
+            if (&other == &number || !other.active) continue;
+            const engine::Vec2 d = at - get_settled_position(other);
+            const engine::Vec2 other_half = get_text_half_extent(other);
+            const float gap = CROWD_GAP_EM * static_cast<float>(std::min(number.font_size, other.font_size));
+            if (std::fabs(d.x) < half.x + other_half.x + gap && std::fabs(d.y) < half.y + other_half.y) return false;
+        }
+        return true;
+    };
+    const engine::Vec2 home = number.target_position;
+    if (is_free(home)) return;
+    const float line = 2.0f * half.y;
+    const float width = 2.0f * half.x + CROWD_GAP_EM * static_cast<float>(number.font_size);
+    // Nearest first, by how far the number would be drawn from its spot; of equals,
+    // below before above and right before left.
+    std::array<CrowdPlace, (CROWD_ROWS_BELOW + 2) * (2 * CROWD_COLUMNS + 1) - 1> places;
+    std::copy(crowd_places().begin(), crowd_places().end(), places.begin());
+    auto offset = [&](const CrowdPlace& p) { return engine::Vec2(width * p.column, line * p.row); };
+    std::stable_sort(places.begin(), places.end(), [&](const CrowdPlace& a, const CrowdPlace& b) {
+        const float da = offset(a).length_squared(), db = offset(b).length_squared();
+        if (da != db) return da < db;
+        if ((a.row < 0) != (b.row < 0)) return b.row < 0;
+        return a.column > b.column;
+    });
+    for (const CrowdPlace& place : places) {
+        const engine::Vec2 at = home + offset(place);
+        if (is_free(at)) {
+            // The whole flight moves over, so numbers of one spot do not start on top of each other either.
+            number.position += at - home;
+            number.target_position = at;
+            return;
+        }
+    }
 }
 
 int DamageNumberManager::active_count() const {

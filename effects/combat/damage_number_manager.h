@@ -38,6 +38,16 @@ public:
     static constexpr float RISE_SPEED = 100.0f;
     /// The shadow copy sits this much lower.
     static constexpr float SHADOW_OFFSET = 4.0f;
+    /// Room a number takes, in ems of its font size: the advance of one character
+    /// (digits of the heavy interface font) and the height of a line of digits.
+    static constexpr float CHAR_ADVANCE_EM = 0.62f;
+    static constexpr float LINE_HEIGHT_EM = 0.8f;
+    /// Numbers side by side keep this gap (ems of the smaller one), so two never read as one.
+    static constexpr float CROWD_GAP_EM = 0.5f;
+    /// How far from its own spot a number may go to find room in a crowd: this many of
+    /// its lines down, one up, and this many of its own widths to either side.
+    static constexpr int CROWD_ROWS_BELOW = 3;
+    static constexpr int CROWD_COLUMNS = 2;
 
     using DisplayModeReader = std::function<DisplayMode()>;
     using SpentStarTokensReader = std::function<int()>;
@@ -66,13 +76,17 @@ public:
     void show_damage_number(const DamageEntity& damage_entity);
     /// The ring's next slot; an active number there is overwritten.
     DamageNumber& get_from_pool();
-    /// The stacking number that takes this hit, or null.
+    /// The first stacking number, in the order shown, that takes this hit; null when none does.
     DamageNumber* get_from_stacked_numbers(const DamageEntity& damage_entity);
     /// "1.2k", "250!!": the number's damage with one "!" per crit level.
     static std::string get_damage_text(const DamageNumber& damage_number);
     double get_font_size(const DamageEntity& damage_entity) const;
     /// Ages, springs and fades every active number.
     void update_damage_numbers(double delta);
+    /// Half the width and height of the box a number's text takes at full size.
+    static engine::Vec2 get_text_half_extent(const DamageNumber& damage_number);
+    /// Where a number settles `seconds` from now, spring at rest, rise included.
+    static engine::Vec2 get_settled_position(const DamageNumber& damage_number, double seconds = 0.0);
 
     const std::vector<DamageNumber>& get_slots() const { return slots_; }
     int get_pool_index() const { return pool_index_; }
@@ -90,6 +104,7 @@ protected:
 
 private:
     void setup_slots();
+    void make_room(DamageNumber& number);
     engine::Task<> show_later(std::shared_ptr<DamageEntity> damage_entity, double delay);
 
     std::vector<DamageNumber> slots_;

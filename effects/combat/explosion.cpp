@@ -20,6 +20,11 @@
 ENGINE_REGISTER_CLASS(Explosion)
 
 namespace {
+Explosion::FireballThrower& fireball_thrower() {
+    static Explosion::FireballThrower thrower;
+    return thrower;
+}
+
 double game_ms() {
     engine::SceneTree* tree = engine::SceneTree::current();
     return tree ? tree->get_game_time() * 1000.0 : 0.0;
@@ -135,7 +140,14 @@ void Explosion::spawn_fireball(LevelWorld& world, double explosion_damage, engin
     for (int i = 0; i < count; ++i) {
         engine::Vec2 target = start + direction * (i == 0 ? FIREBALL_DISTANCE : -FIREBALL_DISTANCE);
         if (world.fireball_spawner()) world.fireball_spawner()(start, target, burn, blast);
+        else if (fireball_thrower()) fireball_thrower()(world, start, target, burn, blast);
     }
+}
+
+Explosion::FireballThrower Explosion::set_fireball_spawner(FireballThrower thrower) {
+    FireballThrower previous = std::move(fireball_thrower());
+    fireball_thrower() = std::move(thrower);
+    return previous;
 }
 
 void Explosion::_enter_tree() {

@@ -37,6 +37,12 @@ public:
 
     using FireballSpawner = LevelWorld::FireballSpawner;
     using SlowZoneMaker = LevelWorld::SlowZoneMaker;
+    /// Throws one fireball into `world`'s level from `start` to `target` (level coordinates).
+    using FireballThrower = std::function<void(LevelWorld& world, engine::Vec2 start, engine::Vec2 target,
+                                               double burn_damage, double explosion_damage)>;
+    /// The fireball of every level whose world has no spawner of its own; the fire tower's ball
+    /// installs it at start-up. Returns the one it replaces.
+    static FireballThrower set_fireball_spawner(FireballThrower thrower);
 
     Explosion();
 

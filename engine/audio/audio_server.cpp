@@ -48,6 +48,9 @@ struct AudioServer::Pool {
 };
 
 struct AudioServer::MusicVoice {
+    // The clip's sample id; `sample` is taken from it once the sample has
+    // frames, so a clip still being rendered starts when it arrives.
+    SampleId sample_id = INVALID_AUDIO_ID;
     std::shared_ptr<const AudioSample> sample;
     double pos = 0.0;
     float gain = 1.0f;
@@ -247,12 +250,9 @@ PoolId AudioServer::add_pool(const PoolDef& def) {
         if (buses_[i].name == def.bus) pool.bus = BusId(i);
     if (buses_[pool.bus].name != def.bus)
         log_warning("Audio bus '" + def.bus + "' not found, pool plays on Master");
-    std::shared_ptr<const AudioSample> s;
-    if (def.sample >= 0 && std::size_t(def.sample) < samples_.size()) s = samples_[def.sample].sample;
     if (def.size > MAX_POOL_SIZE) log_warning("Audio pool of " + std::to_string(def.size) + " players cut to " + std::to_string(MAX_POOL_SIZE));
     pool.players.resize(std::size_t(std::clamp(def.size, 0, MAX_POOL_SIZE)));
     for (Player& p : pool.players) {
-        p.sample = s;
         p.sample_id = def.sample;
         p.bus = pool.bus;
     }
@@ -348,7 +348,15 @@ PlayResult AudioServer::play(PoolId pool_id, const PlayOptions& options) {
             p.bus = b;
     }
     if (options.position) p.position = *options.position;
-    if (!p.sample || p.sample->frame_count() == 0) return result;
+    // The sample is looked up now, so one that arrived (or was replaced)
+    // after the pool was made plays; one still being rendered is skipped.
+    const bool known = p.sample_id >= 0 && std::size_t(p.sample_id) < samples_.size();
+    std::shared_ptr<const AudioSample> sample = known ? samples_[p.sample_id].sample : nullptr;
+    if (!sample || sample->frame_count() == 0) {
+        if (known && !sample) result.outcome = PlayOutcome::NOT_READY;
+        return result;
+    }
+    p.sample = std::move(sample);
 
     float pan = 0.0f;
     bool audible = true;
@@ -419,6 +427,7 @@ void AudioServer::play_music() {
     for (const NamedClip& c : clips_) {
         if (c.name == music_clip_ && c.sample >= 0 && std::size_t(c.sample) < samples_.size()) {
             music_ = std::make_unique<MusicVoice>();
+            music_->sample_id = c.sample;
             music_->sample = samples_[c.sample].sample;
             // A few milliseconds of fade-in keep the start from clicking.
             music_->gain = 0.0f;
@@ -463,6 +472,7 @@ bool AudioServer::switch_music_clip(std::string_view name, float crossfade_s) {
         music_out_.push_back(std::move(music_));
     }
     music_ = std::make_unique<MusicVoice>();
+    music_->sample_id = clip->sample;
     music_->sample = std::move(s);
     music_->pos = start_pos;
     music_->gain = 0.0f;
@@ -544,52 +554,86 @@ double AudioServer::mixed_seconds() const {
     return double(frames_mixed_) / output_rate_;
 }
 
+namespace {
+
+// Reads one frame of a sample's float or 16-bit form; the mixing loops are
+// written once over this and instantiated for each form.
+struct FloatFrames {
+    const float* src;
+    float left(std::size_t i) const { return src[i * 2]; }
+    float right(std::size_t i) const { return src[i * 2 + 1]; }
+};
+template <int CHANNELS>
+struct PcmFrames {
+    const std::int16_t* src;
+    static constexpr float SCALE = 1.0f / 32767.0f;
+    float left(std::size_t i) const { return float(src[i * CHANNELS]) * SCALE; }
+    float right(std::size_t i) const { return float(src[i * CHANNELS + CHANNELS - 1]) * SCALE; }
+};
+
+// Calls `f` with the reader that fits the sample's form.
+template <typename F>
+void with_frames(const AudioSample& s, F&& f) {
+    if (!s.data.empty()) f(FloatFrames{s.data.data()});
+    else if (s.channels == 1) f(PcmFrames<1>{s.pcm.data()});
+    else f(PcmFrames<2>{s.pcm.data()});
+}
+
+} // namespace
+
 void AudioServer::mix_player(Player& p, int frames) {
     const AudioSample& s = *p.sample;
     const std::size_t count = s.frame_count();
-    const float* src = s.data.data();
     float* dst = buses_[p.bus].buffer.data();
     double pos = p.pos;
-    for (int i = 0; i < frames; ++i) {
-        std::size_t i0 = std::size_t(pos);
-        if (i0 >= count) {
-            p.playing = false;
-            break;
+    with_frames(s, [&](const auto& src) {
+        for (int i = 0; i < frames; ++i) {
+            std::size_t i0 = std::size_t(pos);
+            if (i0 >= count) break;
+            float t = float(pos - double(i0));
+            std::size_t i1 = i0 + 1 < count ? i0 + 1 : i0;
+            float l0 = src.left(i0), r0 = src.right(i0);
+            float l = l0 + (src.left(i1) - l0) * t;
+            float r = r0 + (src.right(i1) - r0) * t;
+            dst[i * 2] += l * p.gain_l;
+            dst[i * 2 + 1] += r * p.gain_r;
+            pos += p.step;
         }
-        float t = float(pos - double(i0));
-        std::size_t i1 = i0 + 1 < count ? i0 + 1 : i0;
-        float l = src[i0 * 2] + (src[i1 * 2] - src[i0 * 2]) * t;
-        float r = src[i0 * 2 + 1] + (src[i1 * 2 + 1] - src[i0 * 2 + 1]) * t;
-        dst[i * 2] += l * p.gain_l;
-        dst[i * 2 + 1] += r * p.gain_r;
-        pos += p.step;
-    }
+    });
     p.pos = pos;
     if (std::size_t(pos) >= count) p.playing = false;
 }
 
 void AudioServer::mix_music_voice(MusicVoice& v, float* dest, int frames, float gain_from, float gain_to) {
-    if (!v.sample || v.sample->frame_count() == 0) return;
+    if (!v.sample || v.sample->frame_count() == 0) {
+        // A clip still being rendered: pick it up once it is there; until
+        // then the voice waits at its start.
+        if (v.sample_id < 0 || std::size_t(v.sample_id) >= samples_.size()) return;
+        const std::shared_ptr<const AudioSample>& arrived = samples_[v.sample_id].sample;
+        if (!arrived || arrived->frame_count() == 0) return;
+        v.sample = arrived;
+    }
     const AudioSample& s = *v.sample;
     const std::size_t count = s.frame_count();
     const std::size_t loop_start = s.loop_start < count ? s.loop_start : 0;
     const double step = double(s.sample_rate) / output_rate_;
-    const float* src = s.data.data();
-    for (int i = 0; i < frames; ++i) {
-        // The stream never stops: every clip loops, from its loop start.
-        if (v.pos >= double(count)) v.pos -= double(count - loop_start);
-        std::size_t i0 = std::size_t(v.pos);
-        if (i0 >= count) break;
-        float vol = gain_from + (gain_to - gain_from) * (float(i) / float(frames));
-        if (v.ramp_frames > 0) {
-            v.gain = std::clamp(v.gain + v.gain_step, 0.0f, 1.0f);
-            --v.ramp_frames;
+    with_frames(s, [&](const auto& src) {
+        for (int i = 0; i < frames; ++i) {
+            // The stream never stops: every clip loops, from its loop start.
+            if (v.pos >= double(count)) v.pos -= double(count - loop_start);
+            std::size_t i0 = std::size_t(v.pos);
+            if (i0 >= count) break;
+            float vol = gain_from + (gain_to - gain_from) * (float(i) / float(frames));
+            if (v.ramp_frames > 0) {
+                v.gain = std::clamp(v.gain + v.gain_step, 0.0f, 1.0f);
+                --v.ramp_frames;
+            }
+            float g = vol * v.gain;
+            dest[i * 2] += src.left(i0) * g;
+            dest[i * 2 + 1] += src.right(i0) * g;
+            v.pos += step;
         }
-        float g = vol * v.gain;
-        dest[i * 2] += src[i0 * 2] * g;
-        dest[i * 2 + 1] += src[i0 * 2 + 1] * g;
-        v.pos += step;
-    }
+    });
 }
 
 void AudioServer::mix_block(float* out, int frames) {

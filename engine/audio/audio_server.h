@@ -60,6 +60,7 @@ enum class PlayOutcome {
     RESTARTED, ///< every player was busy; one was cut off and restarted
     DROPPED,   ///< every player was busy and the pool drops in that case
     FAILED,    ///< no such pool, an empty pool or no sample
+    NOT_READY, ///< the pool's sound is still being rendered: nothing plays, nothing is said
 };
 
 struct PlayResult {
@@ -99,7 +100,9 @@ public:
     int output_rate() const { return output_rate_; }
 
     // --- Samples ---------------------------------------------------------
-    /// Adds or replaces a named sample; returns its id.
+    /// Adds or replaces a named sample; returns its id. A null sample keeps the
+    /// name for one still being rendered: pools of it play nothing and a clip of
+    /// it waits silently until the sample is added under the same name.
     SampleId add_sample(std::string name, std::shared_ptr<const AudioSample> sample);
     SampleId find_sample(std::string_view name) const;
     std::shared_ptr<const AudioSample> sample(SampleId id) const;

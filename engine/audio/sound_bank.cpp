@@ -1,16 +1,15 @@
 #include "engine/audio/sound_bank.h"
 
 #include "engine/audio/recipe_parser.h"
+#include "engine/audio/sound_cache.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/log.h"
 #include "engine/io/user_files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 namespace engine {
 namespace {
@@ -46,104 +45,222 @@ bool read_text(const std::filesystem::path& path, std::string& out) {
 
 std::shared_ptr<AudioSample> silence(bool loops) {
     auto s = std::make_shared<AudioSample>();
-    s->data.assign(std::size_t(0.05 * AUDIO_SAMPLE_RATE) * 2, 0.0f);
+    s->channels = 1;
+    s->pcm.assign(std::size_t(0.05 * AUDIO_SAMPLE_RATE), 0);
     s->loops = loops;
     return s;
 }
 
-// A render above full scale would clip on every play: turn it down and say so.
-void guard_level(AudioSample& s, const std::string& source) {
+// A render above full scale would clip on every play: turn it down and say so
+// (in `warning`, as this runs on worker threads).
+void guard_level(AudioSample& s, const std::string& source, std::string& warning) {
     float peak = s.peak();
     if (peak > 1.0f) {
-        log_warning("Audio recipe " + source + " peaks at " + std::to_string(peak) +
-                    ", turned down to full scale; lower its volume");
+        warning = "Audio recipe " + source + " peaks at " + std::to_string(peak) +
+                  ", turned down to full scale; lower its volume";
         float k = 0.98f / peak;
         for (float& v : s.data) v *= k;
     }
 }
 
-struct RenderJob {
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+} // namespace
+
+struct SoundBank::Job {
     std::string name;
     std::string source;
     bool music = false;
     SoundRecipe sound;
     MusicRecipe clip;
-    AudioSample out;
+    std::uint64_t key = 0;
+    std::filesystem::path cache_file; // empty: no cache
+    // Filled by whichever thread runs the job; read after it is reported done.
+    std::shared_ptr<AudioSample> out;
+    std::vector<std::string> warnings;
+    bool from_cache = false;
+    double seconds = 0.0;
+
+    // Reads the stored render or synthesizes (and stores) a new one. Never
+    // logs: the log is not thread-safe, so warnings wait in the job.
+    void run() {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto sample = std::make_shared<AudioSample>();
+        std::string why;
+        SoundCache::Lookup found = SoundCache::load(cache_file, key, *sample, why);
+        if (found == SoundCache::Lookup::HIT) {
+            from_cache = true;
+        } else {
+            if (found == SoundCache::Lookup::BROKEN)
+                warnings.push_back("Sound cache file " + cache_file.string() + " is broken (" + why +
+                                   "); ignored, the sound is rendered anew");
+            const Synthesizer synth;
+            *sample = music ? synth.render_music(clip) : synth.render_sound(sound);
+            std::string loud;
+            guard_level(*sample, source, loud);
+            if (!loud.empty()) warnings.push_back(std::move(loud));
+            sample->to_pcm16();
+            why.clear();
+            if (!cache_file.empty() && !SoundCache::store(cache_file, key, *sample, why))
+                warnings.push_back("Sound cache: " + source + " not stored (" + why + ")");
+        }
+        out = std::move(sample);
+        seconds = seconds_since(t0);
+    }
 };
 
-// Renders on a few threads; recipes are plain data and the synthesizer never
-// logs, so the jobs share nothing. Where threads are unavailable the calling
-// thread does the work alone.
-void render_all(std::vector<RenderJob>& jobs) {
-    std::atomic<std::size_t> next{0};
-    auto work = [&jobs, &next] {
-        const Synthesizer synth;
-        for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            RenderJob& job = jobs[i];
-            job.out = job.music ? synth.render_music(job.clip) : synth.render_sound(job.sound);
-        }
-    };
-    const unsigned wanted = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < wanted && t < jobs.size(); ++t) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work();
-    for (std::thread& t : threads) t.join();
+SoundBank::SoundBank() = default;
+
+SoundBank::~SoundBank() {
+    stopping_ = true;
+    for (std::thread& t : workers_) t.join();
 }
 
-} // namespace
+void SoundBank::set_cache(std::shared_ptr<SoundCache> cache) { cache_ = std::move(cache); }
 
-int SoundBank::load_folder(const std::filesystem::path& folder) {
+std::vector<std::unique_ptr<SoundBank::Job>> SoundBank::read_folder(const std::filesystem::path& folder, int& count) {
+    std::vector<std::unique_ptr<Job>> jobs;
     std::error_code ec;
+    count = 0;
     if (!std::filesystem::is_directory(folder, ec)) {
         log_warning("Audio content folder " + folder.string() + " not found, no sounds");
-        return 0;
+        return jobs;
     }
-    const auto t0 = std::chrono::steady_clock::now();
-    std::vector<RenderJob> jobs;
-    int count = 0;
-    // Music first: the long clips then start rendering before the short sounds.
     for (const bool music : {true, false}) {
         auto& samples = music ? music_ : sounds_;
         auto& aliases = music ? music_aliases_ : sound_aliases_;
-        for (const auto& path : recipe_files(folder / (music ? "music" : "sfx"))) {
+        const char* kind = music ? "music" : "sfx";
+        for (const auto& path : recipe_files(folder / kind)) {
             const std::string name = path.stem().string();
-            std::string text;
-            RenderJob job;
-            job.source = (music ? "music/" : "sfx/") + path.filename().string();
             ++count;
+            auto job = std::make_unique<Job>();
+            job->source = std::string(kind) + "/" + path.filename().string();
+            std::string text;
             if (!read_text(path, text)) {
                 samples[name] = silence(music);
                 continue;
             }
-            if (music) job.clip = RecipeParser::parse_music(text, job.source);
-            else job.sound = RecipeParser::parse_sound(text, job.source);
-            const std::string& same_as = music ? job.clip.same_as : job.sound.same_as;
+            if (music) job->clip = RecipeParser::parse_music(text, job->source);
+            else job->sound = RecipeParser::parse_sound(text, job->source);
+            const std::string& same_as = music ? job->clip.same_as : job->sound.same_as;
             if (!same_as.empty()) {
-                aliases[name] = {same_as, music && job.clip.loop_only, job.source};
-                samples[name] = silence(music);
+                aliases[name] = {same_as, music && job->clip.loop_only, job->source};
+                samples[name] = nullptr; // resolved once every render is in
                 continue;
             }
-            job.name = name;
-            job.music = music;
+            job->name = name;
+            job->music = music;
+            job->key = SoundCache::key_of(kind, text);
+            if (cache_) job->cache_file = cache_->path_for(kind, name);
+            samples[name] = nullptr; // until the render arrives
             jobs.push_back(std::move(job));
         }
     }
-    render_all(jobs);
-    for (RenderJob& job : jobs) {
-        guard_level(job.out, job.source);
-        auto sample = std::make_shared<AudioSample>(std::move(job.out));
-        (job.music ? music_ : sounds_)[job.name] = std::move(sample);
+    // The clip the stream starts on comes first, then the short sounds, then
+    // the other clips: what the first seconds need arrives first.
+    const std::string first_clip = music_.empty() ? std::string() : music_.begin()->first;
+    std::stable_partition(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& j) {
+        return j->music && j->name == first_clip;
+    });
+    const bool clip_first = !jobs.empty() && jobs.front()->music && jobs.front()->name == first_clip;
+    std::stable_partition(jobs.begin() + (clip_first ? 1 : 0), jobs.end(),
+                          [](const std::unique_ptr<Job>& j) { return !j->music; });
+    return jobs;
+}
+
+int SoundBank::load_folder(const std::filesystem::path& folder) {
+    finish();
+    int count = 0;
+    jobs_ = read_folder(folder, count);
+    if (jobs_.empty()) {
+        resolve_aliases();
+        return count;
     }
-    render_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    resolve_aliases();
+    start_workers(7);
+    work(); // this thread helps
+    finish(); // delivers, and resolves the aliases once everything is in
     return count;
 }
+
+int SoundBank::load_folder_in_background(const std::filesystem::path& folder, int threads) {
+    finish();
+    int count = 0;
+    jobs_ = read_folder(folder, count);
+    if (jobs_.empty()) {
+        resolve_aliases();
+        return count;
+    }
+    start_workers(std::max(threads, 1));
+    if (workers_.empty()) finish(); // no threads to be had: render here and now
+    return count;
+}
+
+void SoundBank::start_workers(int threads) {
+    next_job_ = 0;
+    stopping_ = false;
+    {
+        std::lock_guard lock(done_mutex_);
+        done_.clear();
+    }
+    delivered_ = 0;
+    const unsigned wanted = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), unsigned(threads));
+    for (unsigned t = 0; t < wanted && t < jobs_.size(); ++t) {
+        try {
+            workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+}
+
+void SoundBank::work() {
+    for (std::size_t i = next_job_++; i < jobs_.size() && !stopping_; i = next_job_++) {
+        jobs_[i]->run();
+        std::lock_guard lock(done_mutex_);
+        done_.push_back(i);
+    }
+}
+
+void SoundBank::take(Job& job, AudioServer* server) {
+    for (const std::string& w : job.warnings) log_warning(w);
+    render_seconds_ += job.seconds;
+    if (job.from_cache) ++cache_hits_;
+    std::shared_ptr<const AudioSample> sample = std::move(job.out);
+    (job.music ? music_ : sounds_)[job.name] = sample;
+    if (server) server->add_sample(job.music ? "music/" + job.name : job.name, std::move(sample));
+}
+
+int SoundBank::deliver(AudioServer* server) {
+    if (jobs_.empty()) return 0;
+    std::vector<std::size_t> ready;
+    {
+        std::lock_guard lock(done_mutex_);
+        ready.assign(done_.begin() + std::ptrdiff_t(delivered_), done_.end());
+    }
+    for (std::size_t i : ready) take(*jobs_[i], server);
+    delivered_ += ready.size();
+    if (delivered_ == jobs_.size()) {
+        // Everything is in: the workers are done, the aliases can point at their renders.
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+        jobs_.clear();
+        resolve_aliases();
+        if (server) install_aliases(*server);
+    }
+    return int(ready.size());
+}
+
+void SoundBank::finish(AudioServer* server) {
+    if (jobs_.empty()) return;
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+    work(); // whatever no worker took (none could be started)
+    deliver(server);
+}
+
+bool SoundBank::is_complete() const { return jobs_.empty(); }
 
 void SoundBank::add_sound_recipe(const std::string& name, std::string_view text, std::string_view source) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -154,10 +271,13 @@ void SoundBank::add_sound_recipe(const std::string& name, std::string_view text,
         sounds_[name] = silence(false); // until the alias resolves
     } else {
         auto sample = std::make_shared<AudioSample>(Synthesizer().render_sound(recipe));
-        guard_level(*sample, std::string(source));
+        std::string loud;
+        guard_level(*sample, std::string(source), loud);
+        if (!loud.empty()) log_warning(loud);
+        sample->to_pcm16();
         sounds_[name] = std::move(sample);
     }
-    render_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    render_seconds_ += seconds_since(t0);
 }
 
 void SoundBank::add_music_recipe(const std::string& name, std::string_view text, std::string_view source) {
@@ -169,38 +289,54 @@ void SoundBank::add_music_recipe(const std::string& name, std::string_view text,
         music_[name] = silence(true);
     } else {
         auto sample = std::make_shared<AudioSample>(Synthesizer().render_music(recipe));
-        guard_level(*sample, std::string(source));
+        std::string loud;
+        guard_level(*sample, std::string(source), loud);
+        if (!loud.empty()) log_warning(loud);
+        sample->to_pcm16();
         music_[name] = std::move(sample);
     }
-    render_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    render_seconds_ += seconds_since(t0);
 }
 
 void SoundBank::resolve_aliases() {
     // One level only: an alias of an alias would hide a loop.
     for (const auto& [name, alias] : sound_aliases_) {
         auto it = sounds_.find(alias.target);
-        if (it == sounds_.end() || sound_aliases_.count(alias.target))
+        if (it == sounds_.end() || !it->second || sound_aliases_.count(alias.target)) {
             log_warning("Audio recipe " + alias.source + ": same_as '" + alias.target + "' is no rendered sound, left silent");
-        else
+            sounds_[name] = silence(false);
+        } else {
             sounds_[name] = it->second;
+        }
     }
     for (const auto& [name, alias] : music_aliases_) {
         auto it = music_.find(alias.target);
-        if (it == music_.end() || music_aliases_.count(alias.target)) {
+        if (it == music_.end() || !it->second || music_aliases_.count(alias.target)) {
             log_warning("Audio recipe " + alias.source + ": same_as '" + alias.target + "' is no rendered clip, left silent");
+            music_[name] = silence(true);
             continue;
         }
-        if (!alias.loop_only || it->second->loop_start == 0) {
+        const AudioSample& src = *it->second;
+        if (!alias.loop_only || src.loop_start == 0) {
             music_[name] = it->second;
             continue;
         }
+        // The clip without its intro: the frames from the loop start on.
         auto body = std::make_shared<AudioSample>();
-        const AudioSample& src = *it->second;
         body->sample_rate = src.sample_rate;
         body->loops = true;
-        body->data.assign(src.data.begin() + std::ptrdiff_t(src.loop_start * 2), src.data.end());
+        body->channels = src.channels;
+        if (src.is_pcm())
+            body->pcm.assign(src.pcm.begin() + std::ptrdiff_t(src.loop_start * std::size_t(src.channels)), src.pcm.end());
+        else
+            body->data.assign(src.data.begin() + std::ptrdiff_t(src.loop_start * 2), src.data.end());
         music_[name] = body;
     }
+}
+
+void SoundBank::install_aliases(AudioServer& server) const {
+    for (const auto& [name, alias] : sound_aliases_) server.add_sample(name, sound(name));
+    for (const auto& [name, alias] : music_aliases_) server.add_sample("music/" + name, music(name));
 }
 
 std::shared_ptr<const AudioSample> SoundBank::sound(std::string_view name) const {

@@ -224,14 +224,21 @@ void apply_delay(const DelayRecipe& d, std::vector<float>& buf, float rate) {
     if (d.time_s <= 0.0f || d.mix <= 0.0f) return;
     const std::size_t frames = buf.size() / 2;
     const std::size_t lag = std::max<std::size_t>(1, std::size_t(d.time_s * rate));
-    std::vector<float> line(buf.size(), 0.0f); // the echo signal
-    for (std::size_t i = lag; i < frames; ++i) {
-        for (int c = 0; c < 2; ++c) {
-            std::size_t j = (i - lag) * 2 + std::size_t(c);
-            line[i * 2 + std::size_t(c)] = buf[j] + d.feedback * line[j];
+    // The echo of frame i is frame i - lag plus the fed-back echo of that
+    // frame. Both are kept for the last `lag` frames only (rings), so the
+    // echo works in place without a second buffer as long as the sound.
+    std::vector<float> dry(std::min(lag, frames) * 2, 0.0f);
+    std::vector<float> echo(dry.size(), 0.0f);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const std::size_t r = (i % lag) * 2;
+        for (std::size_t c = 0; c < 2; ++c) {
+            float line = 0.0f;
+            if (i >= lag) line = dry[r + c] + d.feedback * echo[r + c]; // values of frame i - lag
+            dry[r + c] = buf[i * 2 + c];
+            echo[r + c] = line;
+            buf[i * 2 + c] += d.mix * line;
         }
     }
-    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] += d.mix * line[i];
 }
 
 // One-pole DC blocker (about 20 Hz), per channel. Asymmetric waves, sweeps and
@@ -243,13 +250,18 @@ struct DcBlocker {
     explicit DcBlocker(float rate) : r(std::exp(-TAU * 20.0f / rate)) {}
     void process(std::vector<float>& stereo, std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
-            for (int c = 0; c < 2; ++c) {
-                float& v = stereo[i * 2 + std::size_t(c)];
-                float y = v - x1[c] + r * y1[c];
-                x1[c] = v;
-                y1[c] = y;
-                v = y;
-            }
+            for (int c = 0; c < 2; ++c) stereo[i * 2 + std::size_t(c)] = step(c, stereo[i * 2 + std::size_t(c)]);
+    }
+    // Runs over the frames for the state they leave, writing nothing.
+    void run(const std::vector<float>& stereo, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            for (int c = 0; c < 2; ++c) step(c, stereo[i * 2 + std::size_t(c)]);
+    }
+    float step(int c, float v) {
+        float y = v - x1[c] + r * y1[c];
+        x1[c] = v;
+        y1[c] = y;
+        return y;
     }
 };
 
@@ -354,7 +366,13 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
         const float gr = g * (track.pan < 0.0f ? 1.0f + track.pan : 1.0f);
         // Only a track with an echo needs a buffer of its own.
         const bool echo = track.delay.time_s > 0.0f && track.delay.mix > 0.0f;
-        if (echo) track_buf.assign(frames * 2, 0.0f);
+        // Room for the echo's tail from the start: growing the buffer later
+        // would hold two copies of the track at once.
+        const std::size_t tail = echo ? std::size_t(delay_tail_s(track.delay) * rate) : 0;
+        if (echo) {
+            track_buf.reserve((frames + tail) * 2);
+            track_buf.assign(frames * 2, 0.0f);
+        }
         std::vector<float>& dest = echo ? track_buf : out.data;
 
         for (const Event& ev : events[t]) {
@@ -380,22 +398,19 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
         }
 
         if (echo) {
-            // Echo over the loop continued by a tail of its own repeat.
-            const std::size_t tail = std::size_t(delay_tail_s(track.delay) * rate);
-            std::vector<float> longer(track_buf);
-            longer.resize((frames + tail) * 2, 0.0f);
+            // Echo over the loop continued by a tail of its own repeat: the
+            // tail holds the loop's start as it sounds on a repeat, with the
+            // echoes of the loop's end in it; that is used for the start.
+            track_buf.resize((frames + tail) * 2, 0.0f);
             for (std::size_t k = 0; k < tail && loop_len > 0; ++k) {
                 std::size_t src = loop_start + k % loop_len;
-                longer[(frames + k) * 2] = track_buf[src * 2];
-                longer[(frames + k) * 2 + 1] = track_buf[src * 2 + 1];
+                track_buf[(frames + k) * 2] = track_buf[src * 2];
+                track_buf[(frames + k) * 2 + 1] = track_buf[src * 2 + 1];
             }
-            apply_delay(track.delay, longer, rate);
-            // The extension holds the loop's start as it sounds on a repeat,
-            // with the echoes of the loop's end in it: use that for the start.
-            std::copy(longer.begin(), longer.begin() + std::ptrdiff_t(frames * 2), track_buf.begin());
+            apply_delay(track.delay, track_buf, rate);
             for (std::size_t k = 0; k < std::min(tail, loop_len); ++k) {
-                track_buf[(loop_start + k) * 2] = longer[(frames + k) * 2];
-                track_buf[(loop_start + k) * 2 + 1] = longer[(frames + k) * 2 + 1];
+                track_buf[(loop_start + k) * 2] = track_buf[(frames + k) * 2];
+                track_buf[(loop_start + k) * 2 + 1] = track_buf[(frames + k) * 2 + 1];
             }
             for (std::size_t i = 0; i < frames; ++i) {
                 out.data[i * 2] += track_buf[i * 2] * gl;
@@ -405,11 +420,11 @@ AudioSample Synthesizer::render_music(const MusicRecipe& recipe) const {
     }
     // The blocker runs over the loop twice, keeping the second pass: the loop
     // then starts in the state its own end leaves, so the seam stays whole.
-    DcBlocker dc(rate);
-    std::vector<float> loop_copy(out.data.begin() + std::ptrdiff_t(loop_start * 2), out.data.end());
-    dc.process(out.data, 0, frames);
-    std::copy(loop_copy.begin(), loop_copy.end(), out.data.begin() + std::ptrdiff_t(loop_start * 2));
-    dc.process(out.data, loop_start, frames);
+    // The first pass only finds that state; the intro is blocked from rest.
+    DcBlocker at_end(rate);
+    at_end.run(out.data, 0, frames);
+    DcBlocker(rate).process(out.data, 0, loop_start);
+    at_end.process(out.data, loop_start, frames);
     return out;
 }
 

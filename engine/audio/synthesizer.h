@@ -9,6 +9,11 @@ namespace engine {
 
 class Synthesizer {
 public:
+    /// Bump whenever the same recipe text would render to other bits (a change
+    /// here or in RecipeParser): stored renders of an older version are then
+    /// made anew.
+    static constexpr int VERSION = 1;
+
     explicit Synthesizer(int sample_rate = AUDIO_SAMPLE_RATE);
 
     /// Renders a sound effect. A recipe without layers gives a short silence.

@@ -10,11 +10,13 @@
 
 #include "engine/core/class_info.h"
 #include "engine/core/object_id.h"
+#include "engine/core/signal_base.h"
 #include "engine/core/slot_table.h"
 
 namespace engine {
 
 class Object;
+class ScopedConnection;
 
 namespace detail {
 /// The table behind object ids.
@@ -61,9 +63,29 @@ public:
     /// before an object is freed, while it is still whole.
     void cancel_tasks();
 
+    /// Keeps `connection` until this object is freed, then disconnects it.
+    /// A connection without a target is bound to this object, so the
+    /// signal's death also clears it here.
+    void own_connection(ScopedConnection connection);
+    /// Connections this object is one end of (owned, or slots aimed at it).
+    /// An owned one aimed at another object may be counted a while after that
+    /// object went: such notes are pruned before the list grows.
+    size_t connection_count() const { return connections_.size(); }
+
+    // Bookkeeping for the slot lists: a slot bound to this object is noted
+    // here so that freeing either end removes it from both.
+    void track_connection(SignalId signal, uint64_t connection) const;
+    void forget_connection(SignalId signal, uint64_t connection) const;
+
 private:
+    struct ConnectionRef {
+        SignalId signal;
+        uint64_t connection;
+    };
+
     ObjectId id_;
     std::vector<uint64_t> owned_tasks_;
+    mutable std::vector<ConnectionRef> connections_;
 };
 
 /// `object` as a T when its registered class is T or derives from it, else

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "engine/core/object.h"
+#include "engine/core/scoped_connection.h"
 #include "engine/core/signal.h"
 
 namespace engine {
@@ -212,23 +213,29 @@ template <class T>
 void detach(Task<T>&&) {}
 
 /// Awaiting a signal resumes on its next emission and yields its arguments
-/// (nothing, the single argument, or a tuple).
+/// (nothing, the single argument, or a tuple). The wait is bound to the
+/// task's owner: once the owner is freed the slot is gone and the task never
+/// resumes. Destroying the frame disconnects the wait too. A signal destroyed
+/// first never resumes the task: it stays suspended until its owner goes.
 template <class... Args>
 struct SignalAwaiter {
     Signal<Args...>& signal;
     std::optional<std::tuple<std::remove_cvref_t<Args>...>> values;
+    ScopedConnection connection;
 
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
         TaskId task = h.promise().task_id;
-        signal.connect(
+        const Object* owner = object_from_id(h.promise().owner);
+        // The awaiter lives in the frame: the task id guards `this`.
+        connection = signal.connect_scoped(
             [this, task](const Args&... args) {
                 if (!detail::TaskRegistry::alive(task)) return;
                 values.emplace(args...);
                 detail::TaskRegistry::resume(task);
             },
-            nullptr, CONNECT_ONE_SHOT);
+            owner, CONNECT_ONE_SHOT);
     }
     auto await_resume() {
         if constexpr (sizeof...(Args) == 0) {
@@ -243,7 +250,7 @@ struct SignalAwaiter {
 
 template <class... Args>
 SignalAwaiter<Args...> operator co_await(Signal<Args...>& signal) {
-    return SignalAwaiter<Args...>{signal, std::nullopt};
+    return SignalAwaiter<Args...>{signal, std::nullopt, {}};
 }
 
 } // namespace engine

@@ -34,10 +34,12 @@ public:
     /// The value, or `fallback` when absent.
     Variant get(std::string_view key, const Variant& fallback) const;
     bool erase(std::string_view key);
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    // Defined below Variant: the entries need it complete.
+    using const_iterator = std::vector<std::pair<std::string, Variant>>::const_iterator;
+    size_t size() const;
+    bool empty() const;
+    const_iterator begin() const;
+    const_iterator end() const;
     bool operator==(const VariantMap& o) const;
 
 private:
@@ -103,6 +105,11 @@ private:
     };
     std::variant<std::monostate, bool, int64_t, double, std::string, Vec2, Color, Boxed<ArrayBox>, Boxed<MapBox>> data_;
 };
+
+inline size_t VariantMap::size() const { return entries_.size(); }
+inline bool VariantMap::empty() const { return entries_.empty(); }
+inline VariantMap::const_iterator VariantMap::begin() const { return entries_.begin(); }
+inline VariantMap::const_iterator VariantMap::end() const { return entries_.end(); }
 
 /// Typed reads from a Variant for property setters. Returns false (and
 /// leaves `out`) when the value is of the wrong kind.

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -19,6 +21,8 @@ namespace engine::user_files {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr size_t TEMP_SUFFIX_LENGTH = 6;
 
 fs::path& root_override() {
     static fs::path root;
@@ -37,8 +41,54 @@ fs::path default_root() {
 
 std::string error_text(int err) { return std::strerror(err); }
 
-void warn(std::string_view what, const fs::path& path, std::string_view why) {
-    log_warning(std::string(what) + " '" + path.string() + "': " + std::string(why));
+void warn(std::string_view what, const fs::path& path, std::string_view why, std::string* error = nullptr) {
+    std::string text = std::string(what) + " '" + path.string() + "': " + std::string(why);
+    if (error) *error = std::move(text);
+    else log_warning(text);
+}
+
+// Leftovers of writes that were cut short (a kill, a crash, a power cut) are
+// removed before the next write of the same file. Only old ones: a younger one
+// may belong to a write of the same file that is still going on.
+constexpr auto STALE_TEMP_AGE = std::chrono::minutes(1);
+
+std::string temp_prefix(const fs::path& path) { return "." + path.filename().string() + ".tmp-"; }
+
+void sweep_stale_temps(const fs::path& dir, const fs::path& path) {
+    const std::string prefix = temp_prefix(path);
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + TEMP_SUFFIX_LENGTH || !name.starts_with(prefix)) continue;
+        std::error_code entry_ec;
+        if (!it->is_regular_file(entry_ec)) continue;
+        auto written = it->last_write_time(entry_ec);
+        if (entry_ec || now - written < STALE_TEMP_AGE) continue;
+        fs::remove(it->path(), entry_ec);
+        if (entry_ec) warn("Cannot remove the leftover", it->path(), entry_ec.message());
+    }
+}
+
+// A fresh temporary file beside `path`, created with mode 0666 so that the
+// umask decides the final mode, as it does for any file the user makes.
+// mkstemp would force 0600. Returns -1 (errno set) when none could be made.
+int create_temp(const fs::path& dir, const fs::path& path, std::string& name_out) {
+    static constexpr char ALPHABET[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 rng{std::random_device{}() ^ (uint64_t(::getpid()) << 32)};
+    const std::string prefix = (dir / temp_prefix(path)).string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (size_t i = 0; i < TEMP_SUFFIX_LENGTH; ++i) name += ALPHABET[rng() % (sizeof(ALPHABET) - 1)];
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            name_out = std::move(name);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 bool write_all(int fd, std::string_view content) {
@@ -114,22 +164,21 @@ std::optional<std::string> read_file_at(const fs::path& path) {
     return std::move(out).str();
 }
 
-bool write_file_at(const fs::path& path, std::string_view content) {
+bool write_file_at(const fs::path& path, std::string_view content, std::string* error) {
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
-    std::string tmpl = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    sweep_stale_temps(dir, path);
+    std::string name;
+    int fd = create_temp(dir, path, name);
     if (fd < 0) {
-        warn("Cannot write", path, "no temporary file: " + error_text(errno));
+        warn("Cannot write", path, "no temporary file: " + error_text(errno), error);
         return false;
     }
     auto fail = [&](std::string_view step) {
         int err = errno;
         if (fd >= 0) ::close(fd);
-        ::unlink(name.data());
-        warn("Cannot write", path, std::string(step) + ": " + error_text(err));
+        ::unlink(name.c_str());
+        warn("Cannot write", path, std::string(step) + ": " + error_text(err), error);
         return false;
     };
     if (!write_all(fd, content)) return fail("write failed");
@@ -138,9 +187,7 @@ bool write_file_at(const fs::path& path, std::string_view content) {
     int rc = ::close(fd);
     fd = -1;
     if (rc != 0) return fail("close failed");
-    // mkstemp makes the file 0600; give it the usual mode for a user file.
-    ::chmod(name.data(), 0644);
-    if (::rename(name.data(), path.c_str()) != 0) return fail("rename failed");
+    if (::rename(name.c_str(), path.c_str()) != 0) return fail("rename failed");
     // Make the rename itself durable; a failure here does not undo the write.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {

@@ -7,6 +7,9 @@
 // Writes are atomic: the new content goes to a temporary file beside the
 // target, is flushed to disk, and only then renamed over the old file. If any
 // step fails the old file is left as it was and the call returns false.
+// Temporary files left by a write that was cut short (older than a minute)
+// are removed by the next write of the same file. A new file's mode follows
+// the umask, like any other file the user makes.
 
 #include <filesystem>
 #include <optional>
@@ -55,7 +58,9 @@ std::vector<std::string> list(std::string_view relative_dir = "");
 /// Whole file as bytes; nothing when missing or unreadable.
 std::optional<std::string> read_file_at(const std::filesystem::path& path);
 
-/// Atomic replace as above; the parent folder must exist.
-bool write_file_at(const std::filesystem::path& path, std::string_view content);
+/// Atomic replace as above; the parent folder must exist. With `error` given,
+/// a failure is described there instead of logged: the log is not
+/// thread-safe, so worker threads pass one and log on the main thread.
+bool write_file_at(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
 
 } // namespace engine::user_files

@@ -21,10 +21,14 @@ namespace {
 enum FileSlot { REGULAR, MEDIUM, SEMIBOLD, BOLD, EXTRA_BOLD, BLACK, FALLBACK_REGULAR, FALLBACK_BOLD, SLOT_COUNT };
 
 bool read_file(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    // One read of the whole file: a font is read at every start.
+    out.resize(std::size_t(size));
+    in.seekg(0);
+    return bool(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 // Decodes one UTF-8 code point; malformed bytes read as U+FFFD, one byte at a time.

@@ -146,6 +146,7 @@ struct GlBackend::Impl {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     Program batch, copy, bright, blur, light;
     std::vector<Program> materials;
+    std::vector<bool> material_tried; // compiled, or failed and logged
     unsigned materials_version = ~0u;
     const ShaderRegistry* registry = nullptr;
 
@@ -179,18 +180,33 @@ struct GlBackend::Impl {
         return true;
     }
 
-    void compile_materials(const ShaderRegistry& reg) {
+    // Takes the registry's materials; none is compiled until it is drawn with
+    // or compile_all() runs. A changed registry drops the old programs.
+    void adopt_materials(const ShaderRegistry& reg) {
+        registry = &reg;
+        if (materials_version == reg.version() && materials.size() == reg.size()) return;
         for (Program& p : materials)
             if (p.id) glDeleteProgram(p.id);
         materials.assign(reg.size(), Program{});
-        for (size_t i = 0; i < reg.size(); ++i) {
-            const ShaderRegistry::Shader* s = reg.get(MaterialId(i));
-            std::string err;
-            materials[i].id = link_program(GlslDialect::CORE_330, GlShaders::batch_vertex(),
-                                           GlShaders::batch_fragment(s->source), err);
-            if (!materials[i].id) log_warning("GL: material '" + s->name + "' failed to compile: " + err);
-        }
+        material_tried.assign(reg.size(), false);
         materials_version = reg.version();
+    }
+
+    // Compiles one material once; a failure is logged once and the material
+    // then draws with the plain shader.
+    void compile_material(size_t i) {
+        if (!registry || i >= materials.size() || material_tried[i]) return;
+        material_tried[i] = true;
+        const ShaderRegistry::Shader* s = registry->get(MaterialId(i));
+        if (!s) return;
+        std::string err;
+        materials[i].id = link_program(GlslDialect::CORE_330, GlShaders::batch_vertex(),
+                                       GlShaders::batch_fragment(s->source), err);
+        if (!materials[i].id) log_warning("GL: material '" + s->name + "' failed to compile: " + err);
+    }
+
+    void compile_all() {
+        for (size_t i = 0; i < materials.size(); ++i) compile_material(i);
     }
 
     GLuint texture_for(TextureId id) {
@@ -261,8 +277,10 @@ struct GlBackend::Impl {
         for (size_t i = from; i < to && i < pass.batches.size(); ++i) {
             const DrawBatch& b = pass.batches[i];
             Program* prog = &batch;
-            if (b.material >= 0 && size_t(b.material) < materials.size() && materials[size_t(b.material)].id)
-                prog = &materials[size_t(b.material)];
+            if (b.material >= 0 && size_t(b.material) < materials.size()) {
+                compile_material(size_t(b.material)); // first use of a material not warmed up
+                if (materials[size_t(b.material)].id) prog = &materials[size_t(b.material)];
+            }
             use_view(*prog, pass.size, flip);
             glUniform1i(prog->location("u_texture"), 0);
             if (prog != &batch) {
@@ -490,9 +508,11 @@ bool GlBackend::check_es_dialect(std::string& error, bool& skipped) {
 }
 
 void GlBackend::warm_up(const ShaderRegistry& shaders) {
-    impl_->registry = &shaders;
-    impl_->compile_materials(shaders);
+    impl_->adopt_materials(shaders);
+    impl_->compile_all();
 }
+
+void GlBackend::set_shaders(const ShaderRegistry& shaders) { impl_->adopt_materials(shaders); }
 
 void GlBackend::set_settings(const RenderSettings& settings) { impl_->settings = settings; }
 const RenderSettings& GlBackend::settings() const { return impl_->settings; }
@@ -504,7 +524,7 @@ bool GlBackend::render(const DrawData& frame, TextureStore& textures) {
     s.draw_calls = 0;
     if (!s.time_fixed)
         s.time = std::chrono::duration<float>(std::chrono::steady_clock::now() - s.start).count();
-    if (s.registry && s.registry->version() != s.materials_version) s.compile_materials(*s.registry);
+    if (s.registry && s.registry->version() != s.materials_version) s.adopt_materials(*s.registry);
     s.upload(textures);
 
     glDisable(GL_DEPTH_TEST);

@@ -32,6 +32,7 @@ public:
 
     const char* name() const override { return "gl33"; }
     void warm_up(const ShaderRegistry& shaders) override;
+    void set_shaders(const ShaderRegistry& shaders) override;
     bool render(const DrawData& frame, TextureStore& textures) override;
     void set_settings(const RenderSettings& settings) override;
     const RenderSettings& settings() const override;

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/gl_driver_pin.h"
 #include "engine/render/content_scaler.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
         error = std::string("OpenGL 3.3 context creation failed: ") + SDL_GetError();
         return nullptr;
     }
+    keep_gl_driver_loaded_for_leak_checks();
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available";
         return nullptr;

@@ -21,6 +21,7 @@ void Canvas::begin_frame(Vec2 design_size) {
     commands_.clear();
     lights_.clear();
     occluders_.clear();
+    used_targets_.clear();
     data_.vertices.clear();
     data_.indices.clear();
     data_.passes.clear();
@@ -81,6 +82,11 @@ void Canvas::set_blend(BlendMode blend) {
 }
 
 void Canvas::set_clear_color(const Color& color, TextureId target) { clear_colors_[target] = color; }
+void Canvas::use_target(TextureId target) {
+    if (target == SCREEN_TARGET || !textures_.get(target)) return;
+    if (std::find(used_targets_.begin(), used_targets_.end(), target) == used_targets_.end())
+        used_targets_.push_back(target);
+}
 void Canvas::set_layer_camera(int layer, const Camera2D& camera) { cameras_[layer] = camera; }
 void Canvas::clear_layer_camera(int layer) { cameras_.erase(layer); }
 void Canvas::set_layer_transform(int layer, const Transform2D& transform) { layer_transforms_[layer] = transform; }
@@ -449,7 +455,7 @@ const DrawData& Canvas::finish() {
     };
     for (const Command& c : commands_) {
         if (!have_cached || c.layer != cached_layer || c.target != cached_target) {
-            cached_camera = layer_view(c.layer, target_size(c.target), view);
+            cached_camera = c.target == SCREEN_TARGET && layer_view(c.layer, design_size_, view);
             cached_layer = c.layer;
             cached_target = c.target;
             have_cached = true;
@@ -462,6 +468,7 @@ const DrawData& Canvas::finish() {
     // Off-screen targets draw first, in order of first use; the screen last.
     if (!layer_modulates_.empty())
         for (const Command& c : commands_) {
+            if (c.target != SCREEN_TARGET) continue;
             auto it = layer_modulates_.find(c.layer);
             if (it == layer_modulates_.end()) continue;
             for (std::uint32_t i = c.first_vertex; i < c.first_vertex + c.vertex_count; ++i)
@@ -559,6 +566,13 @@ const DrawData& Canvas::finish() {
         ++b->command_count;
     }
     close_pass();
+    // Targets asked for but not drawn into still clear, first of all.
+    for (TextureId t : used_targets_) {
+        auto has_pass = [t](const DrawPass& p) { return p.target == t; };
+        if (std::any_of(data_.passes.begin(), data_.passes.end(), has_pass)) continue;
+        open_pass(t);
+        std::rotate(data_.passes.begin(), data_.passes.end() - 1, data_.passes.end());
+    }
     if (data_.passes.empty() || data_.passes.back().target != SCREEN_TARGET) {
         open_pass(SCREEN_TARGET);
         data_.passes.back().effects_end = 0;

@@ -72,8 +72,13 @@ public:
     void set_blend(BlendMode blend);
     /// Clear colour of a target (the screen by default).
     void set_clear_color(const Color& color, TextureId target = SCREEN_TARGET);
+    /// Draws (clears) off-screen `target` this frame even when nothing is drawn into it,
+    /// so its picture never shows an older frame. Drawing into a target does this too.
+    void use_target(TextureId target);
 
     // --- cameras, lights and effects -------------------------------------------
+    // Layer cameras, transforms and modulates belong to the screen: items drawn into an
+    // off-screen target give their transforms in that target's pixels.
     /// Camera of one canvas layer; layers without camera or transform draw in screen coordinates.
     void set_layer_camera(int layer, const Camera2D& camera);
     void clear_layer_camera(int layer);
@@ -192,6 +197,7 @@ private:
     std::map<int, Transform2D> layer_transforms_;
     std::map<int, Color> layer_modulates_;
     std::map<TextureId, Color> clear_colors_;
+    std::vector<TextureId> used_targets_;
     int effects_layer_limit_ = 1 << 30;
     struct LayerLight { int layer; PointLight2D light; };
     struct LayerOccluder { int layer; LightOccluder2D occluder; };

@@ -16,6 +16,11 @@ public:
     virtual const char* name() const = 0;
     /// Compiles every material of `shaders` now, so none stalls its first use in play.
     virtual void warm_up(const ShaderRegistry& shaders) = 0;
+    /// Takes the materials of `shaders` without compiling them: each compiles
+    /// when a frame first draws with it (or at warm_up). For a quick start, the
+    /// first frame then compiles only what it shows. Back ends with nothing to
+    /// compile take them as warm_up does.
+    virtual void set_shaders(const ShaderRegistry& shaders) { warm_up(shaders); }
     /// Draws the frame (uploading changed textures first); false when it could not.
     virtual bool render(const DrawData& frame, TextureStore& textures) = 0;
     virtual void set_settings(const RenderSettings& settings) = 0;

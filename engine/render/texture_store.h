@@ -26,7 +26,9 @@ struct TextureRegion {
 
 class TextureStore {
 public:
-    static constexpr int ATLAS_SIZE = 2048;
+    /// Side of an atlas page. A page costs 4 MB in memory and again on the GPU;
+    /// the game's text and icons fit in one or two.
+    static constexpr int ATLAS_SIZE = 1024;
     static constexpr int MAX_ATLAS_PICTURE = 256; ///< larger pictures get a texture of their own
 
     struct Texture {

@@ -2,6 +2,7 @@
 // Camera: the view of the world layer (canvas layer 0 and layers that follow
 // the camera). The current camera's position is shown at the view's centre.
 
+#include "engine/math/transform2d.h"
 #include "engine/scene/node2d.h"
 
 namespace engine {
@@ -20,6 +21,15 @@ public:
 
     /// The first current camera in the tree, or null.
     static Camera* find_current(const Node* root);
+
+    /// World (canvas-layer 0) to screen for a view of `view_size` units, as the drawer
+    /// shows it: the camera's global position plus `offset` at the centre, times `zoom`,
+    /// moved by `shake_offset`.
+    Transform2D get_view_transform(Vec2 view_size) const;
+    /// A screen point (view units, origin top left) in world coordinates; the inverse of
+    /// get_view_transform, so it follows zoom, offset and shake.
+    Vec2 screen_to_world(Vec2 screen_point, Vec2 view_size) const;
+    Vec2 world_to_screen(Vec2 world_point, Vec2 view_size) const;
 };
 
 /// A point light drawn on this item's canvas layer.

@@ -85,6 +85,12 @@ Transform2D CanvasItem::get_global_transform() const {
     return t;
 }
 
+void CanvasItem::reset_physics_interpolation() {
+    reset_own_smoothing();
+    for (const auto& c : children())
+        if (c->is_canvas_item()) static_cast<CanvasItem*>(c.get())->reset_physics_interpolation();
+}
+
 ENGINE_REGISTER_CLASS_WITH_PROPERTIES(CanvasLayer)
 
 void CanvasLayer::bind_properties(ClassBuilder<CanvasLayer>& b) {

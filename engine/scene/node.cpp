@@ -279,6 +279,15 @@ void Node::set_process_unhandled_input(bool enabled) {
     }
 }
 
+void Node::set_process_input(bool enabled) {
+    if (input_pass_enabled_ == enabled) return;
+    input_pass_enabled_ = enabled;
+    if (tree_) {
+        if (enabled) tree_->input_pass_list_.add(this, 0, tree_order_);
+        else tree_->input_pass_list_.remove(this);
+    }
+}
+
 void Node::set_process_priority(int priority) {
     if (process_priority_ == priority) return;
     process_priority_ = priority;
@@ -316,6 +325,7 @@ void Node::propagate_enter_tree(SceneTree* tree) {
     tree_order_ = ++tree->order_counter_;
     if (parent_ && process_mode_ == ProcessMode::INHERIT) resolved_mode_ = parent_->resolved_mode_;
     tree->node_entered(this);
+    notify_entered_tree();
     Handle<Node> self(this);
     _enter_tree();
     if (!self) return;

@@ -103,9 +103,12 @@ public:
     void set_process(bool enabled);
     void set_physics_process(bool enabled);
     void set_process_unhandled_input(bool enabled);
+    /// The input pass: every event, before any widget sees it (see _input).
+    void set_process_input(bool enabled);
     bool is_processing() const { return process_enabled_; }
     bool is_physics_processing() const { return physics_enabled_; }
     bool is_processing_unhandled_input() const { return input_enabled_; }
+    bool is_processing_input() const { return input_pass_enabled_; }
     /// Lower runs first among nodes of the same list; ties keep insertion order.
     void set_process_priority(int priority);
     int get_process_priority() const { return process_priority_; }
@@ -134,6 +137,9 @@ public:
     uint64_t get_tree_order() const { return tree_order_; }
 
 protected:
+    /// Engine bookkeeping of a class on entering the tree, run before _enter_tree and the
+    /// tree_entered signal; game classes use _enter_tree.
+    virtual void notify_entered_tree() {}
     virtual void _enter_tree() {}
     virtual void _ready() {}
     virtual void _exit_tree() {}
@@ -141,6 +147,9 @@ protected:
     virtual void _process(double delta) {}
     /// Per fixed step; `delta` is always 1/60 s of game time.
     virtual void _physics_process(double delta) {}
+    /// Every event, before the widgets and before unhandled input (deepest and latest first).
+    /// Marking it handled stops it there: no widget or world object sees it then.
+    virtual void _input(const InputEvent& event) {}
     /// Input that no UI consumed. Call get_tree()->set_input_as_handled() to stop it.
     virtual void _unhandled_input(const InputEvent& event) {}
 
@@ -168,6 +177,7 @@ private:
     bool process_enabled_ = false;
     bool physics_enabled_ = false;
     bool input_enabled_ = false;
+    bool input_pass_enabled_ = false;
     bool ready_done_ = false;
     bool queued_for_deletion_ = false;
 };

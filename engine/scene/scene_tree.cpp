@@ -112,6 +112,7 @@ void SceneTree::node_entered(Node* node) {
     if (node->process_enabled_) process_list_.add(node, node->process_priority_, ++list_seq_);
     if (node->physics_enabled_) physics_list_.add(node, node->process_priority_, ++list_seq_);
     if (node->input_enabled_) input_list_.add(node, 0, node->tree_order_);
+    if (node->input_pass_enabled_) input_pass_list_.add(node, 0, node->tree_order_);
     for (const auto& g : node->groups_) group_add(node, g);
 }
 
@@ -119,6 +120,7 @@ void SceneTree::node_exiting(Node* node) {
     if (node->process_enabled_) process_list_.remove(node);
     if (node->physics_enabled_) physics_list_.remove(node);
     if (node->input_enabled_) input_list_.remove(node);
+    if (node->input_pass_enabled_) input_pass_list_.remove(node);
     for (const auto& g : node->groups_) group_remove(node, g);
 }
 
@@ -329,13 +331,20 @@ void SceneTree::flush() {
 void SceneTree::push_input(const InputEvent& event) {
     input_.handle_event(event);
     input_handled_ = false;
-    if (ui_input_hook_ && ui_input_hook_(event)) {
-        input_handled_ = true;
-        return;
+    deliver_input(input_pass_list_, event, false);
+    if (!input_handled_ && ui_input_hook_ && ui_input_hook_(event)) input_handled_ = true;
+    if (!input_handled_) deliver_input(input_list_, event, true);
+    if (pick_input_hook_) {
+        // A copy: the hook may replace itself (its picker leaving the tree).
+        auto hook = pick_input_hook_;
+        hook(event, input_handled_);
     }
-    input_list_.compact();
+}
+
+void SceneTree::deliver_input(NodeList& list, const InputEvent& event, bool unhandled) {
+    list.compact();
     // Deepest and latest first: walk the snapshot in reverse tree order.
-    std::vector<ListEntry> order = input_list_.entries;
+    std::vector<ListEntry> order = list.entries;
     std::stable_sort(order.begin(), order.end(), [](const ListEntry& a, const ListEntry& b) { return a.seq > b.seq; });
     std::vector<Handle<Node>> snapshot;
     snapshot.reserve(order.size());
@@ -344,7 +353,8 @@ void SceneTree::push_input(const InputEvent& event) {
         if (input_handled_) break;
         Node* node = h.get();
         if (!node || !node->is_inside_tree() || !node->can_process()) continue;
-        node->_unhandled_input(event);
+        if (unhandled) node->_unhandled_input(event);
+        else node->_input(event);
     }
 }
 

@@ -106,6 +106,12 @@ public:
     /// headless run. Cosmetics that only show when drawn may skip their work without.
     bool is_drawn() const { return drawn_; }
     void note_drawn() { drawn_ = true; }
+    /// How far the time since the last physics step has run towards the next one, 0 to 1
+    /// (smoothing draws moving nodes that far between their last two steps).
+    double get_physics_step_fraction() const {
+        const double f = accumulator_ / PHYSICS_STEP;
+        return f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f;
+    }
 
     // --- timers and waits -------------------------------------------------------
     /// A one-shot timer whose `timeout` fires after `seconds` of scaled time.
@@ -133,13 +139,21 @@ public:
     int get_group_size(std::string_view group) const;
 
     // --- input ----------------------------------------------------------------------
-    /// Delivers an event: first to the UI hook (which may consume it), then
-    /// to nodes that process unhandled input, deepest and latest first.
+    /// Delivers an event: first to nodes of the input pass (Node::_input), then
+    /// to the UI hook (which may consume it), then to nodes that process
+    /// unhandled input, and last to the pick hook (world objects under the
+    /// pointer). Node stages run deepest and latest first; an event marked
+    /// handled goes no further.
     void push_input(const InputEvent& event);
     void set_input_as_handled() { input_handled_ = true; }
     bool is_input_handled() const { return input_handled_; }
     /// The widget layer installs this; it returns true when it consumed the event.
     void set_ui_input_hook(std::function<bool(const InputEvent&)> hook) { ui_input_hook_ = std::move(hook); }
+    /// World picking installs this. It sees every event last, with whether an earlier
+    /// stage handled it (then it only learns that the pointer is taken).
+    void set_pick_input_hook(std::function<void(const InputEvent&, bool handled)> hook) {
+        pick_input_hook_ = std::move(hook);
+    }
 
     /// Action and pointer state, updated by push_input.
     Input& get_input() { return input_; }
@@ -181,6 +195,8 @@ private:
     void tick_timers(bool physics, double delta);
     void tick_waits(std::vector<Wait>& waits, double delta);
     void resume_all(std::vector<TaskId>& tasks);
+    /// Runs one node stage of input over a snapshot of `list`, latest first.
+    void deliver_input(NodeList& list, const InputEvent& event, bool unhandled);
 
     std::unique_ptr<Node> root_;
     SceneTree* previous_current_ = nullptr;
@@ -202,6 +218,7 @@ private:
     NodeList process_list_;
     NodeList physics_list_;
     NodeList input_list_;
+    NodeList input_pass_list_;
     std::unordered_map<std::string, std::vector<Node*>> groups_;
 
     std::vector<std::unique_ptr<SceneTreeTimer>> timers_;
@@ -212,6 +229,7 @@ private:
     std::vector<std::function<void()>> deferred_;
     std::vector<Handle<Node>> delete_queue_;
     std::function<bool(const InputEvent&)> ui_input_hook_;
+    std::function<void(const InputEvent&, bool)> pick_input_hook_;
     Input input_;
 };
 

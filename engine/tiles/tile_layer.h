@@ -12,6 +12,7 @@
 
 #include "engine/math/vec2.h"
 #include "engine/tiles/cell_data.h"
+#include "engine/tiles/layer_properties.h"
 
 namespace engine {
 
@@ -29,6 +30,10 @@ public:
     /// World units per cell on each axis; (128, 128) by default.
     Vec2 cell_size() const { return cell_size_; }
     void set_cell_size(Vec2 size) { cell_size_ = size; }
+
+    /// Properties of the whole layer, from its map file's header.
+    const LayerProperties& properties() const { return properties_; }
+    LayerProperties& properties() { return properties_; }
 
     /// Places a tile (possibly with no data) at `cell`, replacing what was there.
     void set_cell(Vec2i cell, CellData data) { cells_.insert_or_assign(cell, std::move(data)); }
@@ -67,6 +72,7 @@ private:
     // Vec2i orders row-major, which makes the map's order the layer's order.
     std::map<Vec2i, CellData> cells_;
     Vec2 cell_size_{DEFAULT_CELL_SIZE, DEFAULT_CELL_SIZE};
+    LayerProperties properties_;
 };
 
 } // namespace engine

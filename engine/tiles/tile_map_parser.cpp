@@ -4,6 +4,7 @@
 #include "engine/core/text_util.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,72 @@ bool parse_pair(std::string_view s, Vec2i& out) {
     size_t comma = s.find(',');
     if (comma == std::string_view::npos) return false;
     return parse_int(trim(s.substr(0, comma)), out.x) && parse_int(trim(s.substr(comma + 1)), out.y);
+}
+
+bool parse_real(std::string_view s, float& out) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+// One header value of a schema kind; false when the text does not read as that kind.
+bool parse_layer_value(std::string_view text, LayerValueKind kind, LayerValue& out) {
+    switch (kind) {
+        case LayerValueKind::FLAG:
+            if (text != "true" && text != "false") return false;
+            out = text == "true";
+            return true;
+        case LayerValueKind::WHOLE: {
+            int v = 0;
+            if (!parse_int(text, v)) return false;
+            out = v;
+            return true;
+        }
+        case LayerValueKind::TEXT:
+            if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+            if (text.empty()) return false;
+            out = std::string(text);
+            return true;
+        case LayerValueKind::VECTOR: {
+            size_t comma = text.find(',');
+            Vec2 v;
+            if (comma == std::string_view::npos || !parse_real(trim(text.substr(0, comma)), v.x) ||
+                !parse_real(trim(text.substr(comma + 1)), v.y) || std::fabs(v.x) > 1e6f || std::fabs(v.y) > 1e6f)
+                return false;
+            out = v;
+            return true;
+        }
+        case LayerValueKind::CELL_LIST: {
+            std::vector<Vec2i> cells;
+            size_t i = 0;
+            while (i < text.size()) {
+                while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+                if (i >= text.size()) break;
+                size_t end = text.find_first_of(" \t", i);
+                std::string_view token = text.substr(i, end == std::string_view::npos ? text.size() - i : end - i);
+                Vec2i cell;
+                if (!parse_pair(token, cell) || std::abs(cell.x) > TileMapParser::MAX_COORDINATE ||
+                    std::abs(cell.y) > TileMapParser::MAX_COORDINATE)
+                    return false;
+                cells.push_back(cell);
+                i += token.size();
+            }
+            out = std::move(cells);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view kind_text(LayerValueKind kind) {
+    switch (kind) {
+        case LayerValueKind::FLAG: return "true or false";
+        case LayerValueKind::WHOLE: return "a whole number";
+        case LayerValueKind::TEXT: return "a text";
+        case LayerValueKind::VECTOR: return "x,y";
+        case LayerValueKind::CELL_LIST: return "cells x,y separated by blanks";
+    }
+    return "";
 }
 
 bool is_key_char(char c) {
@@ -163,7 +230,8 @@ enum class Section { HEADER, LEGEND, GRID, CELLS, UNKNOWN };
 
 } // namespace
 
-std::optional<TileLayer> TileMapParser::parse(std::string_view text, std::string_view source_name) {
+std::optional<TileLayer> TileMapParser::parse(std::string_view text, std::string_view source_name,
+                                              const LayerSchema& schema) {
     Problems problems(source_name);
     TileLayer layer;
     Vec2i origin;
@@ -243,6 +311,14 @@ std::optional<TileLayer> TileMapParser::parse(std::string_view text, std::string
                     if (!parse_pair(value, origin) || std::abs(origin.x) > MAX_COORDINATE ||
                         std::abs(origin.y) > MAX_COORDINATE)
                         problems.add(line_no, "bad number '" + std::string(value) + "' for origin (expected x,y)");
+                } else if (auto kind = schema.find(key); kind != schema.end()) {
+                    LayerValue parsed;
+                    if (layer.properties().has(key))
+                        problems.add(line_no, "header key '" + std::string(key) + "' is set twice");
+                    else if (!parse_layer_value(value, kind->second, parsed))
+                        problems.add(line_no, "bad value '" + std::string(value) + "' for " + std::string(key) + " (" +
+                                                  std::string(kind_text(kind->second)) + ")");
+                    else layer.properties().set(key, std::move(parsed));
                 } else {
                     problems.add(line_no, "unknown header key '" + std::string(key) + "'");
                 }
@@ -342,13 +418,13 @@ std::optional<TileLayer> TileMapParser::parse(std::string_view text, std::string
     return layer;
 }
 
-std::optional<TileLayer> TileMapParser::load_file(const std::filesystem::path& path) {
+std::optional<TileLayer> TileMapParser::load_file(const std::filesystem::path& path, const LayerSchema& schema) {
     auto text = user_files::read_file_at(path);
     if (!text) {
         log_warning("Cannot read map file '" + path.string() + "'");
         return std::nullopt;
     }
-    return parse(*text, path.string());
+    return parse(*text, path.string(), schema);
 }
 
 } // namespace engine

@@ -26,7 +26,10 @@
 //   2,0   type=TURN_POINT direction=0,-1
 //   1,-1  empty
 //
-// Header lines ("key = value") come before the first section. The sections
+// Header lines ("key = value") come before the first section. Beyond
+// cell_size and origin, a header may carry the keys of the LayerSchema the
+// caller passes, each written as its kind says (see layer_properties.h);
+// any other key refuses the map. The sections
 // may come in any order; [grid] is required, [legend] and [cells] are not.
 // A legend line is one character (any visible ASCII except '['), then
 // whitespace, then either "empty" or zero or more key=value pairs.
@@ -46,6 +49,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/tiles/layer_properties.h"
 #include "engine/tiles/tile_layer.h"
 
 namespace engine {
@@ -57,10 +61,12 @@ public:
     /// Largest absolute cell coordinate accepted for the origin and [cells].
     static constexpr int MAX_COORDINATE = 1000000;
 
-    /// Parses map text; `source_name` names the file in messages.
-    static std::optional<TileLayer> parse(std::string_view text, std::string_view source_name);
+    /// Parses map text; `source_name` names the file in messages; `schema` lists
+    /// the layer properties the header may set.
+    static std::optional<TileLayer> parse(std::string_view text, std::string_view source_name,
+                                          const LayerSchema& schema = {});
     /// Reads and parses a map file; a missing or unreadable file is refused with a warning.
-    static std::optional<TileLayer> load_file(const std::filesystem::path& path);
+    static std::optional<TileLayer> load_file(const std::filesystem::path& path, const LayerSchema& schema = {});
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "entities/enemy/centipede_boss.h"
 
+#include "engine/scene/camera.h"
 #include "engine/render/canvas.h"
 #include "ui/color_utils.h"
 #include "utilities/shapes.h"
@@ -67,6 +68,7 @@ void CentipedeBoss::configure() {
     Enemy::configure();
     // The kind draws its own body; the plain disc stays hidden.
     if (sprite) sprite->hide();
+    if (light_occluder) light_occluder->polygon = Shapes::circle(BODY_RADIUS, 24);
 
     if (is_head()) {
         setup_head();
@@ -341,27 +343,29 @@ engine::Task<> CentipedeBoss::blast(int i, float radius, double scale_step, doub
     if (LevelWorld* w = world()) Explosion::explode_at(*w, at->get_global_position() + offset, ExplosionEntity(o));
 }
 
+// The death waits count physics steps, not frames, like every gameplay wait:
+// a seeded fight blasts at the same steps at any frame rate.
 engine::Task<> CentipedeBoss::start_death() {
     for (int i = 0; i < 6; ++i) {
-        if (i > 0) co_await engine::wait_seconds(0.25);
+        if (i > 0) co_await engine::wait_seconds(0.25, false, true);
         co_await blast(i, 100.0f, 0.1, 0.0);
     }
 }
 
 engine::Task<bool> CentipedeBoss::final_sequence() {
     engine::Handle<CentipedeBoss> self(this);
-    co_await engine::wait_seconds(3.0);
+    co_await engine::wait_seconds(3.0, false, true);
     died.emit();
     if (!self) co_return false;
     for (int i = 0; i < 20; ++i) {
         if (is_head()) co_await blast(i, 200.0f, 0.025, 0.7);
-        co_await engine::wait_seconds(0.25 + 0.025 * i);
+        co_await engine::wait_seconds(0.25 + 0.025 * i, false, true);
     }
     co_return false;
 }
 
 engine::Task<bool> CentipedeBoss::boss_death_sequence() {
-    co_await engine::wait_seconds(0.1);
+    co_await engine::wait_seconds(0.1, false, true);
     const bool final = is_final();
     LevelInterface* level = this->level();
     if (level && level->is_marked_enemy(*this)) level->untarget_marked_enemy();
@@ -371,7 +375,7 @@ engine::Task<bool> CentipedeBoss::boss_death_sequence() {
         co_return false;
     }
     if (is_head()) engine::detach(start_death());
-    co_await engine::wait_seconds(1.5);
+    co_await engine::wait_seconds(1.5, false, true);
     if (shared)
         for (const auto& handle : shared->body_connectors)
             if (CentipedeBodyConnector* connector = handle.get()) connector->disappear();
@@ -393,7 +397,7 @@ void CentipedeBoss::_process(double delta) {
 
 void CentipedeBoss::_draw(engine::Canvas& canvas) {
     const float s = std::max(0.0f, sprite ? sprite->get_scale().x : 0.0f);
-    const float r = 42.0f * s;
+    const float r = BODY_RADIUS * s;
     if (r <= 0.5f) return;
     const engine::Vec2 at = sprite ? sprite->get_position() : engine::Vec2{};
     if (is_head() && mandibles_visible) {
@@ -406,5 +410,5 @@ void CentipedeBoss::_draw(engine::Canvas& canvas) {
     }
     canvas.draw_polygon(Shapes::translate(Shapes::circle(r, 36), at + engine::Vec2(0, 6.0f * s)), edge_color);
     canvas.draw_polygon(Shapes::translate(Shapes::circle(r, 36), at), tint_color);
-    if (is_head()) BossParts::draw_health_bar(canvas, at + engine::Vec2(0, r + 10.0f), 70.0f, get_health_percentage());
+    if (is_head()) BossParts::draw_health_bar(canvas, at + engine::Vec2(0, r + 10.0f), 70.0f, 1.0 - get_health_bar_progress());
 }

@@ -20,6 +20,8 @@ public:
     using Scene = engine::PackedScene<CentipedeBoss>;
     static constexpr int MAX_PARTS = 10;
     static constexpr float PART_SPACING = 65.0f;
+    /// Every part is drawn as a disc of this radius.
+    static constexpr float BODY_RADIUS = 42.0f;
     static constexpr std::string_view FINAL_LEVEL_ID = "LEVEL_10";
 
     /// What all parts of one boss share.

@@ -11,6 +11,7 @@
 #include "effects/combat/explosion_entity.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/enemy/enemy_sprite.h"
 #include "gameplay/damage/combat_sound.h"
@@ -86,7 +87,8 @@ LevelInterface* Enemy::level() const {
 
 engine::Rng& Enemy::rng() const {
     LevelWorld* w = world_.get();
-    return w ? w->rng() : rng();
+    // Outside a level: the running level's, else the fixed fallback (never this function again).
+    return w ? w->rng() : LevelInterface::rng_of(this);
 }
 
 void Enemy::remove_area() {
@@ -126,6 +128,8 @@ void Enemy::build_scene() {
     sprite_container = make_child<engine::Node2D>("SpriteContainer");
     body_sprite_ = sprite_container->make_child<EnemySprite>();
     sprite = body_sprite_;
+    light_occluder = make_child<engine::LightOccluder>("LightOccluder");
+    light_occluder->polygon = Shapes::circle(OCCLUDER_RADIUS, 16);
 }
 
 LevelInterface::SpawnPointInterface* Enemy::get_spawn_point_interface() const {
@@ -182,6 +186,8 @@ void Enemy::_enter_tree() {
                                     .target = Vec2{0, 0},
                                     .stiffness = 250.0,
                                     .damping = 17.0});
+    generate_light_occluder();
+    follow_sprite_with_occluder();
     aim_scale(base_scale);
 
     if (LevelWorld* w = world_.get())
@@ -282,6 +288,15 @@ void Enemy::_physics_process(double delta) {
     if (is_dead || !active) return;
     move(delta);
     if (is_dead || !is_inside_tree()) return;
+
+    // The hop is the look of the walk: worked out only while something draws the tree.
+    if (springs_shown()) {
+        sprite_animation_progress += delta * base_movement_velocity_multiplier * movement_velocity_multiplier;
+        if (sprite) {
+            const double hop = std::fabs(std::sin(sprite_animation_progress * sway_wave_length)) * sway_wave_amplitude;
+            sprite->set_position({sprite_rest_position.x, sprite_rest_position.y - float(hop)});
+        }
+    }
 
     elapsed_physics_time += delta;
     if (elapsed_physics_time - last_state_registered_at > STATE_INTERVAL) register_state();
@@ -394,6 +409,8 @@ void Enemy::rewind(bool silent) {
         position_spring_->skip_to(Vec2{});
     }
     set_global_position(oldest.global_position);
+    // A jump, not a walk: drawn at the snapshot at once, not slid there between two steps.
+    reset_physics_interpolation();
     move_area(oldest.global_position);
     velocity = oldest.velocity;
     traversed_path_length = oldest.traversed_path_length;
@@ -556,9 +573,45 @@ void Enemy::check_drop_boss_coins() {
     fractional_coins_remainder = std::max(0.0, total - whole);
 }
 
-void Enemy::update_health_bar(bool) {
-    health_bar_progress_ = 1.0 - get_health_percentage();
+void Enemy::update_health_bar(bool instant) {
+    // A new value takes over from wherever the running animation has got to.
+    const double target = std::clamp(1.0 - get_health_percentage(), 0.0, 1.0);
+    health_bar_to_ = target;
+    if (instant) {
+        health_bar_elapsed_ = -1.0;
+        health_bar_progress_ = target;
+    } else {
+        health_bar_from_ = health_bar_progress_;
+        health_bar_elapsed_ = 0.0;
+    }
     queue_redraw();
+}
+
+double Enemy::health_bar_ease(double t) {
+    if (t <= 0.0) return 0.0;
+    if (t >= 1.0) return 1.0;
+    // A damped swing: most of the way in the first fifth, a few percent past, then settled.
+    return 1.0 - std::pow(1.0 - t, 4.0) * std::cos(2.0 * std::numbers::pi * t);
+}
+
+void Enemy::advance_health_bar(double delta) {
+    if (health_bar_elapsed_ < 0.0) return;
+    health_bar_elapsed_ += delta;
+    const double t = health_bar_elapsed_ / HEALTH_BAR_ANIMATION_SECONDS;
+    if (t >= 1.0) {
+        health_bar_elapsed_ = -1.0;
+        health_bar_progress_ = health_bar_to_;
+    } else {
+        health_bar_progress_ = health_bar_from_ + (health_bar_to_ - health_bar_from_) * health_bar_ease(t);
+    }
+    queue_redraw();
+}
+
+void Enemy::follow_sprite_with_occluder() {
+    // The shadow grows in, shrinks with the hits and goes with the body.
+    if (!light_occluder || !sprite) return;
+    const Vec2 scale = sprite->get_scale();
+    if (!(light_occluder->get_scale() == scale)) light_occluder->set_scale(scale);
 }
 
 double Enemy::get_health_percentage() const {
@@ -605,6 +658,7 @@ engine::Task<> Enemy::on_health_depleted() {
     push_scale(-0.1);
     aim_scale(0.0);
     sprite_container->set_modulate(engine::Color(1, 1, 1, 0));
+    if (light_occluder) light_occluder->hide();
     died.emit();
     if (!self) co_return;
     engine::detach(death_aftermath());
@@ -681,20 +735,14 @@ engine::Task<> Enemy::update_stats_next_physics_frame(bool) {
 // --- frames and stats ---------------------------------------------------------------------
 
 void Enemy::_process(double delta) {
-    // The hop is the look of the walk, so it goes on with the frames that show
-    // it: a run without frames (and without a drawer) never works it out.
-    if (!is_dead && active)
-        sprite_animation_progress += delta * base_movement_velocity_multiplier * movement_velocity_multiplier;
-    if (sprite) {
-        const double hop = std::fabs(std::sin(sprite_animation_progress * sway_wave_length)) * sway_wave_amplitude;
-        sprite->set_position({sprite_rest_position.x, sprite_rest_position.y - float(hop)});
-    }
     const double rate = 0.4 * delta / 0.15;
     lightening = stats_active ? std::min(0.4, lightening + rate) : std::max(0.0, lightening - rate);
     if (flash_ > 0.0) flash_ = std::max(0.0, flash_ - delta / 0.15);
     engine::Color base = ColorUtils::mix_colors(tint_target, ColorUtils::lightened(tint_target, 0.65), flash_);
     tint_color = ColorUtils::lightened(base, lightening);
     if (body_sprite_) body_sprite_->set_tint(tint_color);
+    advance_health_bar(delta);
+    follow_sprite_with_occluder();
 }
 
 void Enemy::_draw(engine::Canvas& canvas) {
@@ -702,7 +750,8 @@ void Enemy::_draw(engine::Canvas& canvas) {
     if (health_bar_progress_ <= 0.0 || is_dead) return;
     const engine::Rect2 back({-16, -28}, {32, 4});
     canvas.draw_rect(back, ProjectColors::DARK_BACKGROUND);
-    canvas.draw_rect(engine::Rect2({-16, -28}, {32.0f * float(1.0 - health_bar_progress_), 4}), tint_target);
+    const float left = static_cast<float>(std::clamp(1.0 - health_bar_progress_, 0.0, 1.0));
+    canvas.draw_rect(engine::Rect2({-16, -28}, {32.0f * left, 4}), tint_target);
 }
 
 StatsBlock Enemy::get_stats(int) const {

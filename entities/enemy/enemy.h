@@ -30,6 +30,9 @@
 
 class DamageEntity;
 class StatusEntity;
+namespace engine {
+class LightOccluder;
+}
 
 // Aligned to a cache line, so the fields every physics step reads (the walk,
 // below) fall in the lines they are laid out for, whatever the allocator gives.
@@ -45,6 +48,10 @@ public:
     static constexpr int MAX_CORE_DAMAGE = 99;
     static constexpr float AREA_RADIUS = 16.0f;
     static constexpr double INF = std::numeric_limits<double>::infinity();
+    /// Seconds the health bar takes to settle on a new value.
+    static constexpr double HEALTH_BAR_ANIMATION_SECONDS = 0.5;
+    /// Radius of the body's light occluder (the plain disc's size).
+    static constexpr float OCCLUDER_RADIUS = 14.0f;
 
     /// One snapshot of the walk, for rewinds.
     struct State {
@@ -119,6 +126,8 @@ public:
     StatusComponent* status_component = nullptr;
     engine::Node2D* sprite_container = nullptr;
     engine::Node2D* sprite = nullptr;
+    /// Blocks the level's lights: the body's outline, scaled with the sprite.
+    engine::LightOccluder* light_occluder = nullptr;
     HealthComponent* get_health_component() const override { return health_component; }
     StatusComponent* get_status_component() const override { return status_component; }
     engine::Node2D* get_sprite_container() const override { return sprite_container; }
@@ -224,7 +233,11 @@ public:
     double get_targetting_priority() const { return targetting_priority_in(level()); }
     virtual int get_core_damage() const;
     virtual void roll_explosive();
+    /// Places the light occluder for the kind; the base leaves it centred on the body.
+    virtual void generate_light_occluder() {}
     virtual void hit_flash();
+    /// Moves the health bar to the current health: at once when `instant`, else
+    /// over HEALTH_BAR_ANIMATION_SECONDS with a springy ease-out, from where it stands.
     virtual void update_health_bar(bool instant = false);
     virtual double get_health_percentage() const;
     virtual double get_token_drops() const;
@@ -246,8 +259,12 @@ public:
     bool is_boss() const { return is_boss_; }
     /// The enemy's collision body on the "Enemy" layer.
     CollisionCheck::BodyId get_area() const { return area_; }
-    /// Progress of the health bar, 0 full to 1 empty.
+    /// Progress of the health bar as drawn now, 0 full to 1 empty (may overshoot a little while it settles).
     double get_health_bar_progress() const { return health_bar_progress_; }
+    /// Where the health bar is settling.
+    double get_health_bar_target() const { return health_bar_to_; }
+    /// The bar's ease: 0 at 0, 1 at 1, a fast start and a small overshoot that settles.
+    static double health_bar_ease(double t);
 
     /// The explosive chance kept for a kind in `world`'s level (0 when none yet).
     static double get_kept_explosive_chance(const LevelWorld& world, Enemies::Types type);
@@ -293,6 +310,8 @@ private:
     const LevelWorld::ParentFrame* shared_parent_frame(LevelWorld* world) const;
 
     bool springs_shown() const;
+    void advance_health_bar(double delta);
+    void follow_sprite_with_occluder();
     void aim_scale(double scale);
     void push_scale(double by);
     void remove_area();
@@ -305,6 +324,10 @@ private:
     bool configured_ = false;
     HealthComponent::CallbackId damage_hook_ = 0;
     double health_bar_progress_ = 0.0;
+    double health_bar_from_ = 0.0;
+    double health_bar_to_ = 0.0;
+    /// Seconds into the bar's animation; negative when none runs.
+    double health_bar_elapsed_ = -1.0;
     double flash_ = 0.0;
     // Read when the enemy enters the level.
     double partial_drop_ratio_ = 0.1;

@@ -1,6 +1,7 @@
 #include "entities/enemy/runner.h"
 
 #include "effects/spring.h"
+#include "engine/scene/camera.h"
 #include "utilities/upgrade_values.h"
 
 ENGINE_REGISTER_CLASS(Runner)
@@ -14,6 +15,7 @@ void Runner::configure() {
     }
     Enemy::configure();
     picture_ = picture_for(direction);
+    if (light_occluder) light_occluder->set_rotation(direction.angle());
     rotation_spring_ = Spring::create({.add_to = this,
                                        .animated_callback =
                                            [this](const AnimatedValue& v) { sprite->set_rotation(float(v.as_number())); },
@@ -38,6 +40,7 @@ void Runner::on_direction_changed(engine::Vec2 old_direction, engine::Vec2 new_d
     while (angle > 3.14159265f) angle -= 6.2831853f;
     while (angle < -3.14159265f) angle += 6.2831853f;
     picture_ = picture_for(new_direction);
+    if (light_occluder) light_occluder->set_rotation(new_direction.angle());
     if (rotation_spring_) {
         rotation_spring_->skip_to(double(angle));
         rotation_spring_->set_target(0.0);

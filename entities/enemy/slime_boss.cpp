@@ -1,5 +1,6 @@
 #include "entities/enemy/slime_boss.h"
 
+#include "engine/scene/camera.h"
 #include "engine/render/canvas.h"
 #include "ui/color_utils.h"
 #include "utilities/shapes.h"
@@ -47,6 +48,7 @@ void SlimeBoss::configure() {
     Enemy::configure();
     // The kind draws its own body; the plain disc stays hidden.
     if (sprite) sprite->hide();
+    if (light_occluder) light_occluder->polygon = Shapes::scale(Shapes::circle(BODY_RADIUS, 24), BODY_STRETCH);
 
     if (main_boss_id) {
         boss_spawns[*main_boss_id].emplace_back(this);
@@ -185,13 +187,13 @@ void SlimeBoss::_process(double delta) {
 }
 
 void SlimeBoss::_draw(engine::Canvas& canvas) {
-    const float r = 44.0f * std::max(0.0f, sprite ? sprite->get_scale().x : 0.0f);
+    const float r = BODY_RADIUS * std::max(0.0f, sprite ? sprite->get_scale().x : 0.0f);
     if (r <= 0.5f) return;
     const engine::Vec2 at = sprite ? sprite->get_position() : engine::Vec2{};
     // A squat blob: wider than tall, with a darker rim.
-    auto blob = Shapes::translate(Shapes::scale(Shapes::circle(r, 40), {1.15f, 0.9f}), at);
+    auto blob = Shapes::translate(Shapes::scale(Shapes::circle(r, 40), BODY_STRETCH), at);
     canvas.draw_polygon(blob, ColorUtils::darkened(tint_color, 0.35));
-    auto inner = Shapes::translate(Shapes::scale(Shapes::circle(r * 0.86f, 40), {1.15f, 0.9f}), at + engine::Vec2(0, -2));
+    auto inner = Shapes::translate(Shapes::scale(Shapes::circle(r * 0.86f, 40), BODY_STRETCH), at + engine::Vec2(0, -2));
     canvas.draw_polygon(inner, tint_color);
-    BossParts::draw_health_bar(canvas, at + engine::Vec2(0, r + 8.0f), 60.0f * static_cast<float>(base_scale / 0.85), get_health_percentage());
+    BossParts::draw_health_bar(canvas, at + engine::Vec2(0, r + 8.0f), 60.0f * static_cast<float>(base_scale / 0.85), 1.0 - get_health_bar_progress());
 }

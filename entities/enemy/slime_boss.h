@@ -18,6 +18,9 @@ public:
     static constexpr int MAX_SPLITS = 5;
     /// A slime below this maximum health does not split.
     static constexpr double MIN_SPLIT_HEALTH = 50.0;
+    /// The drawn blob: a circle of this radius, widened and flattened.
+    static constexpr float BODY_RADIUS = 44.0f;
+    static constexpr engine::Vec2 BODY_STRETCH{1.15f, 0.9f};
 
     /// Installs the slime's scene in the enemy catalogue.
     static void register_kind();

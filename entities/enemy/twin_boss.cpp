@@ -1,5 +1,6 @@
 #include "entities/enemy/twin_boss.h"
 
+#include "engine/scene/camera.h"
 #include "engine/render/canvas.h"
 #include "ui/color_utils.h"
 #include "utilities/shapes.h"
@@ -35,6 +36,7 @@ void TwinBoss::configure() {
     Enemy::configure();
     // The kind draws its own body; the plain disc stays hidden.
     if (sprite) sprite->hide();
+    if (light_occluder) light_occluder->polygon = half_outline(BODY_RADIUS, 12);
     before_died.connect([this] { enrage_other_half(); }, this);
 
     if (half == Half::BOTTOM) {
@@ -47,6 +49,16 @@ void TwinBoss::configure() {
     HealthComponent& pool = BossParts::add_pool(*this, "TwinBossPool", pool_health);
     shared_health_components[*main_boss_id] = engine::Handle<HealthComponent>(&pool);
     spawn_bottom_half();
+}
+
+void TwinBoss::generate_light_occluder() {
+    if (light_occluder && half == Half::BOTTOM) light_occluder->set_position({0.0f, -BOTTOM_OCCLUDER_OFFSET});
+}
+
+std::vector<engine::Vec2> TwinBoss::half_outline(float radius, int segments) const {
+    constexpr float pi = std::numbers::pi_v<float>;
+    return half == Half::TOP ? Shapes::partial_circle(radius, pi, 2.0f * pi, segments)
+                             : Shapes::partial_circle(radius, 0.0f, pi, segments);
 }
 
 void TwinBoss::spawn_bottom_half() {
@@ -111,15 +123,12 @@ void TwinBoss::_process(double delta) {
 }
 
 void TwinBoss::_draw(engine::Canvas& canvas) {
-    const float r = 40.0f * std::max(0.0f, sprite ? sprite->get_scale().x : 0.0f);
+    const float r = BODY_RADIUS * std::max(0.0f, sprite ? sprite->get_scale().x : 0.0f);
     if (r <= 0.5f) return;
     const engine::Vec2 at = sprite ? sprite->get_position() : engine::Vec2{};
-    const float pi = 3.14159265f;
     // Each half is a half disc, the top one domed upwards, the bottom one downwards.
     const bool top = half == Half::TOP;
-    auto shape = Shapes::partial_circle(r, top ? pi : 0.0f, top ? 2.0f * pi : pi, 24);
-    canvas.draw_polygon(Shapes::translate(shape, at), ColorUtils::darkened(tint_color, 0.3));
-    canvas.draw_polygon(Shapes::translate(Shapes::partial_circle(r * 0.8f, top ? pi : 0.0f, top ? 2.0f * pi : pi, 24), at),
-                        tint_color);
-    BossParts::draw_health_bar(canvas, at + engine::Vec2(0, top ? 6.0f : r + 8.0f), 56.0f, get_health_percentage());
+    canvas.draw_polygon(Shapes::translate(half_outline(r, 24), at), ColorUtils::darkened(tint_color, 0.3));
+    canvas.draw_polygon(Shapes::translate(half_outline(r * 0.8f, 24), at), tint_color);
+    BossParts::draw_health_bar(canvas, at + engine::Vec2(0, top ? 6.0f : r + 8.0f), 56.0f, 1.0 - get_health_bar_progress());
 }

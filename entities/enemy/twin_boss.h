@@ -20,6 +20,8 @@ public:
     static constexpr double BOTTOM_HALF_LEAD = 70.0;
     /// The bottom half's light occluder sits this far up.
     static constexpr float BOTTOM_OCCLUDER_OFFSET = 40.0f;
+    /// Each half is drawn as a half disc of this radius.
+    static constexpr float BODY_RADIUS = 40.0f;
 
     /// Installs the twin's scene in the enemy catalogue.
     static void register_kind();
@@ -37,6 +39,7 @@ public:
     bool shows_bottom_picture = false;
 
     void configure() override;
+    void generate_light_occluder() override;
     HealthComponent* get_boss_coin_health_component_override() override;
     HealthComponent* get_pool() const;
 
@@ -48,6 +51,8 @@ protected:
     void on_hit(const std::shared_ptr<DamageEntity>& hit) override;
 
 private:
+    /// The outline of this half: domed upwards for the top, downwards for the bottom.
+    std::vector<engine::Vec2> half_outline(float radius, int segments) const;
     void spawn_bottom_half();
     void enrage_other_half();
 };

@@ -110,9 +110,7 @@ std::string LevelChallenge::get_description(ChallengeType type, const Props& cha
 
 LevelChallenge::LevelChallenge(ChallengeType type) : challenge_type_(type) {}
 
-LevelChallenge::~LevelChallenge() {
-    for (auto& kept : connections_) kept.disconnect();
-}
+LevelChallenge::~LevelChallenge() = default;
 
 void LevelChallenge::_enter_tree() {
     set_state(State::CHALLENGE_NOT_STARTED);
@@ -173,13 +171,7 @@ bool LevelChallenge::is_active() const {
 bool LevelChallenge::completed() const { return challenge_state_ == State::CHALLENGE_COMPLETED; }
 
 void LevelChallenge::stop_listening(engine::Connection connection) {
-    for (auto it = connections_.begin(); it != connections_.end(); ++it) {
-        if (it->connection == connection) {
-            it->disconnect();
-            connections_.erase(it);
-            return;
-        }
-    }
+    std::erase_if(connections_, [&](const engine::ScopedConnection& c) { return c.connection() == connection; });
 }
 
 void LevelChallenge::set_state(State state) {

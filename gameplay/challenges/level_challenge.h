@@ -9,7 +9,6 @@
 // kind's listeners; `setup` connects the level's end; the first wave calls
 // `start`; the level's end settles it.
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/scoped_connection.h"
 #include "engine/core/signal.h"
 #include "engine/math/color.h"
 #include "engine/scene/node.h"
@@ -124,9 +124,9 @@ protected:
     /// Keeps a connection to a class-wide signal, dropped with the challenge.
     template <class... A, class F>
     engine::Connection listen(engine::Signal<A...>& signal, F&& slot) {
-        engine::Connection c = signal.connect(typename engine::Signal<A...>::Callback(std::forward<F>(slot)), this);
-        connections_.push_back({c, [&signal, c] { signal.disconnect(c); }});
-        return c;
+        connections_.push_back(
+            signal.connect_scoped(typename engine::Signal<A...>::Callback(std::forward<F>(slot)), this));
+        return connections_.back().connection();
     }
     /// Disconnects one kept connection (nothing when already gone).
     void stop_listening(engine::Connection connection);
@@ -137,15 +137,10 @@ protected:
 private:
     void set_state(State state);
 
-    struct Kept {
-        engine::Connection connection;
-        std::function<void()> disconnect;
-    };
-
     State challenge_state_ = State::CHALLENGE_NOT_STARTED;
     ChallengeType challenge_type_;
     engine::ObjectId level_ = engine::INVALID_OBJECT_ID;
     bool listeners_connected_ = false;
     bool level_connected_ = false;
-    std::vector<Kept> connections_;
+    std::vector<engine::ScopedConnection> connections_;
 };

@@ -15,7 +15,8 @@ CombatSound::Player CombatSound::set_player(Player p) {
     return previous;
 }
 
-void CombatSound::play(Audio::sfx sound, engine::Vec2 position, float pitch_low, float pitch_high, float volume_db) {
+void CombatSound::play(Audio::sfx sound, engine::Vec2 position, float pitch_low, float pitch_high, float volume_db,
+                       std::string_view bus) {
     ++played_;
     const float pitch = cosmetic_rng().randf_range(pitch_low, pitch_high);
     if (player()) {
@@ -23,8 +24,11 @@ void CombatSound::play(Audio::sfx sound, engine::Vec2 position, float pitch_low,
         return;
     }
     Services* services = Services::current();
-    if (Audio* audio = services ? services->find<Audio>() : nullptr)
-        audio->play_fx(sound, {.volume_db = volume_db, .pitch_scale = pitch, .global_position = position});
+    if (Audio* audio = services ? services->find<Audio>() : nullptr) {
+        Audio::SfxOptions options{.volume_db = volume_db, .pitch_scale = pitch, .global_position = position};
+        if (!bus.empty()) options.bus = std::string(bus);
+        audio->play_fx(sound, options);
+    }
 }
 
 engine::Rng& CombatSound::cosmetic_rng() {

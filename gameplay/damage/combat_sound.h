@@ -4,6 +4,7 @@
 // cosmetic generator, so sound never shifts the level's gameplay rolls.
 
 #include <functional>
+#include <string_view>
 
 #include "effects/audio.h"
 #include "engine/math/vec2.h"
@@ -15,8 +16,10 @@ public:
 
     /// Installs a player in place of the Audio service and returns the previous one.
     static Player set_player(Player player);
-    /// Plays `sound` at `position` with a pitch drawn from [pitch_low, pitch_high].
-    static void play(Audio::sfx sound, engine::Vec2 position, float pitch_low, float pitch_high, float volume_db);
+    /// Plays `sound` at `position` with a pitch drawn from [pitch_low, pitch_high], on `bus`
+    /// ("SFX" when empty).
+    static void play(Audio::sfx sound, engine::Vec2 position, float pitch_low, float pitch_high, float volume_db,
+                     std::string_view bus = {});
     /// Sounds asked for since start.
     static int played_count() { return played_; }
     /// Randomness for looks and sound only.

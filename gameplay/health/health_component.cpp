@@ -26,9 +26,8 @@ void HealthComponent::apply_damage(const DamageEntityRef& entity_ref, bool apply
     DamageEntity& entity = *entity_ref;
     const double before_hooks = entity.damage;
 
-    const engine::ObjectId self_id = get_instance_id();
-    if (apply_hooks && before_.run(entity, self_id, true, "callback is not valid") != HookList<DamageEntity&>::RunResult::DONE)
-        return;
+    using Hooks = engine::HookList<DamageEntity&>;
+    if (apply_hooks && before_.run(entity, true) != Hooks::RunResult::DONE) return;
     // A dead target's before-hooks have run (a shield still rings); nothing more.
     if (!infinite_health && health_ <= 0.0) return;
 
@@ -57,7 +56,7 @@ void HealthComponent::apply_damage(const DamageEntityRef& entity_ref, bool apply
     if (!self) return;
     last_damage_entity_ = keep;
 
-    if (apply_hooks && after_.run(entity, self_id, false) == HookList<DamageEntity&>::RunResult::HOLDER_FREED) return;
+    if (apply_hooks && after_.run(entity, false) == Hooks::RunResult::HOLDER_FREED) return;
 
     if (!infinite_health && health_ <= 0.0) {
         stop_regeneration();

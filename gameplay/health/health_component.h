@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/hook_list.h"
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
-#include "gameplay/damage/hook_list.h"
 
 class DamageEntity;
 
@@ -22,7 +22,7 @@ public:
     enum class CallbackEvents { BEFORE_APPLY_DAMAGE, AFTER_APPLY_DAMAGE };
     /// A hook: may change the hit's damage; false (before-hooks only) cancels the hit.
     using Callback = std::function<bool(DamageEntity&)>;
-    using CallbackId = HookList<DamageEntity&>::Id;
+    using CallbackId = engine::HookList<DamageEntity&>::Id;
 
     struct StaticSignals {
         engine::Signal<std::shared_ptr<DamageEntity>> receive_damage;
@@ -79,6 +79,6 @@ private:
     double damage_taken_total_ = 0.0;
     double regeneration_left_ = 0.0;
     std::shared_ptr<DamageEntity> last_damage_entity_;
-    HookList<DamageEntity&> before_;
-    HookList<DamageEntity&> after_;
+    engine::HookList<DamageEntity&> before_{"callback is not valid"};
+    engine::HookList<DamageEntity&> after_;
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object_id.h"
+#include "gameplay/enchants/enchants.h"
 #include "gameplay/health/stats_row.h"
 
 struct StatsBlock {
@@ -11,4 +13,7 @@ struct StatsBlock {
     std::vector<StatsRow> items;
     std::vector<StatsRow> damage_items;
     std::vector<StatsRow> bottom_items;
+    /// Towers: their enchant and its node (invalid without one).
+    Enchants::Type enchant = Enchants::Type::NONE;
+    engine::ObjectId enchant_node = engine::INVALID_OBJECT_ID;
 };

@@ -7,12 +7,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/signal.h"
 #include "engine/math/vec2.h"
 #include "engine/random/rng.h"
+#include "entities/enemy/enemies.h"
+#include "entities/tower/tower_type.h"
+#include "gameplay/enchants/enchants.h"
+#include "utilities/tokens.h"
 
 namespace engine {
 class Node;
@@ -42,6 +48,18 @@ public:
         virtual const std::vector<engine::Vec2>& get_jump_world_coords() const = 0;
     };
 
+    /// What the player did, kept in the level's action list (scenarios and analytics read it).
+    enum class ActionType { BUILD_TOWER, UPGRADE_TOWER, DEMOLISH_TOWER, ENCHANT_TOWER, UNLOCK_BUILD_POINT };
+    struct PlayerAction {
+        ActionType type = ActionType::BUILD_TOWER;
+        /// The cell of the tower or build point.
+        engine::Vec2i coords;
+        /// Builds and demolitions name the tower kind.
+        std::optional<TowerType> tower_type;
+        /// Enchants name the enchant.
+        std::optional<Enchants::Type> enchant;
+    };
+
     /// Whether a level plays (its generator serves code without a node at hand) or only shows a map.
     enum class Role { RUNNING, PREVIEW };
     /// The group running levels join (one per tree at a time is expected).
@@ -55,6 +73,8 @@ public:
 
     /// The level `node` is in (`node` itself included), or null outside a level.
     static LevelInterface* of(const engine::Node* node);
+    /// The running level of the current tree, or null.
+    static LevelInterface* running();
     /// The generator of the level `node` is in; without one, that of the running level of the
     /// current tree; outside any level a fixed fallback (seed 0).
     static engine::Rng& rng_of(const engine::Node* node);
@@ -98,10 +118,46 @@ public:
     virtual double get_gem_stash_value() const { return 0.0; }
     /// Drops `count` gems at `position` (world).
     virtual void drop_gems(int count, engine::Vec2 position) {}
+    /// Takes `amount` gems from the wallet; false, with nothing taken, when it holds fewer.
+    virtual bool spend_gems(int64_t amount) { return false; }
+    /// Adds `amount` gems to the wallet at once.
+    virtual void gain_gems(int64_t amount) {}
+
+    // --- towers --------------------------------------------------------------------
+    /// Whether the level has finished its set-up. Until then towers wait for `became_ready`.
+    virtual bool is_level_ready() const { return true; }
+    /// Emitted once when the set-up is done (the level emits it).
+    engine::Signal<> became_ready;
+    /// A tower starts counting as standing (its id is kept, never the pointer).
+    virtual void register_built_tower(engine::Node& tower) {}
+    /// A tower no longer stands.
+    virtual void remove_tower(engine::Node& tower) {}
+    /// Towers of `type` standing now.
+    virtual int get_built_tower_count(TowerType type) const { return 0; }
+    /// Appends to the level's action list.
+    virtual void register_action(const PlayerAction& action) {}
+    /// True while a started wave still has live or queued enemies.
+    virtual bool is_any_wave_in_progress() const { return false; }
+    /// Emitted with the id of each enemy the level releases (the level emits it).
+    engine::Signal<engine::ObjectId> enemy_spawned;
+    /// The enemy the player marked, or null. Read it at once; never keep it.
+    virtual Enemy* get_marked_enemy() const { return nullptr; }
+    /// The level's living enemies by spawn index (equal indices in the order they entered),
+    /// worked out once per physics step. The level's spawn manager answers this where there is
+    /// one; the default gathers this level's members of the "enemies" group. Read the list at
+    /// once; never keep its pointers.
+    virtual std::vector<Enemy*> get_alive_enemies_sorted_by_spawn_index() const;
+    /// The token kind this level gives for enemies of `enemy_type` (bank tower tokens): BASIC unless
+    /// the level says otherwise.
+    virtual Tokens::Types get_enemy_token_type(Enemies::Types enemy_type) const { return Tokens::Types::BASIC; }
+
     /// Converts a world point to the level node's own coordinates.
     engine::Vec2 to_level_local(engine::Vec2 world_point);
 
 private:
     std::unique_ptr<LevelWorld> world_;
     Role role_;
+    /// The spawn-order list of the physics frame `alive_frame_` (ids: enemies may go meanwhile).
+    mutable std::vector<engine::ObjectId> alive_in_spawn_order_;
+    mutable uint64_t alive_frame_ = ~uint64_t(0);
 };

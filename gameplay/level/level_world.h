@@ -1,10 +1,11 @@
 #pragma once
 // Everything one level owns beside its nodes: the shape-query world, the
-// seeded generator, the pool registry, the explosion hooks and the per-level
-// records (tower charge times, kept explosive chances, the enemies' shared
-// parent transform). The level owns it (LevelInterface); two levels side by
-// side (a map preview beside a running level) each have their own, and a
-// level made again starts from nothing.
+// seeded generator, the pool registry, where the gem wallet and the
+// flying-gem pool are, the explosion hooks and the per-level records (tower
+// charge times, kept explosive chances, the enemies' shared parent
+// transform). The level owns it (LevelInterface); two levels side by side (a
+// map preview beside a running level) each have their own, and a level made
+// again starts from nothing.
 //
 // Entities find it through the tree when they enter (LevelWorld::of) and
 // keep a Handle<LevelWorld>, which reads null once the level is gone.
@@ -76,6 +77,13 @@ public:
     PoolManager* pools() const;
     void set_pools(PoolManager* pools);
 
+    /// The level's gem wallet and its flying-gem pool, by id (invalid until they enter the level).
+    /// They register themselves when they enter; gem drops and towers find them here.
+    engine::ObjectId gem_stash_id() const { return gem_stash_; }
+    void set_gem_stash_id(engine::ObjectId id) { gem_stash_ = id; }
+    engine::ObjectId gem_pool_id() const { return gem_pool_; }
+    void set_gem_pool_id(engine::ObjectId id) { gem_pool_ = id; }
+
     const FireballSpawner& fireball_spawner() const { return fireball_spawner_; }
     void set_fireball_spawner(FireballSpawner spawner) { fireball_spawner_ = std::move(spawner); }
     const SlowZoneMaker& slow_zone_maker() const { return slow_zone_maker_; }
@@ -98,6 +106,8 @@ private:
     CollisionCheck collision_;
     engine::Rng rng_;
     engine::ObjectId pools_ = engine::INVALID_OBJECT_ID;
+    engine::ObjectId gem_stash_ = engine::INVALID_OBJECT_ID;
+    engine::ObjectId gem_pool_ = engine::INVALID_OBJECT_ID;
     FireballSpawner fireball_spawner_;
     SlowZoneMaker slow_zone_maker_;
     std::unordered_map<engine::ObjectId, double> charge_times_;

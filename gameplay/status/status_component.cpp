@@ -34,7 +34,8 @@ void StatusComponent::apply_status(const Ref& entity) {
     if (!entity || !valid_type(entity->status_type)) return;
     const engine::ObjectId self = get_instance_id();
     Ref keep = entity;
-    if (before_.run(keep, self, true) != HookList<const Ref&>::RunResult::DONE) return;
+    using Hooks = engine::HookList<const Ref&>;
+    if (before_.run(keep, true) != Hooks::RunResult::DONE) return;
 
     const int t = Status::index(keep->status_type);
     if (std::find(first_use_order_.begin(), first_use_order_.end(), keep->status_type) == first_use_order_.end())
@@ -52,7 +53,7 @@ void StatusComponent::apply_status(const Ref& entity) {
             engine::log_info("status_type " + std::string(Status::type_name(type)) + " " + std::to_string(n));
     }
 
-    if (after_.run(keep, self, false) == HookList<const Ref&>::RunResult::HOLDER_FREED) return;
+    if (after_.run(keep, false) == Hooks::RunResult::HOLDER_FREED) return;
 
     if (keep->duration > 0.0 && keep->auto_remove) {
         if (engine::SceneTree* tree = get_tree()) {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/hook_list.h"
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
-#include "gameplay/damage/hook_list.h"
 #include "gameplay/status/status.h"
 
 class StatusEntity;
@@ -24,7 +24,7 @@ public:
     enum class CallbackEvents { BEFORE_APPLY_STATUS, AFTER_APPLY_STATUS };
     using Ref = std::shared_ptr<StatusEntity>;
     using Callback = std::function<bool(const Ref&)>;
-    using CallbackId = HookList<const Ref&>::Id;
+    using CallbackId = engine::HookList<const Ref&>::Id;
 
     /// Records of one type beyond this many are logged.
     static constexpr int STATUS_COUNT_LOG_THRESHOLD = 20;
@@ -79,6 +79,6 @@ private:
     std::array<std::vector<Ref>, Status::TYPE_COUNT> active_;
     std::vector<Status::Type> first_use_order_;
     std::array<engine::Handle<StatusEffect>, Status::TYPE_COUNT> effects_{};
-    HookList<const Ref&> before_;
-    HookList<const Ref&> after_;
+    engine::HookList<const Ref&> before_;
+    engine::HookList<const Ref&> after_;
 };

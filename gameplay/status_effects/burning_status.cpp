@@ -33,9 +33,11 @@ double meta_number(const StatusEntity& entry, std::string_view key, double fallb
     return v && v->is_number() ? v->to_float(fallback) : fallback;
 }
 
-/// Straight up turned by up to a quarter turn either way, at length 0.5.
-engine::Vec2 tick_direction() {
-    const float angle = CombatSound::cosmetic_rng().randf_range(-0.5f, 0.5f) * std::numbers::pi_v<float>;
+/// Straight up turned by up to a quarter turn either way, at length 0.5. Drawn
+/// from the level's generator, not the cosmetic one: a killing tick knocks the
+/// body along it, and the gems drop where the body lies.
+engine::Vec2 tick_direction(const engine::Node* target) {
+    const float angle = LevelInterface::rng_of(target).randf_range(-0.5f, 0.5f) * std::numbers::pi_v<float>;
     return engine::Vec2(std::sin(angle), -std::cos(angle)) * 0.5f;
 }
 
@@ -175,7 +177,8 @@ double BurningStatus::get_tick_rate() const {
 engine::Task<> BurningStatus::run_ticks() {
     do {
         // A rate of 0 or less (upgrades that cancel out) would never tick again; keep it crawling.
-        co_await engine::wait_seconds(1.0 / std::max(0.01, get_tick_rate()));
+        // The wait counts physics steps, so a seeded fight burns the same at any frame rate.
+        co_await engine::wait_seconds(1.0 / std::max(0.01, get_tick_rate()), false, true);
     } while (tick());
 }
 
@@ -261,7 +264,7 @@ bool BurningStatus::tick() {
     o.target = engine::Handle<engine::Node>(body);
     engine::Node* source = live_source();
     o.source = source ? source : static_cast<engine::Node*>(this);
-    o.direction = tick_direction();
+    o.direction = tick_direction(target_node());
     o.damage_type = Damage::DamageType::BURNING;
     o.report_as = DamageComponent::DamageReportType::BURN;
     DamageNumberProps props;
@@ -331,7 +334,7 @@ void BurningStatus::combust(int for_ticks) {
     o.damage = get_multiplied_damage(base) * n;
     o.target = status_entity ? status_entity->target : engine::Handle<engine::Node>();
     o.source = live_source();
-    o.direction = tick_direction();
+    o.direction = tick_direction(target_node());
     o.damage_type = Damage::DamageType::BURNING;
     o.damage_sub_type = "Combustion";
     o.report_as = DamageComponent::DamageReportType::COMBUST;

@@ -67,7 +67,7 @@ void ShockStatus::increment_shock_count() {
     ++shock_count_;
     if (shock_count_ < discharge_shock_count) return;
     if (engine::Node* target = target_node(); target && discharge_visual()) {
-        auto* holder = dynamic_cast<StatusHolder*>(target);
+        StatusHolder* holder = Status::get_status_holder(target);
         engine::Node* container = holder ? holder->get_sprite_container() : nullptr;
         discharge_visual()(container ? *container : *target);
     }

@@ -20,7 +20,8 @@ public:
     static void register_kind();
     /// The threshold after `num_discharges` discharges: 5, 10, 20, 35, 75, then doubling.
     static double discharge_threshold(int num_discharges);
-    /// Shows a discharge on `target` (the small effects install it; nothing until then).
+    /// Shows a discharge under `target`'s sprite container (the target itself when it
+    /// has none). register_combat_kinds() installs the discharge effect; nothing until then.
     using DischargeVisual = std::function<void(engine::Node& target)>;
     static void set_discharge_visual(DischargeVisual visual);
 

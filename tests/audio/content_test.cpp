@@ -42,18 +42,29 @@ struct ContentBank : ::testing::Test {
 // only pushes against (and that clicks where the sound starts and stops).
 double mean_of(const AudioSample& s) {
     double sum = 0.0;
-    for (float v : s.data) sum += v;
-    return s.data.empty() ? 0.0 : sum / double(s.data.size());
+    for (std::size_t i = 0; i < s.frame_count(); ++i) sum += s.value(i, 0) + s.value(i, 1);
+    return s.frame_count() == 0 ? 0.0 : sum / double(s.frame_count() * 2);
+}
+
+// Interleaved stereo floats of a sound, whichever form it is held in.
+std::vector<float> stereo_of(const AudioSample& s) {
+    std::vector<float> out(s.frame_count() * 2);
+    for (std::size_t i = 0; i < s.frame_count(); ++i) {
+        out[i * 2] = s.value(i, 0);
+        out[i * 2 + 1] = s.value(i, 1);
+    }
+    return out;
 }
 
 // Share of the sound's level above `hz` (rms after two high-pass stages over rms).
 float share_above(const AudioSample& s, float hz) {
-    std::vector<float> hp(s.data);
+    const std::vector<float> dry = stereo_of(s);
+    std::vector<float> hp(dry);
     for (int stage = 0; stage < 2; ++stage)
         BiquadFilter(FilterKind::HIGH_PASS, hz, 0.707f, s.sample_rate).process(hp.data(), int(hp.size() / 2));
     double all = 0.0, high = 0.0;
     for (std::size_t i = 0; i < hp.size(); ++i) {
-        all += double(s.data[i]) * s.data[i];
+        all += double(dry[i]) * dry[i];
         high += double(hp[i]) * hp[i];
     }
     return all > 0.0 ? float(std::sqrt(high / all)) : 0.0f;
@@ -128,8 +139,8 @@ TEST_F(ContentBank, LoopSeamsDoNotJump) {
         auto s = bank->music(clip);
         float largest = 0.0f;
         for (std::size_t i = 1; i < s->frame_count(); ++i)
-            largest = std::max(largest, std::fabs(s->data[i * 2] - s->data[(i - 1) * 2]));
-        float seam = std::fabs(s->data[s->loop_start * 2] - s->data[(s->frame_count() - 1) * 2]);
+            largest = std::max(largest, std::fabs(s->value(i, 0) - s->value(i - 1, 0)));
+        float seam = std::fabs(s->value(s->loop_start, 0) - s->value(s->frame_count() - 1, 0));
         EXPECT_LE(seam, largest * 1.01f + 1e-4f);
     }
 }

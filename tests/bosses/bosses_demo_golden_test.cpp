@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "effects/combat/damage_number_manager.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/canvas.h"
 #include "engine/render/shader_registry.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/scene_drawer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/text_system.h"
@@ -24,7 +26,7 @@ namespace {
 using namespace engine;
 
 /// Seconds of fight before the picture is taken.
-constexpr int DEMO_TICKS = 6 * 60;
+constexpr int DEMO_TICKS = 5 * 60;
 
 struct DemoRun {
     std::unique_ptr<SceneTree> tree = std::make_unique<SceneTree>();
@@ -78,33 +80,58 @@ TEST(BossesDemo, TheSameSeedReplaysTheSameFight) {
     EXPECT_EQ(first, second);
 }
 
-TEST(BossesDemo, ThePictureMatchesItsGolden) {
+/// The demo after its fight, drawn once with `settings` into the golden window.
+Image draw_demo(const RenderSettings& settings, const std::function<void(DemoRun&, Canvas&)>& dress = {}) {
     test_support::GoldenWindow golden(BossesDemo::DESIGN_SIZE);
-    ASSERT_TRUE(golden.window()) << golden.error();
-    {
-        auto gl = std::make_unique<GlBackend>();
-        ASSERT_TRUE(gl->ok()) << gl->error();
-        test_support::GoldenWindow::prepare(*gl);
-        FreeTypeShaper shaper;
-        TextureStore textures;
-        TextSystem text{shaper, textures};
-        ShaderRegistry shaders;
-        Canvas canvas{textures, &text};
-        gl->warm_up(shaders);
-        RenderSettings settings;
-        settings.bloom = false;
-        settings.lights = false;
-        gl->set_settings(settings);
+    EXPECT_TRUE(golden.window()) << golden.error();
+    if (!golden.window()) return {};
+    auto gl = std::make_unique<GlBackend>();
+    EXPECT_TRUE(gl->ok()) << gl->error();
+    if (!gl->ok()) return {};
+    test_support::GoldenWindow::prepare(*gl);
+    FreeTypeShaper shaper;
+    TextureStore textures;
+    TextSystem text{shaper, textures};
+    ShaderRegistry shaders;
+    Canvas canvas{textures, &text};
+    gl->warm_up(shaders);
+    gl->set_settings(settings);
 
-        DemoRun run(true);
-        SceneDrawer drawer;
-        canvas.begin_frame(BossesDemo::DESIGN_SIZE);
-        drawer.draw(*run.tree, canvas, BossesDemo::DESIGN_SIZE);
-        ASSERT_TRUE(gl->render(canvas.finish(), textures));
-        Image picture = gl->read_screen();
-        test_support::GoldenResult r = test_support::compare_with_golden(picture, "bosses_demo");
-        EXPECT_TRUE(r.ok) << r.message;
-    }
+    DemoRun run(true);
+    if (dress) dress(run, canvas);
+    SceneDrawer drawer;
+    canvas.begin_frame(BossesDemo::DESIGN_SIZE);
+    drawer.draw(*run.tree, canvas, BossesDemo::DESIGN_SIZE);
+    EXPECT_TRUE(gl->render(canvas.finish(), textures));
+    return gl->read_screen();
+}
+
+TEST(BossesDemo, ThePictureMatchesItsGolden) {
+    RenderSettings settings;
+    settings.bloom = false;
+    settings.lights = false;
+    Image picture = draw_demo(settings);
+    ASSERT_GT(picture.width, 0);
+    test_support::GoldenResult r = test_support::compare_with_golden(picture, "bosses_demo");
+    EXPECT_TRUE(r.ok) << r.message;
+}
+
+TEST(BossesDemo, TheLitPictureMatchesItsGolden) {
+    // Glow and lights on, as the game draws by default: a warm lamp over the gunner in a dim
+    // field, every boss casting a shadow away from it from its own occluder, and what the lamp
+    // lights brightest glowing.
+    const auto lamp_and_shadows = [](DemoRun& run, Canvas& canvas) {
+        canvas.set_ambient_light(Color(0.5f, 0.52f, 0.6f, 1.0f));
+        auto* lamp = run.demo->make_child<PointLight>("Lamp");
+        lamp->set_position({640, 40});
+        lamp->radius = 900.0f;
+        lamp->color = Color(1.0f, 0.9f, 0.75f, 1.0f);
+        lamp->energy = 2.0f;
+    };
+    Image picture = draw_demo(RenderSettings{}, lamp_and_shadows);
+    ASSERT_GT(picture.width, 0);
+    test_support::GoldenResult r = test_support::compare_with_golden(picture, "bosses_demo_lit");
+    EXPECT_TRUE(r.ok) << r.message;
 }
 
 }  // namespace

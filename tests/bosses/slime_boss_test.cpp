@@ -120,14 +120,14 @@ TEST_F(SlimeBossTest, TheSecondChildTakesAForkThatPassesCloseElseTheParentsPath)
         {{{0, 0}, {0, 4000}}, 0},        // already far apart: the parent's path
     };
     for (const Case& c : cases) {
-        spawn->paths = {{{0, 0}, {4000, 0}}, c.other_path};
+        spawn->rounded_paths = {{{0, 0}, {4000, 0}}, c.other_path};  // what a slime walks
         spawn_slime();
         first->traversed_path_length = 100;
         EXPECT_EQ(first->next_available_path_index(), c.second_index);
         first->destroy();
         ticks(1);
     }
-    spawn->paths = {{{0, 0}, {4000, 0}}};
+    spawn->rounded_paths = {{{0, 0}, {4000, 0}}};
     spawn_slime();
     EXPECT_EQ(first->next_available_path_index(), first->path_index);
 }

@@ -1,4 +1,5 @@
 #include "bosses/boss_fixture.h"
+#include "engine/scene/camera.h"
 #include "gameplay/status/status_component.h"
 
 namespace boss_test {
@@ -37,10 +38,26 @@ TEST_F(TwinBossTest, TheTopHalfMakesTheBottomHalfAndAPoolOfBoth) {
     EXPECT_TRUE(Enemies::is_main_boss_part(*bottom));
 }
 
+TEST_F(TwinBossTest, EachHalfCastsItsShadowTheBottomOneFromFortyUnitsUp) {
+    spawn_twins();
+    ASSERT_TRUE(top->light_occluder);
+    ASSERT_TRUE(bottom->light_occluder);
+    EXPECT_EQ(top->light_occluder->get_position(), engine::Vec2(0, 0));
+    EXPECT_EQ(bottom->light_occluder->get_position(), engine::Vec2(0, -TwinBoss::BOTTOM_OCCLUDER_OFFSET));
+    // Each outline is its own half: the top one domed upwards, the bottom one downwards.
+    auto lowest = [](const std::vector<engine::Vec2>& points) {
+        float y = -1e9f;
+        for (engine::Vec2 p : points) y = std::max(y, p.y);
+        return y;
+    };
+    EXPECT_LE(lowest(top->light_occluder->polygon), 0.01f);
+    EXPECT_GT(lowest(bottom->light_occluder->polygon), 0.95f * TwinBoss::BODY_RADIUS);
+}
+
 TEST_F(TwinBossTest, WhereTheBottomHalfStarts) {
     auto* second = level->make_child<effects_test::SpawnPoint>();
     second->set_position({0, 500});
-    second->paths.push_back({{0, 500}, {4000, 500}});
+    test_support::add_path(*second, {{0, 500}, {4000, 500}});
     boss_level()->spawn_point_nodes.push_back(second);
     struct Case {
         int index;
@@ -65,7 +82,7 @@ TEST_F(TwinBossTest, EachHitLowersThePoolByWhatTheHalfLostAndKeepsItsRecord) {
     // The bottom half starts far off, out of reach of the top half's death blasts.
     auto* far = level->make_child<effects_test::SpawnPoint>();
     far->set_position({0, 3000});
-    far->paths.push_back({{0, 3000}, {4000, 3000}});
+    test_support::add_path(*far, {{0, 3000}, {4000, 3000}});
     boss_level()->spawn_point_nodes.push_back(far);
     spawn_twins(1);
     hit(top, 300);

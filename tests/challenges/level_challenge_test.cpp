@@ -169,3 +169,58 @@ TEST_F(ChallengeFixture, AFreedChallengeHearsNothing) {
     hit(1e6);
     complete_level();
 }
+
+namespace {
+// A kind that follows any signal it is handed, for the kept connections.
+class WatchingChallenge : public LevelChallenge {
+public:
+    WatchingChallenge() : LevelChallenge(Type::BIG_CRIT) {}
+    engine::Connection watch(engine::Signal<int>& signal) {
+        return listen(signal, [this](int v) { heard += v; });
+    }
+    void unwatch(engine::Connection connection) { stop_listening(connection); }
+    int heard = 0;
+};
+
+struct Speaker : engine::Object {
+    engine::Signal<int> spoke;
+};
+} // namespace
+
+TEST_F(ChallengeFixture, KeptConnectionsGoQuietWhenTheirSignalDiesFirst) {
+    auto* c = add_new<WatchingChallenge>();
+    const size_t kept_before = c->connection_count();
+    auto speaker = std::make_unique<Speaker>();
+    const engine::Connection first = c->watch(speaker->spoke);
+    c->watch(speaker->spoke);
+    speaker->spoke.emit(2);
+    EXPECT_EQ(c->heard, 4);
+    EXPECT_EQ(c->connection_count(), kept_before + 2);
+
+    speaker.reset();  // the signal goes before the challenge
+    EXPECT_EQ(c->connection_count(), kept_before);
+    c->unwatch(first);  // nothing left to disconnect, and nothing freed is touched
+
+    // The challenge freed first: its kept slot goes at once.
+    auto lasting = std::make_unique<Speaker>();
+    c->watch(lasting->spoke);
+    EXPECT_EQ(lasting->spoke.stored_slot_count(), 1u);
+    level->remove_child(c);  // freed here, with a kept connection to a dead signal
+    EXPECT_EQ(lasting->spoke.stored_slot_count(), 0u);
+    lasting->spoke.emit(1);
+}
+
+TEST_F(ChallengeFixture, StopListeningDropsOnlyThatConnection) {
+    auto* c = add_new<WatchingChallenge>();
+    Speaker speaker;
+    const engine::Connection one = c->watch(speaker.spoke);
+    c->watch(speaker.spoke);
+    c->watch(speaker.spoke);
+    c->unwatch(one);
+    speaker.spoke.emit(1);
+    EXPECT_EQ(c->heard, 2);
+    EXPECT_EQ(speaker.spoke.stored_slot_count(), 2u);
+    c->start();
+    fail_level();  // the level's end is still heard
+    EXPECT_EQ(c->get_challenge_state(), State::CHALLENGE_FAILED);
+}

@@ -32,7 +32,7 @@ void CombatTest::TearDown() {
 TestSpawnPoint* CombatTest::spawn_point(std::vector<engine::Vec2> path) {
     if (!spawn_point_) {
         spawn_point_ = add<TestSpawnPoint>();
-        spawn_point_->paths.push_back(std::move(path));
+        test_support::add_path(*spawn_point_, std::move(path));
     }
     return spawn_point_;
 }

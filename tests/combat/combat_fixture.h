@@ -22,10 +22,10 @@
 #include "gameplay/level/level_interface.h"
 #include "gameplay/level/level_world.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
-#include "support/test_spawn_point.h"
+#include "support/spawn_point_paths.h"
 #include "support/upgrade_context.h"
 
-using TestSpawnPoint = test_support::TestSpawnPoint;
+using TestSpawnPoint = SpawnPoint;
 
 class TestLevel : public engine::Node2D, public LevelInterface {
 public:

@@ -7,6 +7,7 @@
 
 #include "combat_fixture.h"
 #include "engine/core/log.h"
+#include "engine/scene/camera.h"
 #include "entities/enemy/leaper.h"
 #include "entities/enemy/runner.h"
 #include "entities/enemy/shielder.h"
@@ -91,7 +92,7 @@ TEST_F(CombatTest, WalkingEdgeCases) {
 
     // A path of one point never moves and never reaches the core.
     auto* lonely = add<TestSpawnPoint>();
-    lonely->paths.push_back({{50, 50}});
+    test_support::add_path(*lonely, {{50, 50}});
     Enemy* stuck = spawn(T::GRUNT, [&](Enemy& x) { x.spawn_point = lonely; });
     ticks(120);
     EXPECT_EQ(stuck->traversed_path_length, 0.0);
@@ -227,6 +228,82 @@ TEST_F(CombatTest, DeathAndItsDelayedSignals) {
     EXPECT_EQ(level->defeats.size(), 1u);  // the death ran once
 }
 
+TEST_F(CombatTest, HealthBarSettlesOnTheNewHealthInHalfASecond) {
+    Enemy* e = standing_grunt(100);
+    EXPECT_EQ(e->get_health_bar_progress(), 0.0);
+    hit(e, 50);
+    EXPECT_DOUBLE_EQ(e->get_health_bar_target(), 0.5);
+    EXPECT_EQ(e->get_health_bar_progress(), 0.0) << "no jump at the hit";
+    ticks(3);
+    const double early = e->get_health_bar_progress();
+    EXPECT_GT(early, 0.15);
+    EXPECT_LT(early, 0.5) << "on its way, most of it in the first part";
+    ticks(27);  // 0.5 s after the hit
+    EXPECT_DOUBLE_EQ(e->get_health_bar_progress(), 0.5);
+
+    // A hit during the animation takes over from where the bar stands.
+    hit(e, 25);
+    ticks(6);
+    const double mid = e->get_health_bar_progress();
+    hit(e, 5);
+    EXPECT_DOUBLE_EQ(e->get_health_bar_progress(), mid);
+    EXPECT_DOUBLE_EQ(e->get_health_bar_target(), 0.8);
+    ticks(30);
+    EXPECT_DOUBLE_EQ(e->get_health_bar_progress(), 0.8);
+
+    // Asked to be instant, the bar stops animating and stands on the value.
+    hit(e, 10);
+    e->update_health_bar(true);
+    EXPECT_DOUBLE_EQ(e->get_health_bar_progress(), 0.9);
+    ticks(10);
+    EXPECT_DOUBLE_EQ(e->get_health_bar_progress(), 0.9);
+}
+
+TEST(HealthBarEase, StartsFastOvershootsALittleAndSettles) {
+    EXPECT_EQ(Enemy::health_bar_ease(0.0), 0.0);
+    EXPECT_EQ(Enemy::health_bar_ease(1.0), 1.0);
+    EXPECT_EQ(Enemy::health_bar_ease(-1.0), 0.0);
+    EXPECT_EQ(Enemy::health_bar_ease(2.0), 1.0);
+    EXPECT_GT(Enemy::health_bar_ease(0.1), 0.4);
+    double highest = 0.0;
+    for (int i = 0; i <= 100; ++i) highest = std::max(highest, Enemy::health_bar_ease(i / 100.0));
+    EXPECT_GT(highest, 1.0) << "springy";
+    EXPECT_LT(highest, 1.15) << "but only a little past";
+    EXPECT_NEAR(Enemy::health_bar_ease(0.9), 1.0, 0.01);
+}
+
+TEST_F(CombatTest, EveryKindCastsShadowFromAnOccluderThatFollowsItsBody) {
+    spawn_point({{0, 0}, {2000, 0}});
+    for (T kind : {T::GRUNT, T::GRUNT_ELITE, T::GRUNT_BOSS, T::RUNNER, T::RUNNER_BOSS, T::LEAPER, T::LEAPER_BOSS,
+                   T::SHIELDER}) {
+        SCOPED_TRACE(Enemies::type_name(kind));
+        Enemy* e = spawn(kind, [](Enemy& e) { e.wave_prop_overrides.set("max_health", 50); });
+        engine::LightOccluder* occluder = e->light_occluder;
+        ASSERT_TRUE(occluder);
+        EXPECT_EQ(occluder->get_parent(), e);
+        EXPECT_GE(occluder->polygon.size(), 3u);
+        EXPECT_EQ(occluder->get_scale(), Vec2(0, 0)) << "grows in with the body";
+        ticks(60);
+        EXPECT_EQ(occluder->get_scale(), e->sprite->get_scale());
+        EXPECT_NEAR(occluder->get_scale().x, e->base_scale, 0.05);
+        EXPECT_TRUE(occluder->is_visible());
+        bool hidden_when_gone = false;
+        e->died.connect([&hidden_when_gone, occluder] { hidden_when_gone = !occluder->is_visible(); }, watch());
+        hit(e, 100);
+        ticks(200);
+        EXPECT_TRUE(hidden_when_gone) << "no shadow once the body has faded";
+    }
+}
+
+TEST_F(CombatTest, AnEnemyOutsideALevelRollsWithoutALevelsGenerator) {
+    upgrades->set(UpgradeId::EXPLOSIVE_GRUNTS, 1.0);
+    auto* e = static_cast<Enemy*>(tree->get_root()->add_child(Enemies::instantiate(T::GRUNT)));
+    EXPECT_EQ(e->world(), nullptr);
+    EXPECT_GT(e->base_explosive_chance, 0.0) << "it rolled, and lived";
+    e->queue_free();
+    ticks(1);
+}
+
 TEST_F(CombatTest, ExplosiveChanceRisesUntilOneExplodes) {
     upgrades->set(UpgradeId::EXPLOSIVE_GRUNTS, 1.0).set(UpgradeId::EXPLOSIVE_GRUNTS_CHANCE, 0.05);
     double expected = 0.125;
@@ -339,9 +416,12 @@ TEST_F(CombatTest, RunnerSwingsIntoTurnsAndFacesItsWay) {
     spawn_point({{0, 0}, {100, 0}, {100, 300}});
     auto* runner = static_cast<Runner*>(spawn(T::RUNNER));
     EXPECT_EQ(runner->get_picture(), "right");
+    ASSERT_TRUE(runner->light_occluder);
+    EXPECT_FLOAT_EQ(runner->light_occluder->get_rotation(), 0.0f);
     ticks(25);  // 104 units: round the corner
     EXPECT_EQ(runner->direction, Vec2(0, 1));
     EXPECT_EQ(runner->get_picture(), "down");
+    EXPECT_FLOAT_EQ(runner->light_occluder->get_rotation(), 3.14159265f / 2.0f) << "the occluder turns with it";
     EXPECT_NE(runner->get_swing(), 0.0f);
     ticks(60);
     EXPECT_NEAR(runner->get_swing(), 0.0f, 0.01f);
@@ -351,7 +431,7 @@ TEST_F(CombatTest, RunnerSwingsIntoTurnsAndFacesItsWay) {
 
 TEST_F(CombatTest, LeaperLeapsAtThreeTimesItsSpeed) {
     TestSpawnPoint* sp = spawn_point({{0, 0}, {128, 0}, {384, 0}, {384, 400}});
-    sp->jump_coords = {{128, 0}};
+    sp->jump_world_coords = {{128, 0}};
     auto* leaper = static_cast<Leaper*>(spawn(T::LEAPER));
     Status::apply_status(StatusEntity::create({.status_type = ST::ENEMY_SLOW, .target = leaper, .effect_value = 0.5}));
     EXPECT_DOUBLE_EQ(leaper->velocity, 45);
@@ -450,7 +530,7 @@ TEST_F(CombatTest, ShielderLowersItsShieldWhenItDies) {
 
 TEST_F(CombatTest, LeapsWithoutShadowsWhenShadowsAreOff) {
     TestSpawnPoint* sp = spawn_point({{0, 0}, {128, 0}, {384, 0}, {384, 400}});
-    sp->jump_coords = {{128, 0}};
+    sp->jump_world_coords = {{128, 0}};
     Leaper::shadows_enabled = false;
     auto* leaper = static_cast<Leaper*>(spawn(T::LEAPER));
     Leaper::shadows_enabled = true;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,65 @@ TEST_F(DamageNumbersTest, StackingAddsCloseHitsOfOneKindWithinTheWindow) {
     manager->show_damage_number(hit(10, {0, 0}));
     EXPECT_EQ(manager->active_count(), 5);
     EXPECT_DOUBLE_EQ(manager->get_slots()[0].damage, 30.0);
+}
+
+TEST_F(DamageNumbersTest, StackingInACrowdFindsTheOpenNumberOfTheHitsKind) {
+    mode = Mode::STACKING;
+    // The oldest open number is a crit; the plain hits that follow around it must not pile up one each.
+    manager->show_damage_number(hit(12, {0, 0}, 1));
+    for (int i = 0; i < 5; ++i) manager->show_damage_number(hit(10, {i * 20.0f, 0}));
+    manager->show_damage_number(hit(12, {30, 0}, 1));
+    EXPECT_EQ(manager->active_count(), 2);
+    EXPECT_DOUBLE_EQ(manager->get_slots()[0].damage, 24.0);
+    EXPECT_DOUBLE_EQ(manager->get_slots()[1].damage, 50.0);
+    EXPECT_EQ(manager->get_slots()[1].stacks, 5);
+}
+
+/// Two numbers, where they settle, touch or stand side by side without a gap (and so read as one).
+bool read_as_one(const DamageNumber& a, const DamageNumber& b) {
+    const engine::Vec2 d = DamageNumberManager::get_settled_position(a) - DamageNumberManager::get_settled_position(b);
+    const engine::Vec2 ha = DamageNumberManager::get_text_half_extent(a), hb = DamageNumberManager::get_text_half_extent(b);
+    const float gap = DamageNumberManager::CROWD_GAP_EM * static_cast<float>(std::min(a.font_size, b.font_size));
+    return std::fabs(d.x) < ha.x + hb.x + gap && std::fabs(d.y) < ha.y + hb.y - 0.01f;
+}
+
+TEST_F(DamageNumbersTest, HitsLandingTogetherOnACrowdStayReadable) {
+    // A volley on a boss and the slimes beside it: hits on one spot and a body's width apart, in one frame,
+    // then another volley a sixth of a second later, while the first numbers still rise.
+    const engine::Vec2 spots[] = {{0, 0}, {0, 0}, {22, 0}, {-18, 5}, {40, -4}};
+    for (int volley = 0; volley < 2; ++volley) {
+        for (int i = 0; i < 5; ++i) {
+            DamageEntity h = hit(31 + i + 10 * volley, spots[i], i == 3 ? 1 : 0);
+            h.direction = engine::Vec2(0.1f * i, 1).normalized();
+            manager->show_damage_number(h);
+        }
+        frames(10);
+    }
+    ASSERT_EQ(manager->active_count(), 10);
+    const auto& slots = manager->get_slots();
+    for (int i = 0; i < 10; ++i)
+        for (int j = i + 1; j < 10; ++j) EXPECT_FALSE(read_as_one(slots[i], slots[j])) << slots[i].text << " and " << slots[j].text;
+    // Where they are drawn follows where they settle: the springs have carried them there.
+    frames(14);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_LT(slots[i].position.distance_to(slots[i].target_position), 6.0f) << slots[i].text;
+}
+
+TEST_F(DamageNumbersTest, AFloodOnOneSpotStaysAroundItsTarget) {
+    for (int i = 0; i < 60; ++i) manager->show_damage_number(hit(30));
+    const DamageNumber& first = manager->get_slots()[0];
+    const engine::Vec2 half = DamageNumberManager::get_text_half_extent(first);
+    const float line = 2.0f * half.y;
+    const float width = 2.0f * half.x + DamageNumberManager::CROWD_GAP_EM * static_cast<float>(first.font_size);
+    for (const DamageNumber& n : manager->get_slots()) {
+        if (!n.active) continue;
+        const engine::Vec2 d = n.target_position - first.target_position;
+        EXPECT_GE(d.y, -line - 0.01f);
+        EXPECT_LE(d.y, DamageNumberManager::CROWD_ROWS_BELOW * line + 0.01f);
+        EXPECT_LE(std::fabs(d.x), DamageNumberManager::CROWD_COLUMNS * width + 0.01f);
+    }
+    EXPECT_EQ(manager->get_slots()[1].target_position, first.target_position + engine::Vec2(0, line))
+        << "the second one takes the line below";
 }
 
 TEST_F(DamageNumbersTest, AllModeShowsEveryHitAndNoneModeShowsNothing) {

@@ -30,13 +30,13 @@
 #include "gameplay/status_effects/poison_status.h"
 #include "gameplay/status_effects/shock_status.h"
 #include "support/level_teardown.h"
-#include "support/test_spawn_point.h"
+#include "support/spawn_point_paths.h"
 #include "support/upgrade_context.h"
 #include "utilities/collision_check.h"
 
 namespace effects_test {
 
-using SpawnPoint = test_support::TestSpawnPoint;
+using SpawnPoint = ::SpawnPoint;
 
 /// A source with a meter of its own (a tower stand-in).
 class Source : public engine::Node2D, public DamageDealer {
@@ -103,7 +103,7 @@ protected:
         upgrades = &context->table();
         level = static_cast<Level*>(tree->get_root()->add_child(make_level()));
         spawn = level->make_child<SpawnPoint>();
-        spawn->paths.push_back({{0, 0}, {4000, 0}});
+        test_support::add_path(*spawn, {{0, 0}, {4000, 0}});
         HealthComponent::static_signals.receive_damage.connect(
             [this](const std::shared_ptr<DamageEntity>& hit) { hits.push_back(hit); }, level);
     }

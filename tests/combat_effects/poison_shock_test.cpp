@@ -1,4 +1,6 @@
 #include "combat_effects/effects_fixture.h"
+#include "effects/discharge_effect.h"
+#include "entities/combat_kinds.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status_effects/slow_status.h"
 #include "ui/project_colors.h"
@@ -121,6 +123,27 @@ TEST_F(ShockTest, DischargesComeAtTheGrowingThresholdsAfterEachReset) {
     EXPECT_DOUBLE_EQ(effect<ShockStatus>(e, ST::ENEMY_SHOCK)->discharge_shock_count, 300.0);
     ticks(1);
     EXPECT_EQ(e->status_component->get_status_count_of_type(ST::ENEMY_SHOCK), 1) << "extra entries leave";
+}
+
+TEST_F(ShockTest, ADischargeShowsItsEffectUnderTheEnemyForTwoSeconds) {
+    register_combat_kinds();  // as the game does at start-up: this installs the discharge look
+    Enemy* e = grunt();
+    auto discharges = [e] {
+        int n = 0;
+        for (const auto& child : e->sprite_container->children()) n += engine::object_cast<DischargeEffect>(child.get()) != nullptr;
+        return n;
+    };
+    for (int i = 0; i < 4; ++i) status(ST::ENEMY_SHOCK, e, 0);
+    EXPECT_EQ(discharges(), 0);
+    status(ST::ENEMY_SHOCK, e, 0);
+    ASSERT_EQ(discharges(), 1);
+    auto* effect = engine::object_cast<DischargeEffect>(e->sprite_container->children().back().get());
+    ASSERT_TRUE(effect);
+    EXPECT_FLOAT_EQ(effect->get_scale().x, static_cast<float>(e->get_status_visual_scale())) << "sized like the kind's statuses";
+    seconds(1.9);
+    EXPECT_EQ(discharges(), 1);
+    seconds(0.2);
+    EXPECT_EQ(discharges(), 0) << "it frees itself after 2 s";
 }
 
 TEST_F(ShockTest, ADischargeStunsForTheUpgradeDurations) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/variant.h"
+#include "engine/text/rich_text.h"
 #include "ui/project_colors.h"
 #include "utilities/string_utils.h"
 
@@ -40,9 +41,22 @@ private:
 };
 
 TEST(StringUtilsMarkup, ColourTagsBecomeBoldColouredText) {
-    EXPECT_EQ(SU::format_bbcode("[value_after]12[/value_after]"), "[b][color=#f2cf5aff]12[/color][/b]");
+    EXPECT_EQ(SU::format_bbcode("[value_after]12[/value_after]"), "[b][color=f2cf5aff]12[/color][/b]");
     EXPECT_EQ(SU::format_bbcode("a [kw_overkill]x[/kw_overkill] b [kw_explosion]y[/kw_explosion]"),
-              "a [b][color=#ff69b4ff]x[/color][/b] b [b][color=#aa40bbff]y[/color][/b]");
+              "a [b][color=ff69b4ff]x[/color][/b] b [b][color=aa40bbff]y[/color][/b]");
+}
+
+TEST(StringUtilsMarkup, ColourTagsShowInTheirColourOnTheRichTextDisplay) {
+    const engine::RichText t = engine::RichText::parse(SU::format_bbcode("[value_after]12[/value_after]"));
+    ASSERT_EQ(t.spans().size(), 1u);
+    const engine::TextSpan& s = t.spans()[0];
+    EXPECT_EQ(s.text, "12");
+    EXPECT_TRUE(s.bold);
+    ASSERT_TRUE(s.has_color);
+    const engine::Color want = ProjectColors::HIGHLIGHTED_FOREGROUND_2;
+    EXPECT_NEAR(s.color.r, want.r, 0.5f / 255);
+    EXPECT_NEAR(s.color.g, want.g, 0.5f / 255);
+    EXPECT_NEAR(s.color.b, want.b, 0.5f / 255);
 }
 
 TEST(StringUtilsMarkup, IconsAreFollowedByANoBreakSpace) {
@@ -100,7 +114,7 @@ TEST(StringUtilsMarkup, NotInDemoDependsOnTheEdition) {
     EXPECT_EQ(SU::replace_inline_keys(SU::expand_tags("Bank[not_in_demo][/not_in_demo]", SU::make_bbcodes(false))),
               "Bank");
     EXPECT_EQ(SU::replace_inline_keys(SU::expand_tags("Bank[not_in_demo][/not_in_demo]", SU::make_bbcodes(true))),
-              "Bank [b][color=#677e7eff](Full game only)[/color][/b]");
+              "Bank [b][color=677e7eff](Full game only)[/color][/b]");
 }
 
 TEST(StringUtilsKeys, InlineKeysAreTranslatedInOrder) {
@@ -116,7 +130,7 @@ TEST(StringUtilsKeys, InlineKeysAreTranslatedInOrder) {
 
 TEST(StringUtilsKeys, WithoutATranslatorKeysStandForThemselves) {
     SU::Translator previous = SU::set_translator(nullptr);
-    EXPECT_EQ(SU::format_bbcode("[highlight]TR_WAVE[/highlight]"), "[b][color=#2bd4aeff]WAVE[/color][/b]");
+    EXPECT_EQ(SU::format_bbcode("[highlight]TR_WAVE[/highlight]"), "[b][color=2bd4aeff]WAVE[/color][/b]");
     SU::set_translator(std::move(previous));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "test_world.h"
 #include "utilities/build.h"
 #include "utilities/console.h"
@@ -146,6 +148,27 @@ TEST(Console, CallSiteKeysTellLinesApart) {
     std::string b = Console::get_call_stack_key();
     EXPECT_NE(a, b);
     EXPECT_EQ(a.rfind("tests/foundation_services/console_test.cpp:", 0), 0u) << a;
+}
+
+// ccache under a base directory hands the compiler paths relative to the build
+// folder; the key must not change with that, nor with where the build folder is.
+TEST(Console, ProjectPathsDoNotDependOnTheBuildFolder) {
+    namespace fs = std::filesystem;
+    const fs::path source = COREHOLD_SOURCE_DIR;
+    const std::string from_build =
+        (source / "tests/io/a.cpp").lexically_relative(fs::path(COREHOLD_BUILD_DIR)).generic_string();
+    struct Case {
+        std::string file, expected;
+    };
+    const Case cases[] = {
+        {(source / "tests/io/a.cpp").string(), "tests/io/a.cpp"},
+        {(source / "engine/../tests/./io/a.cpp").string(), "tests/io/a.cpp"},
+        {from_build, "tests/io/a.cpp"},
+        {"./" + from_build, "tests/io/a.cpp"},
+        {"/usr/include/c++/12/bits/x.h", "/usr/include/c++/12/bits/x.h"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Console::project_path(c.file), c.expected) << c.file;
 }
 
 TEST(Console, EngineWarningsComeOutAsLogLines) {

@@ -3,8 +3,14 @@
 #include "levels/levels.h"
 #include "utilities/upgrades.h"
 #include "utilities/upgrade_values.h"
+#include "effects/combat/slow_zone.h"
+#include "engine/core/log.h"
+#include "gameplay/status/status_component.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
+#include "utilities/achievements.h"
+#include "utilities/tokens.h"
 
+#include "fakes.h"
 #include "test_world.h"
 #include "utilities/build.h"
 #include "utilities/console.h"
@@ -121,13 +127,21 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
     const std::vector<std::string> expected = {
         "construct:Build", "construct:Console", "construct:Timeout", "construct:Steamworks", "construct:Audio",
         "construct:Settings", "construct:WindowManager", "construct:MusicPlayer", "construct:Tokens",
-        "construct:Upgrades", "construct:UpgradeValues", "construct:Levels", "entry", "ready:Build",
-        "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager", "ready:MusicPlayer",
+        "construct:Upgrades", "construct:UpgradeValues", "construct:Artifacts", "construct:Towers",
+        "construct:LevelMaps", "construct:Levels", "construct:SaveSystem", "construct:SaveGame",
+        "construct:PlayTime", "construct:Achievements", "construct:Leaderboard", "construct:LeaderboardService",
+        "construct:PostHog", "construct:PostHogDebugLogger", "construct:AnalyticsService", "construct:Modal", "construct:Router", "entry",
+        "ready:Build", "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager",
+        "ready:MusicPlayer", "ready:Levels", "ready:SaveSystem", "ready:Achievements", "ready:Leaderboard",
+        "ready:PostHog", "ready:PostHogDebugLogger",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.
     EXPECT_EQ(world.services->get<Upgrades>().get_current_level(UpgradeId::ARROW_TOWER_UNLOCK), 0);
     EXPECT_EQ(world.services->get<Levels>().get_level_count(false), 10);
+    // The catalogue's start read the level maps: scenes and previews are loaded.
+    const LevelConfig& first = world.services->get<Levels>().get_level_config(LevelType::LEVEL_1);
+    EXPECT_TRUE(first.scene && first.tiles);
     // Gameplay's upgrade reads follow the running tree.
     world.services->get<Upgrades>().increase_level(UpgradeId::ARROW_TOWER_UNLOCK, true);
     EXPECT_EQ(upgrade_values().get_current_level(UpgradeId::ARROW_TOWER_UNLOCK), 1);
@@ -239,4 +253,51 @@ TEST(Services, ServicesGoWithTheirContext) {
     }
     EXPECT_EQ(Services::current(), nullptr);
     EXPECT_EQ(tree->get_root()->get_child_count(), before);
+}
+
+TEST(Services, UpgradesGrantAchievementsAndReadTheGlossaryFromTheStatuses) {
+    FakeSteam* steam = nullptr;
+    ServicesConfig config;
+    config.steam_binding = [&steam]() -> std::unique_ptr<Steamworks::Api> {
+        auto s = std::make_unique<FakeSteam>("english", "english");
+        steam = s.get();
+        return s;
+    };
+    TestWorld world(BuildFlags{}, std::move(config));
+    ASSERT_NE(steam, nullptr);
+    Upgrades& upgrades = world.services->get<Upgrades>();
+    Achievements& achievements = world.services->get<Achievements>();
+    using A = Achievements::AchievementsEnum;
+
+    // The glossary paragraphs show the vulnerable bonus and the slow zone's slow as they are now.
+    EXPECT_NE(upgrades.get_tooltip_description(UpgradeId::TARGETTING).find("25%"), std::string::npos);
+    const double slow = SlowZone::BASE_SLOW_AMOUNT;
+    SlowZone::BASE_SLOW_AMOUNT = 0.4;
+    const std::string pool_text = upgrades.get_tooltip_description(UpgradeId::SLOW_ZONE);
+    SlowZone::BASE_SLOW_AMOUNT = slow;
+    EXPECT_NE(pool_text.find("40%"), std::string::npos) << pool_text;
+    EXPECT_EQ(pool_text.find("35%"), std::string::npos) << pool_text;
+
+    // A respec with two lifetime STAR tokens grants RESPEC in Steam, once.
+    world.services->get<Tokens>().gain_tokens(Tokens::Types::STAR, 2);
+    ASSERT_TRUE(upgrades.increase_level(UpgradeId::ARROW_TOWER_UNLOCK));
+    EXPECT_FALSE(achievements.has_completed(A::RESPEC));
+    upgrades.reset();
+    EXPECT_TRUE(achievements.has_completed(A::RESPEC));
+    ASSERT_TRUE(upgrades.increase_level(UpgradeId::ARROW_TOWER_UNLOCK));
+    upgrades.reset();
+    EXPECT_EQ(steam->set_keys, std::vector<std::string>{"RESPEC"});
+    EXPECT_EQ(steam->stores, 1);
+
+    // The all-statuses check of the enemies reports to the same record.
+    EXPECT_FALSE(StatusComponent::achievement_hooks.has_completed());
+    StatusComponent::achievement_hooks.complete();
+    EXPECT_TRUE(achievements.has_completed(A::STATUS_EFFECT_COUNT));
+    EXPECT_TRUE(StatusComponent::achievement_hooks.has_completed());
+}
+
+TEST(Achievements, NamesRoundTripAndUnknownNamesAreNone) {
+    using A = Achievements::AchievementsEnum;
+    for (A a : {A::RESPEC, A::STATUS_EFFECT_COUNT}) EXPECT_EQ(Achievements::from_name(Achievements::name_of(a)), a);
+    EXPECT_FALSE(Achievements::from_name("NO_SUCH_ACHIEVEMENT"));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/audio_output.h"
+#include "support/fake_steam_client.h"
 #include "utilities/steamworks.h"
 
 class FakeAudioOutput : public AudioOutput {
@@ -106,16 +107,10 @@ public:
     float music_volume_db() const override { return music_db; }
 };
 
-class FakeSteam : public Steamworks::Api {
+class FakeSteam : public FakeSteamClient {
 public:
-    FakeSteam(std::string ui, std::string game) : ui_(std::move(ui)), game_(std::move(game)) {}
-    std::string get_steam_ui_language() override { return ui_; }
-    std::string get_current_game_language() override { return game_; }
-    void activate_game_overlay_to_store(int64_t app_id) override { opened.push_back(app_id); }
-    void run_callbacks() override { ++pumps; }
-    std::vector<int64_t> opened;
-    int pumps = 0;
-
-private:
-    std::string ui_, game_;
+    FakeSteam(std::string ui, std::string game) {
+        ui_language = std::move(ui);
+        game_language = std::move(game);
+    }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "effects/spring.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
@@ -164,4 +166,47 @@ TEST_F(SpringFixture, PausedSpringWaitsUnlessAlwaysProcessing) {
     tree.run_ticks(5);
     EXPECT_EQ(pausable->value.as_number(), 0.0);
     EXPECT_GT(always->value.as_number(), 0.0);
+}
+
+TEST_F(SpringFixture, ThreeDimensionalSpringMovesEachComponentWithItsOwnConstants) {
+    std::vector<AnimatedValue> seen;
+    Spring* s = make({.animated_callback = [&](const AnimatedValue& v) { seen.push_back(v); },
+                      .start = AnimatedValue::vec3(0, 0, 0),
+                      .target = AnimatedValue::vec3(1, 2, 3),
+                      .stiffness = AnimatedValue::vec3(170, 300, 80),
+                      .damping = AnimatedValue::vec3(25, 25, 4)});
+    tree.step_physics();
+    ASSERT_EQ(seen.size(), 2u);
+    // First step from rest: velocity = k * d / 60, value = velocity / 60, per component.
+    EXPECT_EQ(seen[1].kind, AnimatedValue::Kind::VEC3);
+    EXPECT_NEAR(seen[1].c[0], 170.0 * 1 / 3600, 1e-12);
+    EXPECT_NEAR(seen[1].c[1], 300.0 * 2 / 3600, 1e-12);
+    EXPECT_NEAR(seen[1].c[2], 80.0 * 3 / 3600, 1e-12);
+    // x, stiff and well damped, settles long before the loosely damped z; the spring moves on.
+    bool x_settled_while_moving = false;
+    for (int steps = 1; !s->is_completed && steps < 2000; ++steps) {
+        tree.step_physics();
+        const bool x_at_rest = std::abs(1.0 - s->value.c[0]) < Spring::REST_THRESHOLD &&
+                               std::abs(s->velocity.c[0]) < Spring::REST_THRESHOLD;
+        const bool z_at_rest = std::abs(3.0 - s->value.c[2]) < Spring::REST_THRESHOLD &&
+                               std::abs(s->velocity.c[2]) < Spring::REST_THRESHOLD;
+        if (x_at_rest && !z_at_rest && !s->is_completed) x_settled_while_moving = true;
+    }
+    EXPECT_TRUE(x_settled_while_moving);
+    EXPECT_TRUE(s->is_completed);
+    EXPECT_EQ(s->value, AnimatedValue::vec3(1, 2, 3));
+    const engine::Variant v = s->value.to_variant();
+    ASSERT_EQ(v.type(), engine::Variant::Type::ARRAY);
+    EXPECT_EQ(v.as_array().size(), 3u);
+}
+
+TEST_F(SpringFixture, InterpolateSwitchesTheAnimatedItemsToSmoothedDrawing) {
+    auto* smoothed = host->make_child<engine::Node2D>("Smoothed");
+    auto* plain = host->make_child<engine::Node2D>("Plain");
+    smoothed->set_physics_interpolated(false);
+    plain->set_physics_interpolated(false);
+    make({.animated_node = {smoothed}, .animated_prop = "position:x"});
+    make({.animated_node = {plain}, .animated_prop = "position:x", .interpolate = false});
+    EXPECT_TRUE(smoothed->is_physics_interpolated());
+    EXPECT_FALSE(plain->is_physics_interpolated());
 }

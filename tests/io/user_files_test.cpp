@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <csignal>
@@ -123,6 +125,43 @@ TEST_F(UserFilesTest, WriteFailingHalfwayKeepsOldFileIntact) {
         ++on_disk;
     }
     EXPECT_EQ(on_disk, 1u);  // the temporary file was removed too
+}
+
+TEST_F(UserFilesTest, WriteSweepsOldLeftoversOfTheSameFileOnly) {
+    // What a write killed between creating and renaming its temporary file leaves.
+    fs::create_directories(root);
+    auto leftover = [&](const std::string& name, std::chrono::seconds age) {
+        std::ofstream(root / name) << "partial";
+        fs::last_write_time(root / name, fs::file_time_type::clock::now() - age);
+    };
+    using std::chrono::seconds;
+    leftover(".slot.cfg.tmp-a1B2c3", seconds(3600));
+    leftover(".slot.cfg.tmp-Zz9yX8", seconds(120));
+    leftover(".slot.cfg.tmp-new000", seconds(0));        // may be a write still going on
+    leftover(".slot.cfg.tmp-toolong1", seconds(3600));   // not a name this code makes
+    leftover(".other.cfg.tmp-a1B2c3", seconds(3600));    // another file's leftover
+    ASSERT_TRUE(user_files::write_file("slot.cfg", "new"));
+    std::vector<std::string> on_disk;
+    for (auto& e : fs::directory_iterator(root)) on_disk.push_back(e.path().filename().string());
+    std::sort(on_disk.begin(), on_disk.end());
+    EXPECT_EQ(on_disk, (std::vector<std::string>{".other.cfg.tmp-a1B2c3", ".slot.cfg.tmp-new000",
+                                                 ".slot.cfg.tmp-toolong1", "slot.cfg"}));
+    EXPECT_EQ(user_files::read_file("slot.cfg").value_or(""), "new");
+}
+
+TEST_F(UserFilesTest, WrittenFilesFollowTheUmask) {
+    struct Case {
+        mode_t umask, mode;
+    };
+    for (Case c : {Case{022, 0644}, Case{077, 0600}, Case{027, 0640}, Case{002, 0664}}) {
+        mode_t old = ::umask(c.umask);
+        bool ok = user_files::write_file("prefs.cfg", "x");
+        ::umask(old);
+        ASSERT_TRUE(ok);
+        struct stat st{};
+        ASSERT_EQ(::stat((root / "prefs.cfg").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << std::oct << c.umask;
+    }
 }
 
 TEST_F(UserFilesTest, PathsThatLeaveTheFolderAreRefused) {

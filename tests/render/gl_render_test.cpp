@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "effects/gradient_shadow_texture.h"
+#include "effects/offscreen_view.h"
+#include "effects/shadow_canvas.h"
 #include "engine/core/log.h"
+#include "engine/core/task.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
 #include "engine/platform/window.h"
 #include "engine/render/canvas.h"
+#include "engine/scene/scene_drawer.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/text/text_system.h"
 #include "support/golden_image.h"
 #include "support/golden_window.h"
@@ -138,6 +144,30 @@ TEST_F(GlRender, RenderTargetsAreDrawnBeforeTheScreenAndSampled) {
     EXPECT_LT(right[0], 30);
 }
 
+TEST_F(GlRender, ShadowCanvasShowsItsOffscreenViewsPicture) {
+    SceneTree tree;
+    auto* shadows = static_cast<ShadowCanvas*>(tree.get_root()->add_child(ShadowCanvas::Scene::instantiate()));
+    shadows->setup({0, 0}, {640, 360});
+    auto* tower = tree.get_root()->make_child<Node2D>("Tower");
+    tower->set_position({200, 100});
+    shadows->create_occluder({{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, tower);
+    SceneDrawer drawer;
+    RenderSettings plain;
+    plain.bloom = false;
+    plain.lights = false;
+    gl->set_settings(plain);
+    canvas.begin_frame({640, 360});
+    drawer.draw(tree, canvas, {640, 360});
+    ASSERT_TRUE(gl->render(canvas.finish(), textures));
+    Image img = gl->read_screen();
+    EXPECT_GT(img.pixel(200, 100)[0], 200) << "the occluder, drawn into the view, shows through its picture";
+    EXPECT_LT(img.pixel(400, 250)[0], 30);
+    EXPECT_LT(img.pixel(200, 260)[0], 30) << "the picture is upright, not mirrored";
+    shadows->destroy();
+    tree.run_ticks(1);
+    detail::TaskRegistry::destroy_all();
+}
+
 TEST_F(GlRender, BrokenMaterialIsReportedAndFallsBackToThePlainShader) {
     MaterialId broken = shaders.add("broken", "vec4 material(vec4 c, vec2 uv, vec2 s) { return nonsense; }");
     LogCapture log;
@@ -185,4 +215,20 @@ TEST_F(GlRender, WindowReportsItsSizeAndMapsPointsToDesignCoordinates) {
     EXPECT_TRUE(log.contains("positive"));
     EXPECT_EQ(window_->size(), Vec2i(1280, 720));
     window_->set_size({640, 360});
+}
+
+TEST_F(GlRender, MaterialsLeftToTheirFirstUseDrawTheSamePicture) {
+    // A material no frame draws with is not compiled before the first frame:
+    // a broken one says so only when the warm-up after it reaches it.
+    shaders.add("broken", "vec4 material(vec4 color, vec2 uv, vec2 screen_uv) { return nope; }");
+    LogCapture log;
+    gl->set_shaders(shaders);
+    Image img = render_demo(RenderSettings{});
+    EXPECT_FALSE(log.contains("failed to compile"));
+    test_support::GoldenResult r = test_support::compare_with_golden(img, "render_demo");
+    EXPECT_TRUE(r.ok) << r.message; // the stripes material compiled when the frame drew it
+    gl->warm_up(shaders);
+    gl->warm_up(shaders);
+    EXPECT_EQ(log.count(LogLevel::WARNING), 1);
+    EXPECT_TRUE(log.contains("'broken' failed to compile"));
 }

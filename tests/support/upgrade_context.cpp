@@ -4,7 +4,9 @@
 
 namespace test_support {
 
-UpgradeContext::UpgradeContext(engine::SceneTree& tree) {
+UpgradeContext::UpgradeContext(engine::SceneTree& tree) : UpgradeContext(tree, {}) {}
+
+UpgradeContext::UpgradeContext(engine::SceneTree& tree, std::vector<ServiceStep> more_services) {
     ServicesConfig config;
     config.startup_order = std::vector<ServiceStep>{
         service_step<UpgradeValues>("UpgradeValues", [this](Services&) -> std::unique_ptr<UpgradeValues> {
@@ -13,6 +15,7 @@ UpgradeContext::UpgradeContext(engine::SceneTree& tree) {
             return table;
         }),
     };
+    for (ServiceStep& step : more_services) config.startup_order->push_back(std::move(step));
     services_ = std::make_unique<Services>(tree, BuildFlags{}, std::move(config));
 }
 

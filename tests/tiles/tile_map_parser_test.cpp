@@ -143,3 +143,66 @@ TEST(TileMapParser, GridTooLargeIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+const LayerSchema LAYER_SCHEMA = {{"preview", LayerValueKind::FLAG},
+                                  {"level", LayerValueKind::TEXT},
+                                  {"forced_bank_cell_coords", LayerValueKind::CELL_LIST},
+                                  {"tile_center_offset", LayerValueKind::VECTOR},
+                                  {"portrait_flip_direction", LayerValueKind::WHOLE}};
+
+TEST(TileMapParser, HeaderCarriesTheLayerPropertiesOfItsSchema) {
+    LogCapture capture;
+    auto layer = TileMapParser::parse("level = LEVEL_7\n"
+                                      "preview = true\n"
+                                      "forced_bank_cell_coords = 3,4  -1,2\n"
+                                      "tile_center_offset = 7.5,-4\n"
+                                      "portrait_flip_direction = -1\n"
+                                      "[legend]\n# type=WALL\n[grid]\n#\n",
+                                      "props.map", LAYER_SCHEMA);
+    ASSERT_TRUE(layer.has_value());
+    EXPECT_EQ(capture.count(LogLevel::WARNING), 0);
+    const LayerProperties& p = layer->properties();
+    EXPECT_EQ(p.get_text("level"), "LEVEL_7");
+    EXPECT_TRUE(p.get_flag("preview"));
+    EXPECT_EQ(p.get_cells("forced_bank_cell_coords"), (std::vector<Vec2i>{{3, 4}, {-1, 2}}));
+    EXPECT_EQ(p.get_vector("tile_center_offset"), (Vec2{7.5f, -4.0f}));
+    EXPECT_EQ(p.get_whole("portrait_flip_direction"), -1);
+    // An empty cell list is a list; absent keys read their fallbacks.
+    auto empty = TileMapParser::parse("forced_bank_cell_coords =\n[legend]\n# type=WALL\n[grid]\n#\n", "e.map",
+                                      LAYER_SCHEMA);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->properties().has("forced_bank_cell_coords"));
+    EXPECT_FALSE(empty->properties().has("level"));
+    EXPECT_EQ(empty->properties().get_whole("portrait_flip_direction", 5), 5);
+}
+
+TEST(TileMapParser, BadLayerPropertiesRefuseTheMap) {
+    const std::string rest = "[legend]\n# type=WALL\n[grid]\n#\n";
+    const struct {
+        std::string header;
+        std::string expected;
+    } cases[] = {
+        {"preview = yes\n", "bad.map:1: bad value 'yes' for preview (true or false)"},
+        {"portrait_flip_direction = 1.5\n", "bad.map:1: bad value '1.5' for portrait_flip_direction"},
+        {"tile_center_offset = 3\n", "bad.map:1: bad value '3' for tile_center_offset (x,y)"},
+        {"tile_center_offset = nan,1\n", "bad.map:1: bad value 'nan,1'"},
+        {"forced_bank_cell_coords = 1,2 3\n", "bad.map:1: bad value '1,2 3' for forced_bank_cell_coords"},
+        {"level =\n", "bad.map:1: bad value '' for level"},
+        {"level = LEVEL_1\nlevel = LEVEL_2\n", "bad.map:2: header key 'level' is set twice"},
+        {"levle = LEVEL_1\n", "bad.map:1: unknown header key 'levle'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        LogCapture capture;
+        EXPECT_FALSE(TileMapParser::parse(c.header + rest, "bad.map", LAYER_SCHEMA).has_value());
+        EXPECT_TRUE(capture.contains(c.expected));
+    }
+    // Without a schema the same keys are unknown.
+    LogCapture capture;
+    EXPECT_FALSE(TileMapParser::parse("level = LEVEL_1\n" + rest, "bad.map").has_value());
+    EXPECT_TRUE(capture.contains("unknown header key 'level'"));
+}
+
+} // namespace

@@ -144,7 +144,7 @@ TEST(ShadowCanvas, SetupMakesItActiveAndWakesWaiters) {
     canvas->setup({-100, -50}, {800, 400});
     EXPECT_TRUE(got.refers_to(canvas));
     EXPECT_TRUE(ShadowCanvas::active_shadow_canvas.refers_to(canvas));
-    EXPECT_EQ(canvas->get_viewport()->size, Vec2(800, 400));
+    EXPECT_EQ(canvas->get_viewport()->get_size(), Vec2(800, 400));
     EXPECT_EQ(canvas->get_shadow_texture()->get_position(), Vec2(-100, -50));
     EXPECT_EQ(canvas->get_dummy_occluder()->get_position(), Vec2(700, 350));
     EXPECT_EQ(canvas->get_shadow_texture()->get_dummy_occluder()->get_position(), Vec2(780, 380));

@@ -1,0 +1,76 @@
+// A save slot file, as a player's disk or a hand edit may leave it: whatever
+// it holds, the slot summary, the load and the next save must not crash, and
+// what the save system then writes must read back as a whole save.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/io/user_files.h"
+#include "engine/scene/scene_tree.h"
+#include "levels/levels.h"
+#include "utilities/save_system/save_system.h"
+#include "utilities/tokens.h"
+#include "utilities/upgrade_catalogue_loader.h"
+#include "utilities/upgrades.h"
+
+namespace {
+
+struct World {
+    World() {
+        folder = std::filesystem::temp_directory_path() / ("corehold-save-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        engine::user_files::set_user_data_root(folder);
+        tokens = std::make_unique<Tokens>(false);
+        upgrades = std::make_unique<Upgrades>(*tokens, UpgradeCatalogueLoader::load_default().rows, UpgradeEdition{});
+        levels = std::make_unique<Levels>(LevelEdition{});
+        tree = std::make_unique<engine::SceneTree>();
+        save = tree->get_root()->make_child<SaveSystem>(*tokens, *upgrades, *levels);
+        save->ready_step();
+    }
+    std::filesystem::path folder;
+    std::unique_ptr<Tokens> tokens;
+    std::unique_ptr<Upgrades> upgrades;
+    std::unique_ptr<Levels> levels;
+    std::unique_ptr<engine::SceneTree> tree;
+    SaveSystem* save = nullptr;  // owned by the tree, which lives as long as the program
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::set_log_sink([](engine::LogLevel, std::string_view) {});
+    world();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
+    World& w = world();
+    const std::string path = w.save->get_save_file_path(0);
+    engine::user_files::remove(SaveFileStore::backup_path(path));
+    engine::user_files::write_file(path, std::string_view(reinterpret_cast<const char*>(data), size));
+
+    w.save->get_save_file_info(0);
+    w.save->set_save_slot(0);
+    bool loaded = w.save->load_game();
+    bool writable = loaded || w.save->is_new_save_file();
+    if (w.save->save_game() != writable) {
+        std::fprintf(stderr, "save_game did not follow the slot's state (loaded %d)\n", int(loaded));
+        std::abort();
+    }
+    if (writable && !w.save->has_valid_save_file()) {
+        std::fprintf(stderr, "what was saved does not read back as a save\n");
+        std::abort();
+    }
+    w.save->generate_web_export_string();
+    return 0;
+}

@@ -1,0 +1,82 @@
+// A pasted web save export string. Decoding never crashes; a string that is
+// refused says why; one that is taken imports into slot 0 and leaves a save
+// that reads back. Whatever the decoder takes, the encoder gives back.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/io/user_files.h"
+#include "engine/scene/scene_tree.h"
+#include "levels/levels.h"
+#include "utilities/save_system/save_system.h"
+#include "utilities/save_system/web_save_codec.h"
+#include "utilities/tokens.h"
+#include "utilities/upgrade_catalogue_loader.h"
+#include "utilities/upgrades.h"
+
+namespace {
+
+struct World {
+    World() {
+        folder = std::filesystem::temp_directory_path() / ("corehold-import-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        engine::user_files::set_user_data_root(folder);
+        tokens = std::make_unique<Tokens>(false);
+        upgrades = std::make_unique<Upgrades>(*tokens, UpgradeCatalogueLoader::load_default().rows, UpgradeEdition{});
+        levels = std::make_unique<Levels>(LevelEdition{});
+        tree = std::make_unique<engine::SceneTree>();
+        save = tree->get_root()->make_child<SaveSystem>(*tokens, *upgrades, *levels);
+        save->ready_step();
+    }
+    std::filesystem::path folder;
+    std::unique_ptr<Tokens> tokens;
+    std::unique_ptr<Upgrades> upgrades;
+    std::unique_ptr<Levels> levels;
+    std::unique_ptr<engine::SceneTree> tree;
+    SaveSystem* save = nullptr;  // owned by the tree, which lives as long as the program
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::set_log_sink([](engine::LogLevel, std::string_view) {});
+    world();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (std::optional<std::string> bytes = WebSaveCodec::base64_decode(text)) {
+        std::string again = WebSaveCodec::base64_encode(*bytes);
+        if (WebSaveCodec::base64_decode(again) != bytes) {
+            std::fprintf(stderr, "Base64 does not round-trip\n");
+            std::abort();
+        }
+    }
+
+    World& w = world();
+    WebSaveImport decoded = w.save->decode_web_save(text);
+    if (!decoded.ok) {
+        if (decoded.problem.empty()) {
+            std::fprintf(stderr, "a refused import does not say why\n");
+            std::abort();
+        }
+        return 0;
+    }
+    w.save->set_save_slot(0);
+    if (!w.save->import_web_save(decoded) || !w.save->has_valid_save_file()) {
+        std::fprintf(stderr, "a decoded save did not import\n");
+        std::abort();
+    }
+    return 0;
+}

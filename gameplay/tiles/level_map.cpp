@@ -1,0 +1,1 @@
+#include "gameplay/tiles/level_map.h"

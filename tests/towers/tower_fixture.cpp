@@ -1,0 +1,3 @@
+#include "tower_fixture.h"
+
+ENGINE_REGISTER_CLASS(ShotTower)

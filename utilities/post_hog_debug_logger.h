@@ -1,0 +1,34 @@
+#pragma once
+// PostHogDebugLogger: in development builds, keeps every announced analytics
+// event in "debug_events_<install id>.json" in the user data folder, so the
+// makers can see what would be sent. Release builds do nothing. The list
+// keeps the newest MAX_EVENTS records.
+
+#include <cstddef>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/object.h"
+
+class Services;
+
+class PostHogDebugLogger : public engine::Object {
+    ENGINE_CLASS(PostHogDebugLogger, engine::Object)
+
+public:
+    static constexpr std::size_t MAX_EVENTS = 1000;
+
+    explicit PostHogDebugLogger(Services& services);
+    void ready_step();
+
+    const nlohmann::ordered_json& events() const { return events_; }
+    const std::string& file_name() const { return file_name_; }
+
+private:
+    void write();
+
+    Services& services_;
+    std::string file_name_;
+    nlohmann::ordered_json events_ = nlohmann::ordered_json::array();
+};

@@ -1,0 +1,18 @@
+#pragma once
+// What gameplay asks of the screen router: replace the screen with a route,
+// setting properties on the new scene by name. A navigation asked for while
+// another runs is dropped. The router implements it; until then a stand-in
+// logs the navigation.
+
+#include "engine/core/variant.h"
+
+class RouterService {
+public:
+    enum class Route { UPGRADE_TREE, LEVEL_PLAYER, MAIN_MENU, SAVE_SLOT_PICKER, CREDITS, INTRO };
+    /// The member's name ("CREDITS").
+    static const char* route_name(Route route);
+
+    virtual ~RouterService() = default;
+    virtual void navigate_to_route(Route route, const engine::VariantMap& properties,
+                                   const engine::VariantMap& transition_properties) = 0;
+};
