@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/mixin_cast.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "effects/combat/explosion.h"
@@ -303,7 +304,7 @@ void BurningStatus::spread(const std::shared_ptr<StatusEntity>& highest) {
                                    CollisionCheck::DEFAULT_MAX_RESULTS, CollisionCheck::QueryOrder::NEAREST_FIRST)) {
         auto* body = engine::object_cast<engine::Node2D>(engine::object_from_id(hit.owner));
         if (!body || body == self_body) continue;
-        StatusHolder* holder = dynamic_cast<StatusHolder*>(body);
+        StatusHolder* holder = engine::mixin_cast<StatusHolder>(body);
         if (!holder || holder->is_status_holder_dead()) continue;
         StatusComponent* status = holder->get_status_component();
         if (!to_burning && status && status->has_status(ST::ENEMY_BURNING)) continue;
