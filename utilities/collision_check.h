@@ -8,7 +8,8 @@
 // the grid's fixed walk (cells row by row from the top, left to right, and
 // in a cell the order the bodies came into it), cut off after `max_results`; NEAREST_FIRST sorts by
 // distance and keeps the nearest, for the callers whose rule needs the
-// nearest (explosions, burn spread, slow zone merging). Callers that reduce
+// nearest (explosions, burn spread, slow zone merging, the core's pulse, a
+// fire tower's landing). Callers that reduce
 // the hits themselves (a best target) visit them instead of listing them,
 // and may rank them by a number each body carries (set_priority), read from
 // a dense array by slot.

@@ -169,6 +169,10 @@ private:
     struct ListEntry {
         Node* node;
         int priority;
+        // The node's step bytes (Node::note_step_bytes), kept here so the loop can ask for
+        // them ahead without reading the node itself.
+        uint16_t step_bytes_from;
+        uint16_t step_bytes_to;
         uint64_t seq;
     };
     struct NodeList {

@@ -9,6 +9,7 @@
 #include "effects/combat/explosion.h"
 #include "effects/spring.h"
 #include "effects/combat/explosion_entity.h"
+#include "engine/core/mixin_cast.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/camera.h"
@@ -117,6 +118,8 @@ Enemy::Enemy() : engine::Node2D("Enemy") {
     slowed_color = ProjectColors::SLOWED_STATUS;
     speedup_color = ProjectColors::SPEEDUP_STATUS;
     sprite_animation_progress = CombatSound::cosmetic_rng().randf();
+    // The walk's fields, read on every step (see the walk in enemy.h).
+    note_step_bytes(&traversed_path_length, &world_ + 1);
 }
 
 Enemy::~Enemy() { remove_area(); }
@@ -133,7 +136,7 @@ void Enemy::build_scene() {
 }
 
 LevelInterface::SpawnPointInterface* Enemy::get_spawn_point_interface() const {
-    return dynamic_cast<LevelInterface::SpawnPointInterface*>(spawn_point.get());
+    return engine::mixin_cast<LevelInterface::SpawnPointInterface>(spawn_point.get());
 }
 
 // --- entering the level ----------------------------------------------------------
@@ -668,7 +671,7 @@ engine::Task<> Enemy::death_aftermath() {
     engine::Handle<Enemy> self(this);
     auto last = health_component->get_last_damage_entity();
     if (last) {
-        if (auto* tower = dynamic_cast<TowerInterface*>(last->source.get())) tower->register_defeated_enemy(*this);
+        if (auto* tower = engine::mixin_cast<TowerInterface>(last->source.get())) tower->register_defeated_enemy(*this);
     }
     if (!self) co_return;
     const double zone_chance = upgrade_values().get_value(UpgradeId::SLOW_ZONE);

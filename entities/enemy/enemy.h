@@ -161,11 +161,11 @@ public:
     double movement_velocity = 100.0;
     double base_movement_velocity_multiplier = 1.0;
     double movement_velocity_multiplier = 1.0;
-    /// Where the sprite's hop is; it goes on each frame, at the walking speed.
+    /// Where the sprite's hop is; it goes on with the physics steps while the tree is drawn.
     double sprite_animation_progress = 0.0;
     double sway_wave_length = 3.0 * 3.14159265358979323846;
     int sway_wave_amplitude = 5;
-    /// The sprite's place without the hop; the hop is laid on it each frame.
+    /// The sprite's place without the hop; the hop is laid on it each step while drawn.
     engine::Vec2 sprite_rest_position;
     engine::Color base_color{1, 1, 1, 1};
     engine::Color slowed_color;
