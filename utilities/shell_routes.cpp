@@ -1,0 +1,74 @@
+#include "utilities/shell_routes.h"
+
+#include "gameplay/level/level.h"
+#include "gameplay/level/level_player.h"
+#include "gameplay/scenario_player/scenario_player.h"
+#include "ui/shell/confirm_new_game_panel.h"
+#include "ui/shell/credits.h"
+#include "ui/shell/demo_file_converted_panel.h"
+#include "ui/shell/end_of_demo_panel.h"
+#include "ui/shell/endgame_unlocked_panel.h"
+#include "ui/shell/import_export_web_save_panel.h"
+#include "ui/shell/in_game_menu.h"
+#include "ui/shell/intro.h"
+#include "ui/shell/level_end_stand_in.h"
+#include "ui/shell/main_menu.h"
+#include "ui/shell/respec_onboarding_panel.h"
+#include "ui/shell/save_slot_picker.h"
+#include "ui/shell/settings_modal.h"
+#include "ui/shell/upgrade_tree_stand_in.h"
+#include "utilities/modal.h"
+#include "utilities/router.h"
+#include "utilities/save_system/save_system.h"
+#include "utilities/services.h"
+
+namespace {
+template <class T>
+Router::RouteScene plain() {
+    return {.make = [] { return std::unique_ptr<engine::Node>(T::Scene::instantiate()); }};
+}
+template <class T>
+Modal::PanelFactory panel() {
+    return [] { return std::unique_ptr<engine::Control>(T::Scene::instantiate()); };
+}
+}  // namespace
+
+void ShellRoutes::register_routes(Router& router, Services& services) {
+    using Route = RouterService::Route;
+    router.set_route_scene(Route::MAIN_MENU, plain<MainMenu>());
+    router.set_route_scene(Route::SAVE_SLOT_PICKER, plain<SaveSlotPicker>());
+    router.set_route_scene(Route::INTRO, plain<Intro>());
+    router.set_route_scene(Route::CREDITS, plain<Credits>());
+    router.set_route_scene(Route::LEVEL_PLAYER, {.make = [] { return std::unique_ptr<engine::Node>(std::make_unique<LevelPlayer>()); },
+                                                 .destroy = [](engine::Node& scene) {
+                                                     if (auto* player = engine::object_cast<LevelPlayer>(&scene)) player->destroy();
+                                                     else scene.queue_free();
+                                                 }});
+    // A stand-in until the upgrade tree screen is registered here.
+    router.set_route_scene(Route::UPGRADE_TREE, plain<UpgradeTreeStandIn>());
+
+    router.level_of_scene = [](engine::Node& node) -> std::optional<LevelType> {
+        if (auto* level = engine::object_cast<Level>(&node)) return level->level;
+        return std::nullopt;
+    };
+    router.load_current_save = [&services] {
+        if (SaveSystem* save = services.find<SaveSystem>()) save->load_game();
+    };
+}
+
+void ShellRoutes::register_panels(Modal& modal) {
+    using Type = ModalService::ModalType;
+    modal.set_panel_scene(Type::IN_GAME_MENU, panel<InGameMenu>());
+    modal.set_panel_scene(Type::SETTINGS_MENU, panel<SettingsModal>());
+    modal.set_panel_scene(Type::RESPEC_ONBOARDING, panel<RespecOnboardingPanel>());
+    modal.set_panel_scene(Type::END_OF_DEMO, panel<EndOfDemoPanel>());
+    modal.set_panel_scene(Type::ENDGAME_UNLOCKED, panel<EndgameUnlockedPanel>());
+    modal.set_panel_scene(Type::CONFIRM_NEW_GAME, panel<ConfirmNewGamePanel>());
+    modal.set_panel_scene(Type::CONVERT_DEMO_SAVE_TO_FULL_GAME, panel<DemoFileConvertedPanel>());
+    modal.set_panel_scene(Type::IMPORT_EXPORT_WEB_SAVE, panel<ImportExportWebSavePanel>());
+    // Stand-ins until the level end and level select dialogs are registered here.
+    modal.set_panel_scene(Type::LEVEL_END, panel<LevelEndStandIn>());
+    modal.set_panel_scene(Type::LEVEL_SELECT, [] {
+        return std::unique_ptr<engine::Control>(LevelEndStandIn::Scene::instantiate({{"as_level_select", true}}));
+    });
+}
