@@ -40,7 +40,7 @@ Router::Router(Services& services) : services_(services) {
     auto cover = std::make_unique<engine::Panel>();
     cover->set_name("ScreenCover");
     cover->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FULL_RECT);
-    // While shown it takes every click, so nothing under a navigation is pressed.
+    // While a navigation runs it takes every click, so nothing under it is pressed.
     cover->set_mouse_filter(engine::Control::MouseFilter::STOP);
     cover_ = engine::Handle<engine::Panel>(static_cast<engine::Panel*>(add_child(std::move(cover))));
     set_cover_color(ProjectColors::BACKGROUND);
@@ -111,6 +111,7 @@ std::unique_ptr<engine::Node> Router::make_scene(Route route) {
 }
 
 engine::Task<> Router::navigate(Route route, engine::VariantMap properties, engine::VariantMap transition) {
+    block_input(true);
     navigation_started.emit(route);
     const Route previous = active_route_;
     active_route_ = route;
@@ -173,10 +174,16 @@ engine::Task<> Router::navigate(Route route, engine::VariantMap properties, engi
 
     if (Transition* t = cover_transition_.get()) t->set_target(0.0);
     navigating_ = false;
+    block_input(false);
     navigation_ended.emit();
 
     if (route != Route::CREDITS && route != Route::INTRO)
         if (MusicPlayer* music = services_.find<MusicPlayer>()) music->set_to_light();
+}
+
+void Router::block_input(bool block) {
+    if (engine::Panel* p = cover_.get())
+        p->set_mouse_filter(block ? engine::Control::MouseFilter::STOP : engine::Control::MouseFilter::IGNORE);
 }
 
 void Router::unmount(engine::Node* scene, Route route) {
@@ -213,6 +220,7 @@ void Router::ready_step() {
     } else if (!level_found) {
         // No screen at start: nothing to uncover.
         if (Transition* t = cover_transition_.get()) t->skip_to(0.0);
+        block_input(false);
     }
     if (InAppReview* review = in_app_review_.get())
         review->event_reported.connect(
@@ -233,6 +241,7 @@ void Router::mount_main_menu() {
 engine::Task<> Router::uncover_at_start() {
     co_await engine::wait_seconds(START_UNCOVER_DELAY);
     if (Transition* t = cover_transition_.get()) t->set_target(0.0);
+    if (!navigating_) block_input(false);
 }
 
 double Router::get_scale_for_ratio(double ratio) {

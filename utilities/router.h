@@ -145,6 +145,8 @@ private:
     void unmount(engine::Node* scene, Route route);
     void set_enabled(engine::Node& scene, bool enabled);
     void set_cover_color(engine::Color color);
+    /// The cover takes the clicks while a navigation (or the first uncovering) runs.
+    void block_input(bool block);
     void mount_main_menu();
     void send_game_quit();
 
