@@ -36,6 +36,7 @@
 #include "effects/shader_cache.h"
 #include "ui/external_page.h"
 #include "ui/main_theme.h"
+#include "utilities/modal.h"
 #include "utilities/router.h"
 #include "gameplay/level/headless_level_run.h"
 #include "gameplay/scenario_loader/scenario_loader.h"
@@ -354,6 +355,8 @@ int main(int argc, char** argv) {
         // The settings ask for smoothing when frames may come faster than the steps.
         if (display) drawer.set_physics_interpolation(display->physics_interpolation);
         canvas.begin_frame(design_size);
+        // Dialogs and the router's cover are drawn after the lights and bloom of the screens.
+        canvas.set_effects_layer_limit(Modal::MODAL_LAYER);
         if (demo) demo->draw(canvas, frames >= 0 ? 0.0f : t * 0.5f);
         drawer.draw(game->tree(), canvas, design_size);
         backend->render(canvas.finish(), textures);

@@ -48,7 +48,7 @@ public:
     };
 
     /// The game's layout size at a content scale of 1.
-    static constexpr engine::Vec2 DESIGN_SIZE{1280, 720};
+    static constexpr engine::Vec2 DESIGN_SIZE{2560, 1440};
     static constexpr double DEFAULT_ENTER_DURATION = 0.3;
     static constexpr double DEFAULT_EXIT_DURATION = 0.15;
     /// The swap comes this long after the cover is up.

@@ -8,19 +8,16 @@
 
 ENGINE_REGISTER_CLASS(ConfirmNewGamePanel)
 
-ConfirmNewGamePanel::ConfirmNewGamePanel() : engine::Control("ConfirmNewGamePanel") {}
+ConfirmNewGamePanel::ConfirmNewGamePanel() { set_name("ConfirmNewGamePanel"); }
 
 void ConfirmNewGamePanel::build_scene() {
     if (get_child_count() > 0) return;
-    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {640, 0});
+    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1100, 0});
     ShellLayout::label(*column, "TitleLabel", engine::tr("CONFIRM_NEW_GAME_TITLE"), ShellLayout::TITLE_SIZE);
     ShellLayout::label(*column, "DescriptionLabel", engine::tr("CONFIRM_NEW_GAME_DESCRIPTION"))->set_autowrap(true);
     engine::BoxContainer* buttons = ShellLayout::row(*column, "Buttons");
     ShellLayout::button(*buttons, "CancelButton", engine::tr("CANCEL"))->pressed.connect([this] { on_cancel_pressed(); }, this);
-    auto* confirm = buttons->make_child<HoldButton>(engine::tr("CONFIRM_NEW_GAME_HOLD"));
-    confirm->set_name("ConfirmButton");
-    confirm->set_custom_minimum_size({320, 56});
-    confirm->build_scene();
+    HoldButton* confirm = ShellLayout::hold_button(*buttons, "ConfirmButton", engine::tr("CONFIRM_NEW_GAME_HOLD"));
     confirm->hold_pressed.connect([this] { on_confirm_held(); }, this);
 }
 

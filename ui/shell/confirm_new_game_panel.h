@@ -3,10 +3,10 @@
 // Cancel closes the dialog, then answers CANCEL; holding Confirm closes it,
 // then answers CONFIRM.
 
-#include "engine/widgets/control.h"
+#include "engine/widgets/margin_container.h"
 
-class ConfirmNewGamePanel : public engine::Control {
-    ENGINE_CLASS(ConfirmNewGamePanel, engine::Control)
+class ConfirmNewGamePanel : public engine::MarginContainer {
+    ENGINE_CLASS(ConfirmNewGamePanel, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<ConfirmNewGamePanel>;

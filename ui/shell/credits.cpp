@@ -45,31 +45,31 @@ void Credits::build_scene() {
     ShellLayout::background(*this, ProjectColors::DARK_BACKGROUND);
     auto place = [](engine::Control* c) {
         c->set_anchors_preset(LayoutPreset::TOP_WIDE);
-        c->set_offset(SIDE_TOP, 720.0f);
+        c->set_offset(SIDE_TOP, 1440.0f);
     };
-    engine::BoxContainer* credits = ShellLayout::column(*this, "CreditsContainer", 24);
+    engine::BoxContainer* credits = ShellLayout::column(*this, "CreditsContainer", 48);
     place(credits);
-    engine::BoxContainer* section = ShellLayout::column(*credits, "CreditTextSection", 24);
-    ShellLayout::label(*section, "CreditsTitle", "COREHOLD", 64);
+    engine::BoxContainer* section = ShellLayout::column(*credits, "CreditTextSection", 48);
+    ShellLayout::label(*section, "CreditsTitle", "COREHOLD", 128);
     for (const char* key : {"CREDITS_MADE_BY", "CREDITS_MUSIC", "CREDITS_THANKS"})
-        ShellLayout::label(*section, key, engine::tr(key), 28)->set_autowrap(true);
-    ShellLayout::label(*credits, "PlaytestersTitle", engine::tr("CREDITS_PLAYTESTERS"), 32);
-    engine::BoxContainer* playtesters = ShellLayout::column(*credits, "Playtesters", 6);
+        ShellLayout::label(*section, key, engine::tr(key), 56)->set_autowrap(true);
+    ShellLayout::label(*credits, "PlaytestersTitle", engine::tr("CREDITS_PLAYTESTERS"), 64);
+    engine::BoxContainer* playtesters = ShellLayout::column(*credits, "Playtesters", 12);
     ShellLayout::label(*playtesters, "PlaytesterLabel", "");
 
-    engine::BoxContainer* outro = ShellLayout::column(*this, "OutroContainer", 60);
+    engine::BoxContainer* outro = ShellLayout::column(*this, "OutroContainer", 120);
     place(outro);
-    outro->set_offset(SIDE_TOP, 200.0f);
+    outro->set_offset(SIDE_TOP, 400.0f);
     for (int i = 1; i <= 4; ++i)
-        ShellLayout::label(*outro, ("OutroLabel" + std::to_string(i)).c_str(), engine::tr("CREDITS_OUTRO_" + std::to_string(i)), 32);
+        ShellLayout::label(*outro, ("OutroLabel" + std::to_string(i)).c_str(), engine::tr("CREDITS_OUTRO_" + std::to_string(i)), 64);
 
     engine::BoxContainer* end = ShellLayout::column(*this, "EndGameContainer", 12);
     end->set_anchors_and_offsets_preset(LayoutPreset::CENTER);
     end->hide();
-    ShellLayout::label(*end, "EndgameLabel", engine::tr("CREDITS_ENDGAME"), 44);
+    ShellLayout::label(*end, "EndgameLabel", engine::tr("CREDITS_ENDGAME"), 88);
 
-    engine::BoxContainer* buttons = ShellLayout::row(*this, "Buttons", 12);
-    buttons->set_anchors_and_offsets_preset(LayoutPreset::BOTTOM_RIGHT, 24);
+    engine::BoxContainer* buttons = ShellLayout::row(*this, "Buttons", 24);
+    buttons->set_anchors_and_offsets_preset(LayoutPreset::BOTTOM_RIGHT, 48);
     buttons->set_h_grow_direction(GrowDirection::BEGIN);
     buttons->set_v_grow_direction(GrowDirection::BEGIN);
     ShellLayout::button(*buttons, "AccelerateButton", engine::tr("CREDITS_SPEED_UP"))

@@ -8,11 +8,11 @@
 
 ENGINE_REGISTER_CLASS(DemoFileConvertedPanel)
 
-DemoFileConvertedPanel::DemoFileConvertedPanel() : engine::Control("DemoFileConvertedPanel") {}
+DemoFileConvertedPanel::DemoFileConvertedPanel() { set_name("DemoFileConvertedPanel"); }
 
 void DemoFileConvertedPanel::build_scene() {
     if (get_child_count() > 0) return;
-    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {640, 0});
+    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1100, 0});
     ShellLayout::label(*column, "DescriptionLabel", "")->set_autowrap(true);
     ShellLayout::button(*column, "CloseButton", engine::tr("CLOSE"))->pressed.connect([this] { on_close_pressed(); }, this);
 }

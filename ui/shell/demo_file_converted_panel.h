@@ -1,10 +1,10 @@
 #pragma once
 // DemoFileConvertedPanel: tells the player that the demo's save was carried over into slot 0.
 
-#include "engine/widgets/control.h"
+#include "engine/widgets/margin_container.h"
 
-class DemoFileConvertedPanel : public engine::Control {
-    ENGINE_CLASS(DemoFileConvertedPanel, engine::Control)
+class DemoFileConvertedPanel : public engine::MarginContainer {
+    ENGINE_CLASS(DemoFileConvertedPanel, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<DemoFileConvertedPanel>;

@@ -10,17 +10,18 @@
 
 ENGINE_REGISTER_CLASS(EndOfDemoPanel)
 
-EndOfDemoPanel::EndOfDemoPanel() : engine::Control("EndOfDemoPanel") {}
+EndOfDemoPanel::EndOfDemoPanel() { set_name("EndOfDemoPanel"); }
 
 void EndOfDemoPanel::build_scene() {
     if (get_child_count() > 0) return;
-    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {720, 0});
+    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1200, 0});
     ShellLayout::label(*column, "TitleLabel", engine::tr("END_OF_DEMO_TITLE"), ShellLayout::TITLE_SIZE);
     ShellLayout::label(*column, "DescriptionLabel", "")->set_autowrap(true);
     ShellLayout::label(*column, "TransferProgressLabel", "")->set_autowrap(true);
     auto* steam = column->make_child<SteamButton>();
     steam->set_name("SteamButton");
     steam->build_scene();
+    steam_button_ = engine::Handle<engine::Control>(steam);
     ShellLayout::button(*column, "CloseButton", engine::tr("CLOSE"))->pressed.connect([this] { on_close_pressed(); }, this);
 }
 
@@ -34,7 +35,7 @@ void EndOfDemoPanel::_ready() {
     transfer->set_visible(build.has_released);
     transfer->set_text(StringUtils::format_bbcode(
         engine::tr(build.is_web ? "END_OF_DEMO_PROGRESS_TRANSFER_WEB" : "END_OF_DEMO_PROGRESS_TRANSFER")));
-    static_cast<engine::Control*>(find_child("SteamButton"))->set_visible(build.is_demo);
+    if (engine::Control* steam = steam_button_.get()) steam->set_visible(build.is_demo);
 }
 
 void EndOfDemoPanel::on_close_pressed() {

@@ -1,10 +1,11 @@
 #pragma once
 // EndOfDemoPanel: the notice after the demo's last level: the full game carries the progress on.
 
-#include "engine/widgets/control.h"
+#include "engine/core/object.h"
+#include "engine/widgets/margin_container.h"
 
-class EndOfDemoPanel : public engine::Control {
-    ENGINE_CLASS(EndOfDemoPanel, engine::Control)
+class EndOfDemoPanel : public engine::MarginContainer {
+    ENGINE_CLASS(EndOfDemoPanel, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<EndOfDemoPanel>;
@@ -14,4 +15,7 @@ public:
 
 protected:
     void _ready() override;
+
+private:
+    engine::Handle<engine::Control> steam_button_;
 };

@@ -11,11 +11,11 @@
 
 ENGINE_REGISTER_CLASS(EndgameUnlockedPanel)
 
-EndgameUnlockedPanel::EndgameUnlockedPanel() : engine::Control("EndgameUnlockedPanel") {}
+EndgameUnlockedPanel::EndgameUnlockedPanel() { set_name("EndgameUnlockedPanel"); }
 
 void EndgameUnlockedPanel::build_scene() {
     if (get_child_count() > 0) return;
-    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {720, 0});
+    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1200, 0});
     ShellLayout::label(*column, "TitleLabel", engine::tr("ENDGAME_UNLOCKED_TITLE"), ShellLayout::TITLE_SIZE);
     // The two descriptions hold their keys until the panel is ready.
     ShellLayout::label(*column, "DescriptionLabel", "ENDGAME_UNLOCKED_DESCRIPTION")->set_autowrap(true);

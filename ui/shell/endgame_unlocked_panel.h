@@ -1,10 +1,10 @@
 #pragma once
 // EndgameUnlockedPanel: the notice after the credits of the first campaign clear, with the speedrun suggestion where the timer can be switched on.
 
-#include "engine/widgets/control.h"
+#include "engine/widgets/margin_container.h"
 
-class EndgameUnlockedPanel : public engine::Control {
-    ENGINE_CLASS(EndgameUnlockedPanel, engine::Control)
+class EndgameUnlockedPanel : public engine::MarginContainer {
+    ENGINE_CLASS(EndgameUnlockedPanel, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<EndgameUnlockedPanel>;

@@ -14,16 +14,17 @@ void ImportExportWebSavePanel::bind_properties(engine::ClassBuilder<ImportExport
     b.property("type", &ImportExportWebSavePanel::type);
 }
 
-ImportExportWebSavePanel::ImportExportWebSavePanel() : engine::Control("ImportExportWebSavePanel") {}
+ImportExportWebSavePanel::ImportExportWebSavePanel() { set_name("ImportExportWebSavePanel"); }
 
 void ImportExportWebSavePanel::build_scene() {
     if (get_child_count() > 0) return;
-    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {760, 0});
+    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1300, 0});
     ShellLayout::label(*column, "TitleLabel", "", ShellLayout::TITLE_SIZE);
     ShellLayout::label(*column, "DescriptionLabel", "")->set_autowrap(true);
     auto* edit = column->make_child<engine::LineEdit>();
     edit->set_name("TextEdit");
-    edit->set_custom_minimum_size({680, 48});
+    edit->set_custom_minimum_size({1160, 80});
+    edit->add_theme_font_size_override("font_size", ShellLayout::SMALL_SIZE);
     engine::Label* failed = ShellLayout::label(*column, "ImportFailedLabel", engine::tr("IMPORT_WEB_SAVE_FAILED"));
     failed->add_theme_color_override("font_color", ProjectColors::FAIL_FOREGROUND);
     engine::BoxContainer* buttons = ShellLayout::row(*column, "Buttons");

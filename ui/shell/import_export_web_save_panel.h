@@ -5,13 +5,13 @@
 // parse shows the failure line and the player may try again. The dialog
 // stays open until the main menu closes it.
 
-#include "engine/widgets/control.h"
+#include "engine/widgets/margin_container.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/line_edit.h"
 #include "utilities/save_system/web_save_import.h"
 
-class ImportExportWebSavePanel : public engine::Control {
-    ENGINE_CLASS_WITH_PROPERTIES(ImportExportWebSavePanel, engine::Control)
+class ImportExportWebSavePanel : public engine::MarginContainer {
+    ENGINE_CLASS_WITH_PROPERTIES(ImportExportWebSavePanel, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<ImportExportWebSavePanel>;

@@ -11,7 +11,7 @@
 
 ENGINE_REGISTER_CLASS(InGameMenu)
 
-InGameMenu::InGameMenu() : engine::Control("InGameMenu") {}
+InGameMenu::InGameMenu() { set_name("InGameMenu"); }
 
 namespace {
 // Owned by the dialog host, not by the menu, which is freed by the close it waits for.
@@ -24,10 +24,10 @@ engine::Task<> fail_level_after_close(engine::TaskOwner, Modal* modal) {
 
 void InGameMenu::build_scene() {
     if (get_child_count() > 0) return;
-    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {640, 0});
+    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1000, 0});
     ShellLayout::label(*column, "TitleLabel", engine::tr("IN_GAME_MENU_TITLE"), ShellLayout::TITLE_SIZE);
     auto* tabs = column->make_child<engine::Control>("Tabs");
-    engine::BoxContainer* menu = ShellLayout::column(*tabs, "MenuTab", 12);
+    engine::BoxContainer* menu = ShellLayout::column(*tabs, "MenuTab", 24);
     ShellLayout::button(*menu, "ContinueButton", engine::tr("CONTINUE"))->pressed.connect([this] { on_continue_pressed(); }, this);
     ShellLayout::button(*menu, "SettingsButton", engine::tr("SETTINGS"))->pressed.connect([this] { show_tab(1); }, this);
     ShellLayout::button(*menu, "EndRunButton", engine::tr("IN_GAME_MENU_END_RUN"))
@@ -36,7 +36,7 @@ void InGameMenu::build_scene() {
         ->pressed.connect([this] { on_main_menu_pressed(); }, this);
     ShellLayout::button(*menu, "DebugConsoleButton", engine::tr("IN_GAME_MENU_CONSOLE"))->hide();
     ShellLayout::button(*menu, "ExitButton", engine::tr("QUIT"))->pressed.connect([this] { on_exit_pressed(); }, this);
-    engine::BoxContainer* settings = ShellLayout::column(*tabs, "SettingsTab", 12);
+    engine::BoxContainer* settings = ShellLayout::column(*tabs, "SettingsTab", 24);
     settings->add_child(SettingsMenu::Scene::instantiate());
     ShellLayout::button(*settings, "SettingsBackButton", engine::tr("BACK"))->pressed.connect([this] { show_tab(0); }, this);
     settings->hide();

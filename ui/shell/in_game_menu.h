@@ -4,10 +4,10 @@
 // tab 1 the settings panel. It neither pauses nor unpauses the game.
 
 #include "engine/core/task.h"
-#include "engine/widgets/control.h"
+#include "engine/widgets/margin_container.h"
 
-class InGameMenu : public engine::Control {
-    ENGINE_CLASS(InGameMenu, engine::Control)
+class InGameMenu : public engine::MarginContainer {
+    ENGINE_CLASS(InGameMenu, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<InGameMenu>;

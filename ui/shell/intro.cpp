@@ -23,10 +23,16 @@ void Intro::build_scene() {
     ShellLayout::background(*this, ProjectColors::DARK_BACKGROUND);
     const char* keys[2] = {"INTRO_CAPTION_1", "INTRO_CAPTION_2"};
     for (int i = 0; i < 2; ++i) {
-        engine::Label* caption = ShellLayout::label(*this, "IntroLabel" + std::to_string(i + 1), engine::tr(keys[i]), 36);
-        caption->set_anchors_preset(LayoutPreset::HCENTER_WIDE);
-        caption->set_offset(SIDE_TOP, -60.0f + 90.0f * float(i));
-        caption->set_offset(SIDE_BOTTOM, 0.0f + 90.0f * float(i));
+        engine::Label* caption = ShellLayout::label(*this, "IntroLabel" + std::to_string(i + 1), engine::tr(keys[i]), 72);
+        // Across the whole width, one above the middle and one below it.
+        caption->set_anchor(SIDE_LEFT, 0.0f);
+        caption->set_anchor(SIDE_RIGHT, 1.0f);
+        caption->set_anchor(SIDE_TOP, 0.5f);
+        caption->set_anchor(SIDE_BOTTOM, 0.5f);
+        caption->set_offset(SIDE_LEFT, 0.0f);
+        caption->set_offset(SIDE_RIGHT, 0.0f);
+        caption->set_offset(SIDE_TOP, -140.0f + 180.0f * float(i));
+        caption->set_offset(SIDE_BOTTOM, -40.0f + 180.0f * float(i));
         caption->set_modulate(engine::Color(1, 1, 1, 0));
     }
 }

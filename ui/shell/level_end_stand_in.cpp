@@ -28,11 +28,11 @@ engine::Task<> leave_level(engine::TaskOwner, Router* router, RouterService::Rou
 }
 }  // namespace
 
-LevelEndStandIn::LevelEndStandIn() : engine::Control("LevelEndPanel") {}
+LevelEndStandIn::LevelEndStandIn() { set_name("LevelEndPanel"); }
 
 void LevelEndStandIn::build_scene() {
     if (get_child_count() > 0) return;
-    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {560, 0});
+    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1000, 0});
     ShellLayout::label(*column, "TitleLabel", "", ShellLayout::TITLE_SIZE);
     ShellLayout::button(*column, "RestartButton", engine::tr("LEVEL_END_RESTART"))->pressed.connect([this] { on_restart_pressed(); }, this);
     ShellLayout::button(*column, "UpgradesButton", engine::tr("LEVEL_END_UPGRADES"))

@@ -5,10 +5,10 @@
 // select it starts the first level. It says in the log that it stands in.
 
 #include "engine/core/task.h"
-#include "engine/widgets/control.h"
+#include "engine/widgets/margin_container.h"
 
-class LevelEndStandIn : public engine::Control {
-    ENGINE_CLASS_WITH_PROPERTIES(LevelEndStandIn, engine::Control)
+class LevelEndStandIn : public engine::MarginContainer {
+    ENGINE_CLASS_WITH_PROPERTIES(LevelEndStandIn, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<LevelEndStandIn>;

@@ -27,14 +27,14 @@ MainMenu::MainMenu() : engine::Control("MainMenu") {
 }
 
 void MainMenu::build_scene() {
-    if (find_child("Buttons", false)) return;
+    if (get_child_count() > 0) return;
     ShellLayout::background(*this, ProjectColors::BACKGROUND);
     auto* center = make_child<engine::CenterContainer>();
     center->set_name("Center");
     center->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     center->set_mouse_filter(MouseFilter::IGNORE);
-    engine::BoxContainer* buttons = ShellLayout::column(*center, "Buttons", 14);
-    engine::Label* title = ShellLayout::label(*buttons, "TitleLabel", "COREHOLD", 72);
+    engine::BoxContainer* buttons = ShellLayout::column(*center, "Buttons", 26);
+    engine::Label* title = ShellLayout::label(*buttons, "TitleLabel", "COREHOLD", 150);
     title->add_theme_color_override("font_color", ProjectColors::HIGHLIGHTED_FOREGROUND);
     ShellLayout::label(*buttons, "DemoLabel", engine::tr("MAIN_MENU_DEMO"));
     ShellLayout::button(*buttons, "PlayButton", engine::tr("MAIN_MENU_PLAY"))->pressed.connect([this] { on_play_pressed(); }, this);
@@ -48,17 +48,19 @@ void MainMenu::build_scene() {
         ->pressed.connect([this] { on_export_pressed(); }, this);
     ShellLayout::button(*buttons, "ExitButton", engine::tr("QUIT"))->pressed.connect([this] { on_exit_pressed(); }, this);
 
-    engine::BoxContainer* analytics = ShellLayout::row(*buttons, "AnalyticsContainer", 10);
+    engine::BoxContainer* analytics = ShellLayout::row(*buttons, "AnalyticsContainer", 20);
     auto* box = analytics->make_child<engine::CheckBox>();
     box->set_name("AnalyticsOptInCheckbox");
     box->toggled.connect([this](bool on) { on_analytics_toggled(on); }, this);
     auto* text = analytics->make_child<engine::RichTextLabel>();
     text->set_name("AnalyticsOptInLabel");
-    text->set_custom_minimum_size({520, 0});
-    text->add_theme_font_size_override("normal_font_size", 16);
+    text->set_custom_minimum_size({1000, 0});
+    text->add_theme_font_size_override("normal_font_size", ShellLayout::SMALL_SIZE);
 
-    engine::Label* version = ShellLayout::label(*this, "VersionLabel", "", 16);
-    version->set_anchors_and_offsets_preset(LayoutPreset::BOTTOM_RIGHT, 12);
+    engine::Label* version = ShellLayout::label(*this, "VersionLabel", "", ShellLayout::SMALL_SIZE);
+    version->set_anchors_and_offsets_preset(LayoutPreset::BOTTOM_RIGHT, 24);
+    version->set_h_grow_direction(GrowDirection::BEGIN);
+    version->set_v_grow_direction(GrowDirection::BEGIN);
     version->add_theme_color_override("font_color", ProjectColors::SUBTLE_FOREGROUND_2);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // RespecOnboardingPanel: explains the respec; a panel whose only behaviour is its close button (nothing opens it yet).
 
-#include "engine/widgets/control.h"
+#include "engine/widgets/margin_container.h"
 
-class RespecOnboardingPanel : public engine::Control {
-    ENGINE_CLASS(RespecOnboardingPanel, engine::Control)
+class RespecOnboardingPanel : public engine::MarginContainer {
+    ENGINE_CLASS(RespecOnboardingPanel, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<RespecOnboardingPanel>;

@@ -19,17 +19,17 @@ void SaveSlot::bind_properties(engine::ClassBuilder<SaveSlot>& b) {
     b.property("save_slot_index", &SaveSlot::save_slot_index);
 }
 
-SaveSlot::SaveSlot() : engine::Control("SaveSlot") {}
+SaveSlot::SaveSlot() { set_name("SaveSlot"); }
 
 void SaveSlot::build_scene() {
     if (get_child_count() > 0) return;
     set_custom_minimum_size(CARD_MIN_SIZE);
-    engine::BoxContainer* card = ShellLayout::column(*this, "Card", 24);
+    engine::BoxContainer* card = ShellLayout::column(*this, "Card", 48);
     auto* panel = card->make_child<engine::PanelContainer>();
     panel->set_name("SaveSlotPanel");
     panel->set_custom_minimum_size(PANEL_MIN_SIZE);
-    engine::StyleBox style = engine::StyleBox::make_flat(ProjectColors::SHADOW, 16.0f, 32.0f);
-    for (float& m : style.content_margin) m = 32.0f;
+    engine::StyleBox style = engine::StyleBox::make_flat(ProjectColors::SHADOW, 28.0f, 48.0f);
+    for (float& m : style.content_margin) m = 48.0f;
     panel->add_theme_stylebox_override("panel", style);
     panel->gui_input.connect([this](const engine::InputEvent& e) { on_panel_input(e); }, this);
     panel->mouse_entered.connect([this] { if (Spring* s = scale_spring_.get()) s->set_target(engine::Vec2{1.1f, 1.1f}); }, this);
@@ -51,10 +51,7 @@ void SaveSlot::build_scene() {
 
     auto* erase_holder = card->make_child<engine::CenterContainer>();
     erase_holder->set_name("EraseSlotButtonContainer");
-    auto* erase = erase_holder->make_child<HoldButton>(engine::tr("SAVE_SLOT_ERASE"));
-    erase->set_name("EraseSlotButton");
-    erase->set_custom_minimum_size({320, 56});
-    erase->build_scene();
+    HoldButton* erase = ShellLayout::hold_button(*erase_holder, "EraseSlotButton", engine::tr("SAVE_SLOT_ERASE"));
     erase->hold_pressed.connect([this] { on_erase_held(); }, this);
     erase->held_time_progress.connect([this](double p) { on_hold_progress(p); }, this);
 }
@@ -130,7 +127,7 @@ void SaveSlot::update_display() {
         if (type == Tokens::Types::ARTIFACT) continue;  // artifact totals are never shown
         auto it = info.token_totals.find(type);
         if (it == info.token_totals.end() || it->second <= 0) continue;
-        ShellLayout::label(*grid, "SmallTokenListItem", std::string(Tokens::type_name(type)) + " " + std::to_string(it->second), 18);
+        ShellLayout::label(*grid, "SmallTokenListItem", std::string(Tokens::type_name(type)) + " " + std::to_string(it->second), ShellLayout::SMALL_SIZE);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/widgets/margin_container.h"
 // SaveSlot: the card of one save slot on the slot picker: its number, the
 // time played, the completion and the token totals, or the empty-slot
 // content. Clicking it chooses the slot; holding its erase button erases it.
@@ -11,8 +12,8 @@
 
 class Spring;
 
-class SaveSlot : public engine::Control {
-    ENGINE_CLASS_WITH_PROPERTIES(SaveSlot, engine::Control)
+class SaveSlot : public engine::MarginContainer {
+    ENGINE_CLASS_WITH_PROPERTIES(SaveSlot, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<SaveSlot>;

@@ -28,9 +28,9 @@ void SaveSlotPicker::build_scene() {
     center->set_name("Center");
     center->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     center->set_mouse_filter(MouseFilter::IGNORE);
-    engine::BoxContainer* column = ShellLayout::column(*center, "Column", 40);
+    engine::BoxContainer* column = ShellLayout::column(*center, "Column", 80);
     const bool portrait = services().flags().mobile;
-    engine::BoxContainer* slots = portrait ? ShellLayout::column(*column, "SaveSlots", 40) : ShellLayout::row(*column, "SaveSlots", 40);
+    engine::BoxContainer* slots = portrait ? ShellLayout::column(*column, "SaveSlots", 80) : ShellLayout::row(*column, "SaveSlots", 80);
     for (int i = 0; i < SaveSystem::SAVE_SLOTS; ++i) {
         std::unique_ptr<SaveSlot> card = SaveSlot::Scene::instantiate({{"save_slot_index", std::int64_t(i)}});
         card->set_name("SaveSlot" + std::to_string(i));

@@ -27,22 +27,24 @@ UserPreferences& prefs() { return *settings().user_prefs; }
 const char* DISPLAY_MODES[] = {"NONE", "STACKING", "ALL"};
 }  // namespace
 
-SettingsMenu::SettingsMenu() : engine::Control("SettingsMenu") {}
+SettingsMenu::SettingsMenu() { set_name("SettingsMenu"); }
 
 void SettingsMenu::build_scene() {
     if (get_child_count() > 0) return;
-    engine::BoxContainer* column = ShellLayout::column(*this, "Rows", 8);
+    engine::BoxContainer* column = ShellLayout::column(*this, "Rows", 14);
     auto row = [column](const char* container, const char* key) {
-        engine::BoxContainer* r = ShellLayout::row(*column, container, 16);
-        engine::Label* l = ShellLayout::label(*r, "Label", engine::tr(key), 20);
-        l->set_custom_minimum_size({300, 0});
+        engine::BoxContainer* r = ShellLayout::row(*column, container, 32);
+        engine::Label* l = ShellLayout::label(*r, "Label", engine::tr(key), ShellLayout::SMALL_SIZE);
+        l->set_custom_minimum_size({560, 0});
         l->set_horizontal_alignment(engine::HorizontalAlignment::LEFT);
         return r;
     };
     auto drop = [&](const char* container, const char* key, const char* name) {
         auto* d = row(container, key)->make_child<engine::OptionButton>();
         d->set_name(name);
-        d->set_custom_minimum_size({320, 40});
+        d->set_custom_minimum_size({560, 64});
+        d->add_theme_font_size_override("font_size", ShellLayout::SMALL_SIZE);
+        if (engine::Control* list = d->get_popup()) list->add_theme_font_size_override("font_size", ShellLayout::SMALL_SIZE);
         d->add_item("-");  // placeholder, removed when the list is built
         return d;
     };
@@ -57,7 +59,7 @@ void SettingsMenu::build_scene() {
         s->set_min(0);
         s->set_max(100);
         s->set_step(1);
-        s->set_custom_minimum_size({320, 32});
+        s->set_custom_minimum_size({560, 48});
         return s;
     };
     drop("LanguageContainer", "SETTINGS_LANGUAGE", "LanguageDropdown");
@@ -68,7 +70,7 @@ void SettingsMenu::build_scene() {
     box("VSyncContainer", "SETTINGS_VSYNC", "VSyncCheckbox");
     box("WindowModeContainer", "SETTINGS_FULL_SCREEN", "FullScreenCheckbox");
     engine::OptionButton* sizes = drop("WindowSizeContainer", "SETTINGS_WINDOW_SIZE", "WindowSizeDropdown");
-    ShellLayout::label(*sizes->get_parent(), "WindowSizeInfo", engine::tr("SETTINGS_WINDOW_SIZE_INFO"), 16)->hide();
+    ShellLayout::label(*sizes->get_parent(), "WindowSizeInfo", engine::tr("SETTINGS_WINDOW_SIZE_INFO"), 28)->hide();
     engine::OptionButton* fps = drop("MaxFPSContainer", "SETTINGS_MAX_FPS", "MaxFPSDropdown");
     fps->clear();
     for (int option : Settings::MAX_FPS_OPTIONS)

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/widgets/check_box.h"
-#include "engine/widgets/control.h"
+#include "engine/widgets/margin_container.h"
 #include "engine/widgets/h_slider.h"
 #include "engine/widgets/option_button.h"
 
-class SettingsMenu : public engine::Control {
-    ENGINE_CLASS(SettingsMenu, engine::Control)
+class SettingsMenu : public engine::MarginContainer {
+    ENGINE_CLASS(SettingsMenu, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<SettingsMenu>;

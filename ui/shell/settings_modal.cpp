@@ -8,11 +8,11 @@
 
 ENGINE_REGISTER_CLASS(SettingsModal)
 
-SettingsModal::SettingsModal() : engine::Control("SettingsModal") {}
+SettingsModal::SettingsModal() { set_name("SettingsModal"); }
 
 void SettingsModal::build_scene() {
     if (get_child_count() > 0) return;
-    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {760, 0});
+    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1300, 0});
     ShellLayout::label(*column, "TitleLabel", engine::tr("SETTINGS"), ShellLayout::TITLE_SIZE);
     column->add_child(SettingsMenu::Scene::instantiate());
     ShellLayout::button(*column, "SettingsBackButton", engine::tr("BACK"))->pressed.connect([this] { on_back_pressed(); }, this);

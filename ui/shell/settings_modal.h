@@ -2,10 +2,10 @@
 // SettingsModal: the settings dialog the main menu opens: the settings panel
 // and a back button that closes the dialog.
 
-#include "engine/widgets/control.h"
+#include "engine/widgets/margin_container.h"
 
-class SettingsModal : public engine::Control {
-    ENGINE_CLASS(SettingsModal, engine::Control)
+class SettingsModal : public engine::MarginContainer {
+    ENGINE_CLASS(SettingsModal, engine::MarginContainer)
 
 public:
     using Scene = engine::PackedScene<SettingsModal>;
