@@ -200,12 +200,15 @@ private:
     Services& services_;
 };
 
-// Makes a service already built reachable through an interface it implements.
-template <class I, class T>
-ServiceStep alias_step(std::string name) {
-    ServiceStep step;
-    step.name = name;
-    step.construct = [name](Services& s) { s.alias<I, T>(name); };
+// A service that gameplay reaches through the interface I it implements, and
+// the shell through its own type T.
+template <class I, class T, class Make>
+ServiceStep service_step_as(std::string name, Make make) {
+    ServiceStep step = service_step<T>(name, make);
+    step.construct = [name, make](Services& s) {
+        s.adopt<T>(name, make(s));
+        s.alias<I, T>(name);
+    };
     return step;
 }
 
@@ -267,8 +270,8 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                       [](Services& s) -> std::unique_ptr<SaveGameService> {
                                           return std::make_unique<SaveSystemSaveGame>(s);
                                       }),
-        service_step<PlayTime>("PlayTime"),
-        alias_step<PlayTimeService, PlayTime>("PlayTimeService"),
+        service_step_as<PlayTimeService, PlayTime>("PlayTime",
+                                                   [](Services& s) { return std::make_unique<PlayTime>(s); }),
         service_step<Achievements>("Achievements",
                                    [](Services& s) {
                                        wire_status_achievement();
@@ -296,20 +299,18 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                        [](Services& s) -> std::unique_ptr<AnalyticsService> {
                                            return std::make_unique<ForwardingAnalytics>(s);
                                        }),
-        service_step<Modal>("Modal",
-                            [](Services& s) {
-                                auto modal = std::make_unique<Modal>(s);
-                                ShellRoutes::register_panels(*modal);
-                                return modal;
-                            }),
-        alias_step<ModalService, Modal>("ModalService"),
-        service_step<Router>("Router",
-                             [](Services& s) {
-                                 auto router = std::make_unique<Router>(s);
-                                 ShellRoutes::register_routes(*router, s);
-                                 return router;
-                             }),
-        alias_step<RouterService, Router>("RouterService"),
+        service_step_as<ModalService, Modal>("Modal",
+                                             [](Services& s) {
+                                                 auto modal = std::make_unique<Modal>(s);
+                                                 ShellRoutes::register_panels(*modal);
+                                                 return modal;
+                                             }),
+        service_step_as<RouterService, Router>("Router",
+                                               [](Services& s) {
+                                                   auto router = std::make_unique<Router>(s);
+                                                   ShellRoutes::register_routes(*router, s);
+                                                   return router;
+                                               }),
         // Later services: DebugCanvas.
     };
 }

@@ -51,7 +51,8 @@ void Credits::build_scene() {
     place(credits);
     engine::BoxContainer* section = ShellLayout::column(*credits, "CreditTextSection", 48);
     ShellLayout::label(*section, "CreditsTitle", "COREHOLD", 128);
-    for (const char* key : {"CREDITS_MADE_BY", "CREDITS_MUSIC", "CREDITS_THANKS"})
+    for (const char* key : {"CREDITS_MADE_BY", "CREDITS_DESIGN", "CREDITS_PROGRAMMING", "CREDITS_ART", "CREDITS_MUSIC",
+                            "CREDITS_TOOLS", "CREDITS_THANKS"})
         ShellLayout::label(*section, key, engine::tr(key), 56)->set_autowrap(true);
     ShellLayout::label(*credits, "PlaytestersTitle", engine::tr("CREDITS_PLAYTESTERS"), 64);
     engine::BoxContainer* playtesters = ShellLayout::column(*credits, "Playtesters", 12);
