@@ -292,6 +292,8 @@ int main(int argc, char** argv) {
         GameMainLoop* g = game.get();
         window->set_event_hook([display, w, g](const SDL_Event& e) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) display->focus_entered.emit();
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_ENTER) display->pointer_inside_changed.emit(true);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) display->pointer_inside_changed.emit(false);
             float scale = 1.0f;
             engine::Vec2 offset;
             w->design_mapping(scale, offset);

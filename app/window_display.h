@@ -64,6 +64,9 @@ public:
         return out;
     }
 
+    void set_system_pointer_visible(bool visible) override { window_.set_pointer_visible(visible); }
+    bool is_system_pointer_visible() const override { return window_.is_pointer_visible(); }
+
     bool physics_interpolation = false;
     int msaa_2d = 0;
     bool glow = false;

@@ -3,46 +3,19 @@
 // that reads back. Whatever the decoder takes, the encoder gives back.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "engine/core/log.h"
-#include "engine/io/user_files.h"
-#include "engine/scene/scene_tree.h"
-#include "levels/levels.h"
+#include "fuzz/save_world.h"
 #include "utilities/save_system/save_system.h"
 #include "utilities/save_system/web_save_codec.h"
-#include "utilities/tokens.h"
-#include "utilities/upgrade_catalogue_loader.h"
-#include "utilities/upgrades.h"
 
 namespace {
 
-struct World {
-    World() {
-        folder = std::filesystem::temp_directory_path() / ("corehold-import-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::user_files::set_user_data_root(folder);
-        tokens = std::make_unique<Tokens>(false);
-        upgrades = std::make_unique<Upgrades>(*tokens, UpgradeCatalogueLoader::load_default().rows, UpgradeEdition{});
-        levels = std::make_unique<Levels>(LevelEdition{});
-        tree = std::make_unique<engine::SceneTree>();
-        save = tree->get_root()->make_child<SaveSystem>(*tokens, *upgrades, *levels);
-        save->ready_step();
-    }
-    std::filesystem::path folder;
-    std::unique_ptr<Tokens> tokens;
-    std::unique_ptr<Upgrades> upgrades;
-    std::unique_ptr<Levels> levels;
-    std::unique_ptr<engine::SceneTree> tree;
-    SaveSystem* save = nullptr;  // owned by the tree, which lives as long as the program
-};
+using World = fuzz::SaveWorld;
 
 World& world() {
-    static World w;
+    static World w("corehold-import-fuzz-");
     return w;
 }
 

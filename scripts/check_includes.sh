@@ -44,6 +44,8 @@ function layer_of(p) {
     # and the build counts of levels name.
     if (p ~ /^entities\/tower\/tower_type\./) return "combat model"
     if (p ~ /^entities\/(tower|gem|gem_stash|artifact)\//) return "level runtime"
+    # The gun modes and projectiles of the gem cannon run with the wallet that owns them.
+    if (p ~ /^gameplay\/gem_cannon\//) return "level runtime"
     if (p ~ /^app\// || p ~ /^sandbox\//) return "composition root"
     if (p ~ /^utilities\/services\.cpp$/ || p ~ /^utilities\/game_main_loop\./) return "composition root"
     # The registry of routes and dialogs names every screen.
@@ -58,6 +60,8 @@ function layer_of(p) {
     # its core and the scenario files run on top of the catalogue and the map layer.
     if (p ~ /^gameplay\/level\/level_(interface|world)\./) return "combat model"
     if (p ~ /^gameplay\/(level|scenario_loader|scenario_player)\// || p ~ /^entities\/core\//) return "level runtime"
+    # The meta dialogs show levels, their maps and their end: they stand on the level runtime.
+    if (p ~ /^ui\/(level_end_panel|level_select_panel|leaderboard)\//) return "level runtime"
     # What the player points at and picks in a level: build points, the cursor,
     # the enemy mark and the option lists that pop out of map objects.
     if (p ~ /^entities\/build_point\// || p ~ /^gameplay\/(cursor|enemy_target)\// || p ~ /^ui\/floating_option_list\//) return "level runtime"

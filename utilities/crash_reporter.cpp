@@ -6,33 +6,9 @@
 
 #include "engine/core/log.h"
 #include "engine/io/user_files.h"
+#include "utilities/variant_json.h"
 
 namespace {
-
-nlohmann::json to_json(const engine::Variant& v);
-
-nlohmann::json to_json(const engine::VariantMap& map) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : map) out[key] = to_json(value);
-    return out;
-}
-
-nlohmann::json to_json(const engine::Variant& v) {
-    using T = engine::Variant::Type;
-    switch (v.type()) {
-        case T::NIL: return nullptr;
-        case T::BOOL: return v.to_bool();
-        case T::INT: return v.to_int();
-        case T::FLOAT: return v.to_float();
-        case T::ARRAY: {
-            nlohmann::json arr = nlohmann::json::array();
-            for (const auto& item : v.as_array()) arr.push_back(to_json(item));
-            return arr;
-        }
-        case T::MAP: return to_json(v.as_map());
-        default: return v.to_string();
-    }
-}
 
 std::string random_event_id() {
     unsigned char bytes[16];
@@ -133,14 +109,14 @@ std::string CrashReporter::build_report(const CrashEvent& event) const {
     if (!exceptions.empty()) report["exception"] = {{"values", exceptions}};
     report["user"] = {{"id", user_.id}, {"ip_address", user_.ip_address}, {"email", user_.email}, {"username", user_.username}};
     nlohmann::json contexts = nlohmann::json::object();
-    for (const auto& [name, values] : contexts_) contexts[name] = to_json(values);
+    for (const auto& [name, values] : contexts_) contexts[name] = variant_map_to_json<nlohmann::json>(values);
     report["contexts"] = contexts;
     nlohmann::json crumbs = nlohmann::json::array();
     for (const auto& c : breadcrumbs_) {
         crumbs.push_back({{"message", c.message},
                           {"type", c.type},
                           {"level", c.level},
-                          {"data", to_json(c.data)},
+                          {"data", variant_map_to_json<nlohmann::json>(c.data)},
                           {"timestamp_msec", c.timestamp_msec}});
     }
     report["breadcrumbs"] = crumbs;

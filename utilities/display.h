@@ -42,8 +42,15 @@ public:
     virtual std::string get_locale() const = 0;
     virtual bool is_android() const { return false; }
 
+    // --- pointer --------------------------------------------------------------------
+    /// Shows or hides the system's pointer over the window (the game may draw its own).
+    virtual void set_system_pointer_visible(bool visible) = 0;
+    virtual bool is_system_pointer_visible() const = 0;
+
     /// Emitted whenever the window's size changes.
     engine::Signal<> size_changed;
     /// Emitted when the application regains focus.
     engine::Signal<> focus_entered;
+    /// Emitted when the pointer enters (true) or leaves (false) the window.
+    engine::Signal<bool> pointer_inside_changed;
 };

@@ -21,3 +21,8 @@ void HeadlessDisplay::resize_by_user(engine::Vec2 s) {
     size = s;
     size_changed.emit();
 }
+
+void HeadlessDisplay::set_system_pointer_visible(bool visible) {
+    system_pointer_calls.push_back(visible);
+    system_pointer_visible = visible;
+}

@@ -2,6 +2,8 @@
 // A Display without a window: it keeps what it is told, so tests (and
 // headless runs) can check what the services asked of the window.
 
+#include <vector>
+
 #include "utilities/display.h"
 
 class HeadlessDisplay : public Display {
@@ -21,6 +23,8 @@ public:
     void set_glow(bool enabled) override { glow = enabled; }
     std::string get_locale() const override { return locale; }
     bool is_android() const override { return android; }
+    void set_system_pointer_visible(bool visible) override;
+    bool is_system_pointer_visible() const override { return system_pointer_visible; }
 
     /// Changes the size as the user would, announcing it.
     void resize_by_user(engine::Vec2 s);
@@ -38,4 +42,7 @@ public:
     bool glow = false;
     std::string locale = "en_US";
     bool android = false;
+    bool system_pointer_visible = true;
+    /// Every call of set_system_pointer_visible, in order.
+    std::vector<bool> system_pointer_calls;
 };

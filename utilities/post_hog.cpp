@@ -7,37 +7,11 @@
 #include "utilities/play_time_service.h"
 #include "utilities/services.h"
 #include "utilities/settings.h"
+#include "utilities/variant_json.h"
 
 ENGINE_REGISTER_CLASS(PostHog)
 
-namespace {
-nlohmann::ordered_json to_json(const engine::Variant& v);
-
-nlohmann::ordered_json to_json(const engine::VariantMap& map) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : map) out[key] = to_json(value);
-    return out;
-}
-
-nlohmann::ordered_json to_json(const engine::Variant& v) {
-    using T = engine::Variant::Type;
-    switch (v.type()) {
-        case T::NIL: return nullptr;
-        case T::BOOL: return v.to_bool();
-        case T::INT: return v.to_int();
-        case T::FLOAT: return v.to_float();
-        case T::ARRAY: {
-            nlohmann::ordered_json arr = nlohmann::ordered_json::array();
-            for (const auto& item : v.as_array()) arr.push_back(to_json(item));
-            return arr;
-        }
-        case T::MAP: return to_json(v.as_map());
-        default: return v.to_string();
-    }
-}
-}  // namespace
-
-std::string PostHog::to_json_text(const engine::VariantMap& properties) { return to_json(properties).dump(); }
+std::string PostHog::to_json_text(const engine::VariantMap& properties) { return variant_map_to_json<nlohmann::ordered_json>(properties).dump(); }
 
 PostHog::PostHog(Services& services) : services_(services) {}
 
@@ -90,7 +64,7 @@ std::string PostHog::event_body(const std::string& event_name, const engine::Var
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["api_key"] = settings ? settings->analytics_api_key : std::string(Settings::DEFAULT_ANALYTICS_API_KEY);
     body["event"] = event_name;
-    body["properties"] = to_json(merged_properties(properties));
+    body["properties"] = variant_map_to_json<nlohmann::ordered_json>(merged_properties(properties));
     return body.dump();
 }
 

@@ -1,5 +1,7 @@
 #include "utilities/post_hog_debug_logger.h"
 
+#include <filesystem>
+
 #include "engine/core/log.h"
 #include "engine/io/user_files.h"
 #include "utilities/console.h"
@@ -22,14 +24,22 @@ void PostHogDebugLogger::ready_step() {
     if (!engine::user_files::exists(file_name_)) {
         write();
     } else if (std::optional<std::string> text = engine::user_files::read_file(file_name_); !text) {
-        engine::log_warning("Failed to open debug events file for reading");
-        write();
+        // Left alone for this run: writing would replace records that could not be read.
+        engine::log_warning("Failed to open debug events file " + file_name_ +
+                            " for reading; it is left alone and this run keeps no debug events");
+        file_name_.clear();
     } else if (!text->empty()) {
         nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-        if (parsed.is_discarded()) {
-            engine::log_warning("Failed to parse debug events JSON");
-        } else if (!parsed.is_array()) {
-            engine::log_warning("Debug events file does not contain an array");
+        const char* fault = parsed.is_discarded() ? "Failed to parse debug events JSON in "
+                            : !parsed.is_array()  ? "No array of debug events in "
+                                                  : nullptr;
+        if (fault) {
+            // The broken text is kept beside the new log, which starts empty.
+            const std::string aside = file_name_ + ".broken";
+            const bool kept = engine::user_files::write_file(aside, *text);
+            engine::log_warning(std::string(fault) + file_name_ +
+                                (kept ? "; kept as " + aside : "; it could not be kept aside") + ", starting an empty list");
+            if (!kept) file_name_.clear();
         } else {
             events_ = std::move(parsed);
             services_.console().log("Loaded " + std::to_string(events_.size()) + " debug events from file");
@@ -53,8 +63,25 @@ void PostHogDebugLogger::ready_step() {
 
 void PostHogDebugLogger::write() {
     if (services_.flags().release || file_name_.empty()) return;
-    if (!engine::user_files::write_file(file_name_, events_.dump(1, '\t'))) {
-        const auto path = engine::user_files::resolve(file_name_);
-        engine::log_warning("Failed to open debug events file for writing: " + (path ? path->string() : file_name_));
+    // Written without the file layer's own warning, so a file out of reach is told once, not at
+    // every event.
+    std::string error;
+    const auto path = engine::user_files::resolve(file_name_);
+    if (!path) {
+        error = "'" + file_name_ + "' is no name in the user data folder";
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(path->parent_path(), ec);
+        if (ec) error = "'" + path->string() + "': cannot create its folder: " + ec.message();
+        else if (engine::user_files::write_file_at(*path, events_.dump(1, '\t'), &error)) error.clear();
+        else if (error.empty()) error = "'" + path->string() + "'";
     }
+    if (error.empty()) {
+        write_failed_ = false;
+        return;
+    }
+    // The events keep going into the list while the file stays out of reach.
+    if (write_failed_) return;
+    write_failed_ = true;
+    engine::log_warning("Failed to write the debug events file: " + error);
 }

@@ -3,6 +3,11 @@
 // event in "debug_events_<install id>.json" in the user data folder, so the
 // makers can see what would be sent. Release builds do nothing. The list
 // keeps the newest MAX_EVENTS records.
+//
+// A broken file (not JSON, not a list) is kept aside as "<name>.broken" and
+// the list starts empty; an unreadable one is left alone and the run keeps
+// no file; a file that cannot be written is reported once. Each gives one
+// warning and the game goes on.
 
 #include <cstddef>
 #include <string>
@@ -23,6 +28,7 @@ public:
     void ready_step();
 
     const nlohmann::ordered_json& events() const { return events_; }
+    /// The log's file name; empty in release builds and when the file is left alone.
     const std::string& file_name() const { return file_name_; }
 
 private:
@@ -31,4 +37,5 @@ private:
     Services& services_;
     std::string file_name_;
     nlohmann::ordered_json events_ = nlohmann::ordered_json::array();
+    bool write_failed_ = false;
 };

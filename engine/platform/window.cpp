@@ -154,6 +154,13 @@ bool Window::set_vsync(bool enabled) {
     return SDL_GL_SetSwapInterval(1) == 0;
 }
 
+void Window::set_pointer_visible(bool visible) {
+    if (SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0)
+        log_warning(std::string("Window: the system pointer cannot be shown or hidden: ") + SDL_GetError());
+}
+
+bool Window::is_pointer_visible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 void Window::set_max_fps(int fps) {
     max_fps_ = std::max(fps, 0);
     next_frame_ = 0;

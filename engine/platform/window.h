@@ -65,6 +65,9 @@ public:
     int max_fps() const { return max_fps_; }
     /// The display's refresh rate in Hz, or 0 when it does not say.
     float refresh_rate() const;
+    /// Shows or hides the system pointer while it is over the window.
+    void set_pointer_visible(bool visible);
+    bool is_pointer_visible() const;
 
     /// The fixed layout resolution that is scaled to the window.
     Vec2 design_size() const { return design_size_; }

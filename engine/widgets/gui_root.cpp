@@ -1,6 +1,7 @@
 #include "engine/widgets/gui_root.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/render/camera_2d.h"
@@ -179,6 +180,10 @@ Vec2 GuiRoot::viewport_to_local(const Control* control, Vec2 point) const {
 
 bool GuiRoot::control_accepts_point(const Control* c, Vec2 p) const {
     if (c->get_mouse_filter() == Control::MouseFilter::IGNORE || !c->is_visible_in_tree()) return false;
+    // A control drawn at scale 0 (its own or an ancestor's) covers no point; its transform has no
+    // inverse, and the degenerate one would map every point onto its origin.
+    const float det = (canvas_to_viewport(c) * c->get_global_transform()).determinant();
+    if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;
     if (!c->_has_point(viewport_to_local(c, p))) return false;
     // Clipping ancestors, up to a top-level control.
     const Node* n = c;

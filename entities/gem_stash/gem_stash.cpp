@@ -1,7 +1,9 @@
 #include "entities/gem_stash/gem_stash.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -15,12 +17,20 @@
 #include "engine/widgets/gui_root.h"
 #include "entities/enemy/enemy.h"
 #include "entities/gem/gem.h"
+#include "entities/tower/tower.h"
 #include "entities/tower/tower_prices.h"
 #include "gameplay/challenges/challenge_events.h"
 #include "gameplay/damage/damage_component.h"
+#include "gameplay/damage/damage_entity.h"
+#include "gameplay/gem_cannon/charge_gun_mode.h"
+#include "gameplay/gem_cannon/gatling_gun_mode.h"
+#include "gameplay/gem_cannon/normal_gun_mode.h"
+#include "gameplay/gem_cannon/rail_gun_mode.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/level/level_world.h"
+#include "ui/color_utils.h"
 #include "ui/project_colors.h"
+#include "utilities/build.h"
 #include "utilities/services.h"
 #include "utilities/timeout.h"
 #include "utilities/upgrade_values.h"
@@ -43,6 +53,12 @@ struct CurrentGemsQuery {
 
 int64_t whole_gems(double v) { return int64_t(std::llround(v)); }
 
+bool mobile_build() {
+    Services* s = Services::current();
+    Build* build = s ? s->find<Build>() : nullptr;
+    return build && build->is_mobile;
+}
+
 bool portrait_layout() {
     Services* s = Services::current();
     WindowManager* wm = s ? s->find<WindowManager>() : nullptr;
@@ -55,6 +71,7 @@ GemStash::GemStash() : engine::Node2D("GemStash") {
     value = 1 + whole_gems(upgrades.get_value(UpgradeId::STARTING_GEMS)) +
             whole_gems(upgrades.get_value(UpgradeId::STARTING_GEMS_2));
     can_shoot = upgrades.get_value(UpgradeId::GEM_CANNON) == 1.0;
+    mobile_ = mobile_build();
 }
 
 GemStash::~GemStash() = default;
@@ -106,6 +123,7 @@ void GemStash::_ready() {
         if (GemStash* s = h.get()) s->emit_gems_changed();
     });
     throttle_timer_ = engine::Handle<engine::Node>(add_child(std::move(timer)));
+    set_gun_mode(std::make_unique<NormalGunMode>());
     set_physics_process(true);
     update_value();
 }
@@ -165,13 +183,19 @@ int64_t GemStash::get_interest_amount() const {
 void GemStash::earn_interest() {
     const int64_t interest = get_interest_amount();
     if (interest <= 0) return;
+    drop_gems_below(interest);
+}
+
+void GemStash::drop_gems_below(int64_t count) {
+    if (count <= 0) return;
     LevelWorld* world = world_.get();
     if (!world) {
         // Outside a level there is nowhere for gems to fly; the balance still earns them.
-        gain_gems(interest);
+        gain_gems(count);
         return;
     }
-    Gem::drop_gems(*world, interest, get_world_position() + Vec2{0.0f, INTEREST_DROP_OFFSET}, true);
+    Gem::drop_gems(*world, int(std::min<int64_t>(count, std::numeric_limits<int>::max())),
+                   get_world_position() + Vec2{0.0f, INTEREST_DROP_OFFSET}, true);
 }
 
 Vec2 GemStash::get_world_position() const {
@@ -191,6 +215,17 @@ Vec2 GemStash::get_world_position() const {
     const engine::GuiRoot* gui = engine::GuiRoot::of(tree);
     const Vec2 view_size = gui ? gui->get_viewport_size() : Vec2{1280, 720};
     return view.view_transform(view_size).affine_inverse().xform(screen);
+}
+
+Vec2 GemStash::screen_to_world(Vec2 screen_point) const {
+    engine::SceneTree* tree = get_tree();
+    engine::Camera* cam = tree ? engine::Camera::find_current(tree->get_root()) : nullptr;
+    if (!cam) return screen_point;
+    const engine::GuiRoot* gui = engine::GuiRoot::of(tree);
+    const Vec2 view_size = gui ? gui->get_viewport_size() : Vec2{1280, 720};
+    // The camera's own inverse follows its zoom, offset and shake, so the aim is where the
+    // pointer is drawn.
+    return cam->screen_to_world(screen_point, view_size);
 }
 
 Enemy* GemStash::get_auto_shoot_target() const {
@@ -220,15 +255,18 @@ double GemStash::get_pickup_distance_squared() const {
 void GemStash::update_value() {
     queue_redraw();
     // While a charge of the cannon is held, the cannon sizes the pile instead.
-    const double v = double(value);
-    const double size = std::clamp(0.1 + 0.4 * v / 100.0, 0.1, 0.5 * scale_multiplier);
-    if (Spring* s = scale_spring_.get()) {
-        s->set_target(Vec2{float(size), float(size)});
-        if (value > 0) s->add_velocity(Vec2{0.0035f, 0.0035f});
-    }
-    if (Spring* s = position_spring_.get()) {
-        const double lift = std::clamp(v / 100.0, 0.0, 1.0 * position_multiplier) * 200.0;
-        s->set_target(sprite_rest_position_ - Vec2{0.0f, float(lift)});
+    const GunMode* mode = gun_mode_.get();
+    if (!mode || !mode->is_controlling_gem_stash_size) {
+        const double v = double(value);
+        const double size = std::clamp(0.1 + 0.4 * v / 100.0, 0.1, 0.5 * scale_multiplier);
+        if (Spring* s = scale_spring_.get()) {
+            s->set_target(Vec2{float(size), float(size)});
+            if (value > 0) s->add_velocity(Vec2{0.0035f, 0.0035f});
+        }
+        if (Spring* s = position_spring_.get()) {
+            const double lift = std::clamp(v / 100.0, 0.0, 1.0 * position_multiplier) * 200.0;
+            s->set_target(sprite_rest_position_ - Vec2{0.0f, float(lift)});
+        }
     }
     // Throttled: the first change opens a 0.05 s window, later ones only replace the value.
     pending_value_ = value;
@@ -246,7 +284,8 @@ void GemStash::emit_gems_changed() {
     if (self && forwards_to_challenges_) ChallengeEvents::static_signals.gems_changed.emit(v);
 }
 
-void GemStash::_physics_process(double) {
+void GemStash::_physics_process(double delta) {
+    retired_modes_.clear();
     const Spring* s = scale_spring_.get();
     const float scale = s ? s->get_value().as_vec2().x : 0.1f;
     const Vec2 offset{0.0f, (scale - 0.1f) * 100.0f};
@@ -254,6 +293,127 @@ void GemStash::_physics_process(double) {
         counter_offset_ = offset;
         queue_redraw();
     }
+    if (show_shoot_cooldown && gun_mode_) {
+        const double progress = gun_mode_->get_shoot_cooldown_progress();
+        if (progress != cooldown_progress_) {
+            cooldown_progress_ = progress;
+            queue_redraw();
+        }
+    }
+    // The cannon runs in and between waves.
+    engine::Handle<GemStash> self(this);
+    if (can_shoot && gun_mode_) gun_mode_->tick(delta);
+    if (self) shoot_released_ = false;
+}
+
+// --- the gem cannon ------------------------------------------------------------------------------
+
+DamageComponent* GemStash::get_damage_component() const { return damage_component.get(); }
+
+int64_t GemStash::get_coin_cannon_cost() const {
+    const UpgradeValues& up = upgrade_values();
+    return 1 + whole_gems(up.get_data_value(UpgradeId::GEM_CANNON_DAMAGE_EXPENSIVE, "cost_increase", 0.0)) +
+           whole_gems(up.get_data_value(UpgradeId::GEM_CANNON_DAMAGE_EXPENSIVE_EXTRA, "cost_increase", 0.0));
+}
+
+bool GemStash::roll_for_reimburse_gem() {
+    const UpgradeValues& up = upgrade_values();
+    if (!up.is_bought(UpgradeId::GEM_CANNON_SHOT_REIMBURSEMENT_CHANCE)) return false;
+    const double chance = up.get_value(UpgradeId::GEM_CANNON_SHOT_REIMBURSEMENT_CHANCE);
+    if (!(double(LevelInterface::rng_of(this).randf()) < chance)) return false;
+    drop_gems_below(get_coin_cannon_cost());
+    return true;
+}
+
+Vec2 GemStash::get_aim_position(float aim_ahead_value) const {
+    if (auto_shooting || mobile_) {
+        const Enemy* target = get_auto_shoot_target();
+        if (!target) return INVALID_AIM_POSITION;
+        return target->get_global_position() + target->direction * aim_ahead_value;
+    }
+    engine::SceneTree* tree = get_tree();
+    if (!tree) return INVALID_AIM_POSITION;
+    return screen_to_world(tree->get_input().get_pointer_position());
+}
+
+void GemStash::set_shoot_held(bool held) {
+    if (shoot_held_ && !held) shoot_released_ = true;
+    shoot_held_ = held;
+}
+
+void GemStash::set_mobile_shoot_button_pressed(bool pressed) {
+    if (mobile_) auto_shooting = pressed;
+}
+
+void GemStash::add_bank_tower(Tower& tower) {
+    for (const BankTowerEntry& entry : bank_towers_)
+        if (entry.tower.refers_to(&tower)) return;
+    BankTowerEntry entry;
+    entry.tower = engine::Handle<Tower>(&tower);
+    entry.enchant_added = tower.enchant_added.connect([this](Enchants::Type) { check_for_new_gun_mode(); }, this);
+    bank_towers_.push_back(entry);
+    check_for_new_gun_mode();
+    update_value();
+}
+
+void GemStash::remove_bank_tower(Tower& tower) {
+    // No check: the cannon keeps the mode the tower chose.
+    for (auto it = bank_towers_.begin(); it != bank_towers_.end(); ++it) {
+        if (!it->tower.refers_to(&tower)) continue;
+        tower.enchant_added.disconnect(it->enchant_added);
+        bank_towers_.erase(it);
+        return;
+    }
+}
+
+std::vector<engine::Handle<Tower>> GemStash::get_bank_towers() const {
+    std::vector<engine::Handle<Tower>> out;
+    out.reserve(bank_towers_.size());
+    for (const BankTowerEntry& entry : bank_towers_) out.push_back(entry.tower);
+    return out;
+}
+
+void GemStash::check_for_new_gun_mode() {
+    // Each matching tower would install a fresh mode in turn; only the last one's survives,
+    // so only that one is made.
+    std::unique_ptr<GunMode> chosen;
+    for (const BankTowerEntry& entry : bank_towers_) {
+        const Tower* tower = entry.tower.get();
+        if (!tower) continue;
+        switch (tower->enchant) {
+            case Enchants::Type::WIND: chosen = std::make_unique<GatlingGunMode>(); break;
+            case Enchants::Type::EARTH: chosen = std::make_unique<ChargeGunMode>(); break;
+            case Enchants::Type::LIGHT: chosen = std::make_unique<RailGunMode>(); break;
+            default: break;
+        }
+    }
+    if (chosen) set_gun_mode(std::move(chosen));
+}
+
+void GemStash::set_gun_mode(std::unique_ptr<GunMode> mode) {
+    if (!mode) return;
+    bool sized_by_old = false;
+    if (GunMode* old = gun_mode_.get()) {
+        sized_by_old = old->is_controlling_gem_stash_size;
+        old->shot_fired.disconnect(this, &GemStash::on_shot_fired);
+        old->shot_hit.disconnect_all();
+        old->teardown();
+        retired_modes_.push_back(std::move(gun_mode_));
+    }
+    gun_mode_ = std::move(mode);
+    gun_mode_->setup(*this);
+    gun_mode_->shot_fired.connect(this, &GemStash::on_shot_fired);
+    gun_mode_->shot_hit.connect(
+        [this](Enemy* const& target, const std::shared_ptr<DamageEntity>& hit) { gun_mode_shot_hit.emit(target, hit); },
+        this);
+    // A charge cut short by the swap leaves the pile to the balance again.
+    if (sized_by_old) update_value();
+}
+
+void GemStash::on_shot_fired(Vec2) {
+    if (Spring* s = scale_spring_.get()) s->add_velocity(Vec2{-0.05f, -0.05f});
+    if (Spring* s = position_spring_.get()) s->add_velocity(Vec2{0.0f, 50.0f});
+    roll_for_reimburse_gem();
 }
 
 void GemStash::_draw(engine::Canvas& canvas) {
@@ -262,4 +422,19 @@ void GemStash::_draw(engine::Canvas& canvas) {
     style.color = ProjectColors::HIGHLIGHTED_FOREGROUND_2;
     style.align = engine::TextAlign::CENTER;
     canvas.draw_markup(std::to_string(value), counter_offset_ + Vec2{-100.0f, 70.0f}, style, 200.0f);
+    if (show_shoot_cooldown) {
+        // The cooldown fill: a ring around the pile that closes as the cannon reloads.
+        const Spring* s = scale_spring_.get();
+        const float scale = s ? s->get_value().as_vec2().x : 0.1f;
+        const Vec2 centre = sprite_ ? sprite_->get_position() : Vec2{};
+        const float radius = 60.0f * scale + 24.0f;
+        engine::LineStyle line;
+        line.width = 6.0f;
+        canvas.draw_circle_outline(centre, radius, ColorUtils::darkened(ProjectColors::HIGHLIGHTED_FOREGROUND_2, 0.6), 6.0f);
+        if (cooldown_progress_ > 0.0) {
+            const float start = -std::numbers::pi_v<float> / 2.0f;
+            canvas.draw_arc(centre, radius, start, start + float(2.0 * std::numbers::pi * cooldown_progress_),
+                            ProjectColors::HIGHLIGHTED_FOREGROUND_2, line);
+        }
+    }
 }

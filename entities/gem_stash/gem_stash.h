@@ -6,22 +6,33 @@
 // emission per 0.05 s, with the latest balance). It lives on the level's
 // screen layer and converts its place to world coordinates for the flying
 // gems that home on it. One per level; it registers with its LevelWorld.
+//
+// It is also the gem cannon: it owns the current gun mode and ticks it every
+// physics step while GEM_CANNON is bought, aims at the pointer (through the
+// camera) or at an automatic target, keeps the bank towers whose enchants
+// choose the mode, and relays every cannon hit as `gun_mode_shot_hit`.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "effects/spring.h"
 #include "engine/core/signal.h"
 #include "engine/math/vec2.h"
 #include "engine/scene/node2d.h"
+#include "gameplay/damage/damage_dealer.h"
 
 class DamageComponent;
+class DamageEntity;
 class Enemy;
+class GunMode;
 class LevelWorld;
+class Tower;
 namespace engine {
 class Canvas;
 }
 
-class GemStash : public engine::Node2D {
+class GemStash : public engine::Node2D, public DamageDealer {
     ENGINE_CLASS(GemStash, engine::Node2D)
 
 public:
@@ -34,6 +45,8 @@ public:
     static constexpr double GEMS_CHANGED_THROTTLE = 0.05;
     /// Units below the stash where interest gems appear.
     static constexpr float INTEREST_DROP_OFFSET = 200.0f;
+    /// Default aim-ahead of get_aim_position (the homing modes').
+    static constexpr float DEFAULT_AIM_AHEAD = 10.0f;
 
     GemStash();
     ~GemStash() override;
@@ -57,6 +70,8 @@ public:
 
     /// The balance after a burst of changes, 0.05 s after its first change.
     engine::Signal<int64_t> gems_changed;
+    /// Every cannon hit: the enemy and its hit. Read the enemy at once; never keep it.
+    engine::Signal<Enemy*, std::shared_ptr<DamageEntity>> gun_mode_shot_hit;
 
     void gain_gems(int64_t amount);
     /// False, changing nothing, when the balance is short; otherwise pays and returns true.
@@ -77,6 +92,45 @@ public:
     /// Shows the balance (counter, pile, pop) and queues `gems_changed`.
     void update_value();
 
+    // --- the gem cannon ----------------------------------------------------------------
+    /// Gems one shot costs: 1 + the cost increases of the two expensive-damage upgrades.
+    int64_t get_coin_cannon_cost() const;
+    /// Drops `count` gems 200 units below the stash that fly into it by themselves (they count on
+    /// arrival); outside a level they count at once.
+    void drop_gems_below(int64_t count);
+    /// With GEM_CANNON_SHOT_REIMBURSEMENT_CHANCE, drops one shot's cost back (flying in); true when it did.
+    bool roll_for_reimburse_gem();
+    /// Where the cannon aims, in world coordinates: the automatic target moved `aim_ahead_value`
+    /// along its walk (auto-shooting or mobile), else the pointer; INVALID_AIM_POSITION when an
+    /// automatic aim has no target.
+    engine::Vec2 get_aim_position(float aim_ahead_value = DEFAULT_AIM_AHEAD) const;
+    /// A screen point (view units) in world coordinates, through the current camera.
+    engine::Vec2 screen_to_world(engine::Vec2 screen_point) const;
+
+    /// The SHOOT action, fed by the level's input. A release counts for the next cannon step.
+    void set_shoot_held(bool held);
+    bool is_shoot_held() const { return shoot_held_; }
+    /// SHOOT was let go since the last cannon step.
+    bool was_shoot_released() const { return shoot_released_; }
+    /// Mobile builds: the shoot button holds the automatic fire.
+    void set_mobile_shoot_button_pressed(bool pressed);
+    bool is_mobile() const { return mobile_; }
+
+    /// A bank tower starts choosing the gun mode (its enchants are heard from now on).
+    void add_bank_tower(Tower& tower);
+    /// A bank tower stops choosing; the current mode stays.
+    void remove_bank_tower(Tower& tower);
+    /// The registered bank towers in registration order (some may be gone: check each).
+    std::vector<engine::Handle<Tower>> get_bank_towers() const;
+    /// The last registered bank tower enchanted WIND, EARTH or LIGHT installs a fresh gatling,
+    /// charge or rail mode; with none the mode stays.
+    void check_for_new_gun_mode();
+    /// Makes `mode` current (the old one is torn down and never acts again).
+    void set_gun_mode(std::unique_ptr<GunMode> mode);
+    GunMode* get_gun_mode() const { return gun_mode_.get(); }
+
+    DamageComponent* get_damage_component() const override;
+
     Spring* get_scale_spring() const { return scale_spring_.get(); }
     Spring* get_position_spring() const { return position_spring_.get(); }
     /// Where the counter sits below the pile.
@@ -92,6 +146,20 @@ protected:
 private:
     void emit_gems_changed();
     void make_springs();
+    void on_shot_fired(engine::Vec2 target_position);
+
+    struct BankTowerEntry {
+        engine::Handle<Tower> tower;
+        engine::Connection enchant_added;
+    };
+    std::vector<BankTowerEntry> bank_towers_;
+    std::unique_ptr<GunMode> gun_mode_;
+    /// Replaced modes, freed at the next cannon step (one may be replaced from inside its own call).
+    std::vector<std::unique_ptr<GunMode>> retired_modes_;
+    bool shoot_held_ = false;
+    bool shoot_released_ = false;
+    bool mobile_ = false;
+    double cooldown_progress_ = 1.0;
 
     engine::Handle<LevelWorld> world_;
     engine::Handle<engine::Node2D> sprite_container_;

@@ -18,6 +18,7 @@
 #include "gameplay/level/tower_stats_link.h"
 #include "ui/project_colors.h"
 #include "utilities/build.h"
+#include "utilities/display.h"
 #include "utilities/pick_up_target.h"
 #include "utilities/services.h"
 #include "utilities/settings.h"
@@ -110,6 +111,7 @@ void Cursor::_ready() {
     Settings* settings = s ? s->find<Settings>() : nullptr;
     apply_system_cursor(settings && settings->user_prefs && settings->user_prefs->system_cursor);
     if (settings) settings->system_cursor_changed.connect(this, &Cursor::apply_system_cursor);
+    if (s) s->display().pointer_inside_changed.connect(this, &Cursor::set_pointer_inside_window);
     set_process(true);
     set_physics_process(true);
     set_process_input(true);
@@ -117,7 +119,11 @@ void Cursor::_ready() {
 
 void Cursor::_exit_tree() {
     remove_areas();
-    if (active_cursor_.refers_to(this)) active_cursor_.reset();
+    if (active_cursor_.refers_to(this)) {
+        active_cursor_.reset();
+        // Without our arrow the system pointer is the only one (a newer cursor keeps its own say).
+        if (Services* s = Services::current()) s->display().set_system_pointer_visible(true);
+    }
 }
 
 void Cursor::make_areas() {
@@ -253,4 +259,6 @@ void Cursor::set_pointer_inside_window(bool inside) {
     pointer_inside_window_ = inside;
     // Our own arrow replaces the system pointer inside the window only.
     system_pointer_visible_ = system_cursor_ || !inside;
+    if (is_inside_tree())
+        if (Services* s = Services::current()) s->display().set_system_pointer_visible(system_pointer_visible_);
 }

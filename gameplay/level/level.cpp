@@ -246,6 +246,8 @@ void Level::set_up() {
 
     // 7-10: the map layer, the active level, the map's entities.
     tiles_ = engine::Handle<Tiles>(find_first_tiles(*this));
+    // 8: the portrait layout (the rest of the set-up does not wait for it).
+    if (is_portrait_layout()) apply_portrait_layout();
     active_level_handle() = engine::Handle<Level>(this);
     if (Tiles* tiles = tiles_.get()) {
         tiles->entity_makers.core = [](const Tiles::CorePlan& plan) -> std::unique_ptr<engine::Node2D> {

@@ -223,12 +223,25 @@ public:
     int get_unlocked_build_point_count() const;
     /// Buys the build point at `coords` open for gems (the replay's unlock).
     bool unlock_build_point(engine::Vec2i coords);
+    /// The screen area the map fits into in the portrait layout (the display's %MaxLevelArea);
+    /// the heads-up display sets it, the window's size stands in until then.
+    std::function<engine::Vec2()> max_level_area_size;
+    /// Portrait layout only: zooms the camera so the map's visual bounds fit the area, at most
+    /// MAX_ZOOM, at once (no motion smoothing). Elsewhere nothing.
+    void zoom_to_fit();
+    /// Mobile builds lay the level out for a portrait screen.
+    bool is_portrait_layout() const;
     /// Upgrades the cheapest towers while gems allow: at most 51 in one frame, then on.
     void auto_upgrade_towers(bool skip_upgrade_check = false, int call_count = 0);
     /// The auto-upgrade toggle's pressed state; turning it on runs a chain at once.
     void set_auto_upgrade_toggle_pressed(bool pressed);
     bool auto_upgrade_toggle_pressed = false;
     bool auto_upgrade_toggle_visible = false;
+    /// The auto-shoot toggle: its state is the gem cannon's auto_shooting. Shown with
+    /// GEM_CANNON_AUTO_SHOOT off the mobile builds; pressing it while hidden is refused.
+    void set_auto_shoot_toggle_pressed(bool pressed);
+    bool auto_shoot_toggle_pressed = false;
+    bool auto_shoot_toggle_visible = false;
     /// The in-game menu: pauses, opens the dialog, resumes when it closes.
     void _on_menu_button_pressed();
     /// The pause button: pressed pauses, released resumes.
@@ -294,6 +307,8 @@ private:
     void connect_bookkeeping();
     engine::Task<> continue_auto_upgrade_next_frame();
     engine::Task<> menu_sequence();
+    void apply_portrait_layout();
+    engine::Task<> show_fitted_after_a_frame();
     void on_mark_changed(engine::ObjectId enemy);
     void on_mark_removed();
     void on_wave_completed(int wave_index);

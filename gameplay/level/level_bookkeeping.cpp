@@ -1,7 +1,7 @@
 // Level: the run's books for the objects that live in it and the level-wide
 // input: build points and their unlocks, the auto-upgrade, the quick menu,
-// the menu and pause buttons, the marked enemy's stats, the camera and the
-// stats panel.
+// the gem cannon's trigger and auto-shoot, the menu and pause buttons, the
+// marked enemy's stats, the camera and the stats panel.
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +12,7 @@
 #include "engine/scene/scene_tree.h"
 #include "entities/build_point/build_point.h"
 #include "entities/enemy/enemy.h"
+#include "entities/gem_stash/gem_stash.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/enemy_target/enemy_target.h"
 #include "gameplay/level/level.h"
@@ -19,6 +20,9 @@
 #include "gameplay/level/tower_catalogue_link.h"
 #include "gameplay/tiles/tiles.h"
 #include "ui/floating_option_list/floating_option_list.h"
+#include "utilities/build.h"
+#include "utilities/display.h"
+#include "utilities/input_actions.h"
 #include "utilities/modal_service.h"
 #include "utilities/services.h"
 #include "utilities/settings.h"
@@ -51,6 +55,14 @@ void Level::connect_bookkeeping() {
     auto_upgrade_toggle_pressed = false;
     // The wallet announces its changes at most every 0.05 s; each may start a chain.
     gems_changed.connect([this](std::int64_t) { auto_upgrade_towers(); }, this);
+    // 24: auto-shoot, off the mobile builds (their shoot button fires by itself), starts off.
+    {
+        Services* s = Services::current();
+        Build* build = s ? s->find<Build>() : nullptr;
+        auto_shoot_toggle_visible =
+            upgrade_values().is_bought(UpgradeId::GEM_CANNON_AUTO_SHOOT) && !(build && build->is_mobile);
+        set_auto_shoot_toggle_pressed(false);
+    }
     // 28: an open tower or build menu keeps the quick menu off.
     FloatingOptionList::static_signals.option_list_appeared.connect(
         [this](engine::ObjectId) {
@@ -109,6 +121,47 @@ bool Level::unlock_build_point(engine::Vec2i coords) {
     return true;
 }
 
+// --- portrait layout --------------------------------------------------------------------------------------
+
+bool Level::is_portrait_layout() const {
+    Services* s = Services::current();
+    Build* build = s ? s->find<Build>() : nullptr;
+    return build && build->is_mobile;
+}
+
+void Level::apply_portrait_layout() {
+    // The display's own parts (labels, containers, tooltips) take their portrait styles with the
+    // heads-up display; the level fits the map to the screen at every size change.
+    if (Services* s = Services::current()) s->display().size_changed.connect([this] { zoom_to_fit(); }, this);
+    engine::detach(show_fitted_after_a_frame());
+}
+
+engine::Task<> Level::show_fitted_after_a_frame() {
+    // Hidden for exactly one frame, so the first picture is already the fitted one.
+    hide();
+    co_await engine::next_frame();
+    show();
+    zoom_to_fit();
+}
+
+void Level::zoom_to_fit() {
+    if (!is_portrait_layout()) return;
+    Tiles* tiles = tiles_.get();
+    LevelCamera* cam = camera_.get();
+    if (!tiles || !cam) return;
+    const engine::Rect2 bounds = tiles->get_visual_bounds();
+    engine::Vec2 area;
+    if (max_level_area_size) area = max_level_area_size();
+    else if (Services* s = Services::current()) area = s->display().get_size();
+    if (!(bounds.size.x > 0.0f) || !(bounds.size.y > 0.0f) || !(area.x > 0.0f) || !(area.y > 0.0f)) {
+        engine::log_warning("Level: no map bounds or screen area to fit the portrait zoom to; zoom left as it is");
+        return;
+    }
+    const double factor = std::min({double(area.x) / bounds.size.x, double(area.y) / bounds.size.y, MAX_ZOOM});
+    cam->zoom_to(factor);
+    cam->reset_physics_interpolation();
+}
+
 // --- auto-upgrade ----------------------------------------------------------------------------------------
 
 void Level::set_auto_upgrade_toggle_pressed(bool pressed) {
@@ -149,6 +202,17 @@ engine::Task<> Level::continue_auto_upgrade_next_frame() {
     auto_upgrade_towers(true, 0);
 }
 
+// --- the gem cannon's auto-shoot -------------------------------------------------------------------------------
+
+void Level::set_auto_shoot_toggle_pressed(bool pressed) {
+    if (pressed && !auto_shoot_toggle_visible) {
+        engine::log_warning("Level: auto-shoot is not available; the toggle stays off");
+        pressed = false;
+    }
+    auto_shoot_toggle_pressed = pressed;
+    if (GemStash* stash = gem_stash_.get()) stash->auto_shooting = pressed;
+}
+
 // --- quick menu and input ------------------------------------------------------------------------------------
 
 bool Level::can_show_quick_menu() const {
@@ -159,6 +223,12 @@ bool Level::can_show_quick_menu() const {
 void Level::_input(const engine::InputEvent& event) {
     if (event.is_action_pressed(QUICK_MENU_ACTION)) change_quick_menu_active(true);
     else if (event.is_action_released(QUICK_MENU_ACTION)) change_quick_menu_active(false);
+    // The cannon's trigger: held fires (or charges), letting go releases a charge.
+    if (event.is_action_pressed(InputActions::SHOOT)) {
+        if (GemStash* stash = gem_stash_.get()) stash->set_shoot_held(true);
+    } else if (event.is_action_released(InputActions::SHOOT)) {
+        if (GemStash* stash = gem_stash_.get()) stash->set_shoot_held(false);
+    }
 }
 
 // --- menu and pause ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "gameplay/challenges/level_challenge.h"
 #include "gameplay/challenges/time_challenge.h"
 #include "gameplay/level/level.h"
+#include "gameplay/level/level_end_achievements.h"
 #include "gameplay/level/spawn_manager.h"
 #include "gameplay/scenario_loader/scenario_loader.h"
 #include "levels/levels.h"
@@ -252,33 +253,9 @@ void Level::check_achievements() {
     Achievements* achievements = find_service<Achievements>();
     Levels* levels = find_service<Levels>();
     if (!achievements || !levels) return;
-    using A = Achievements::AchievementsEnum;
-    const CampaignProgress& p = levels->progress();
-    const std::int64_t n = levels->get_level_count();
-    const std::int64_t almost = n - 1;
-    const std::int64_t artifact_levels = std::int64_t(levels->artifact_levels().size());
-    const bool time_all = std::int64_t(p.completed_time_challenges.size()) >= almost;
-    const bool level_all = std::int64_t(p.completed_level_challenges.size()) >= almost;
-    const bool token_all = std::int64_t(p.completed_token_limit_challenges.size()) >= almost;
-    const bool hard_all = p.completed_hard_levels >= almost;
-    const bool game = p.completed_levels == n;
-    auto grant = [achievements](bool condition, A a) {
-        if (condition) achievements->complete_achievement(a);
-    };
-    grant(game, A::COMPLETE_GAME);
-    grant(time_all, A::COMPLETE_TIME_CHALLENGES);
-    grant(level_all, A::COMPLETE_LEVEL_CHALLENGES);
-    grant(token_all, A::COMPLETE_TOKEN_LIMIT_CHALLENGES);
-    grant(hard_all, A::COMPLETE_HARD_MODE);
-    grant(game && time_all && level_all && token_all && hard_all &&
-              std::int64_t(p.completed_endless_levels.size()) >= almost &&
-              std::int64_t(p.completed_artifact_levels.size()) >= artifact_levels,
-          A::COMPLETE_ALL_CHALLENGES);
-    grant(p.completed_levels >= 1, A::FIRST_LEVEL);
-    grant(p.completed_hard_levels >= 1, A::FIRST_HARD_MODE);
-    grant(!p.completed_time_challenges.empty(), A::FIRST_TIME);
-    grant(!p.completed_level_challenges.empty(), A::FIRST_CHALLENGE);
-    grant(!p.completed_token_limit_challenges.empty(), A::FIRST_TOKEN_LIMIT);
+    for (Achievements::AchievementsEnum earned : LevelEndAchievements::earned(
+             levels->progress(), levels->get_level_count(), std::int64_t(levels->artifact_levels().size())))
+        achievements->complete_achievement(earned);
 }
 
 void Level::save_game() {

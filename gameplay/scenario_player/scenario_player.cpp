@@ -3,12 +3,19 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/gem/gem.h"
+#include "entities/tower/tower.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/spawn_manager.h"
 
 ENGINE_REGISTER_CLASS(ScenarioPlayer)
 
-ScenarioPlayer::ScenarioPlayer() : engine::Node("ScenarioPlayer") {}
+ScenarioPlayer::ScenarioPlayer() : engine::Node("ScenarioPlayer") { ++alive_players_; }
+
+ScenarioPlayer::~ScenarioPlayer() {
+    // A replay's switch must not drive the next level played by hand (its mark auto-targets,
+    // its gems fly in by themselves).
+    if (--alive_players_ == 0) running = false;
+}
 
 void ScenarioPlayer::_ready() {
     if (started_) return;
@@ -78,17 +85,40 @@ void ScenarioPlayer::run_next_action() {
     while (self && action_index < int(scenario.actions.size())) {
         running_action = true;
         const PlayerAction action = scenario.actions[size_t(action_index)];
+        // A demolition is finished before the next action.
+        engine::Handle<engine::Node> demolished;
+        if (action.type == LevelInterface::ActionType::DEMOLISH_TOWER)
+            demolished = engine::Handle<engine::Node>(ScenarioTowerActions::tower_at(*level, action.coords));
         const bool done = perform(*level, action);
         if (!self) return;
+        if (done && demolished) {
+            engine::detach(wait_for_demolition(demolished, action));
+            return;  // running_action stays set until the tower is gone
+        }
         running_action = false;
         if (!done) return;  // tried again at the next change of the gem count
-        const std::string cell = std::to_string(action.coords.x) + "," + std::to_string(action.coords.y);
-        engine::log_info("Ran action " + std::string(PlayerActionNames::type_name(action.type)) + " at " + cell);
-        note(std::string(PlayerActionNames::type_name(action.type)) + " " + cell);
-        ++action_index;
+        action_done(action);
         level = level_.get();
         if (!level) return;
     }
+    // Every action done: the gems left go into the cheapest upgrades.
+    if (self && auto_upgrade && level && action_index >= int(scenario.actions.size())) level->auto_upgrade_towers(true);
+}
+
+void ScenarioPlayer::action_done(const PlayerAction& action) {
+    const std::string cell = std::to_string(action.coords.x) + "," + std::to_string(action.coords.y);
+    engine::log_info("Ran action " + std::string(PlayerActionNames::type_name(action.type)) + " at " + cell);
+    note(std::string(PlayerActionNames::type_name(action.type)) + " " + cell);
+    ++action_index;
+}
+
+engine::Task<> ScenarioPlayer::wait_for_demolition(engine::Handle<engine::Node> tower, PlayerAction action) {
+    engine::Handle<ScenarioPlayer> self(this);
+    while (tower && !tower->is_queued_for_deletion()) co_await engine::next_frame();
+    if (!self) co_return;
+    running_action = false;
+    action_done(action);
+    run_next_action();
 }
 
 bool ScenarioPlayer::perform(Level& level, const PlayerAction& action) {

@@ -5,9 +5,14 @@
 // skipped), starts every wave as soon as the previous ones are over, and runs
 // the game at its time scale. When the level ends it announces the result.
 //
-// Building, upgrading and enchanting go through `tower_actions`, which the
-// towers install; without it those actions wait, as on a map with no build
-// point at their cell.
+// Building, upgrading, enchanting, demolishing and unlocking go through
+// `tower_actions`: the level's build points and towers (ScenarioTowerActions)
+// unless a test installs its own. A demolition is waited for before the next
+// action. Once every action is done, the gems go into upgrades of the
+// cheapest towers while `auto_upgrade` is on.
+//
+// `running` is class-wide and outlives no replay: when the last player goes,
+// it is off again, so a level played after a replay is played by hand.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +24,7 @@
 #include "engine/core/task.h"
 #include "engine/scene/node.h"
 #include "gameplay/scenario_loader/scenario_record.h"
+#include "gameplay/scenario_player/scenario_tower_actions.h"
 
 class Level;
 
@@ -28,7 +34,7 @@ class ScenarioPlayer : public engine::Node {
 public:
     /// Performs a build, upgrade or enchant on the level; true when it was done.
     using TowerActions = std::function<bool(Level& level, const PlayerAction& action)>;
-    static inline TowerActions tower_actions;
+    static inline TowerActions tower_actions = &ScenarioTowerActions::perform;
 
     /// A replay runs (class-wide: every player shares it).
     static inline bool running = false;
@@ -40,6 +46,7 @@ public:
     static inline StaticSignals static_signals;
 
     ScenarioPlayer();
+    ~ScenarioPlayer() override;
 
     ScenarioRecord scenario;
     bool auto_upgrade = true;
@@ -60,10 +67,15 @@ protected:
 private:
     engine::Task<> start();
     bool perform(Level& level, const PlayerAction& action);
+    /// The action at `action_index` was done: logged, and the next one follows.
+    void action_done(const PlayerAction& action);
+    engine::Task<> wait_for_demolition(engine::Handle<engine::Node> tower, PlayerAction action);
     void press_start(Level& level);
     void note(const std::string& what);
 
     engine::Handle<Level> level_;
     std::vector<std::string> replay_log_;
     bool started_ = false;
+    /// Players alive now; the last one to go turns `running` off.
+    static inline int alive_players_ = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -218,4 +220,67 @@ TEST(Analytics, TheDevelopmentEventLogKeepsEveryAnnouncedEvent) {
     EXPECT_EQ(saved[0]["event"], "Game Start");
     EXPECT_EQ(saved[0]["timestamp"], 4321);
     EXPECT_EQ(saved[0]["properties"]["distinct_id"], id);
+}
+
+TEST(Analytics, ABrokenDevelopmentEventLogGivesOneWarningAndTheGameGoesOn) {
+    enum class Spoil { NOT_JSON, NOT_A_LIST, A_FOLDER, UNWRITABLE };
+    struct Case {
+        const char* what;
+        Spoil spoil;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"not JSON", Spoil::NOT_JSON, "[{\"event\": "},
+        {"not a list", Spoil::NOT_A_LIST, "{\"event\": 1}"},
+        {"a folder in its place", Spoil::A_FOLDER, ""},
+        {"a folder that cannot be written", Spoil::UNWRITABLE, ""},
+    };
+    LoopbackServer server;
+    AnalyticsWorld w(server.host());
+    const std::filesystem::path root = engine::user_files::user_data_root();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A logger of its own file beside the world's.
+        const std::string id = "spoilt-" + std::to_string(++n);
+        w.world->services->get<Settings>().user_prefs->user_distinct_id = id;
+        const std::string file = "debug_events_" + id + ".json";
+        if (c.spoil == Spoil::NOT_JSON || c.spoil == Spoil::NOT_A_LIST)
+            ASSERT_TRUE(engine::user_files::write_file(file, c.text));
+        if (c.spoil == Spoil::A_FOLDER) std::filesystem::create_directory(root / file);
+        if (c.spoil == Spoil::UNWRITABLE) {
+            // Below a plain file no folder can be made.
+            ASSERT_TRUE(engine::user_files::write_file("plain", "x"));
+            engine::user_files::set_user_data_root(root / "plain" / "data");
+        }
+        engine::LogCapture log;
+        PostHogDebugLogger logger(*w.world->services);
+        logger.ready_step();
+        EXPECT_TRUE(logger.events().empty());
+        w.post_hog().track_event("Game Start", {});
+        w.post_hog().track_event("Game Quit", {});
+        w.post_hog().flush();
+        int warnings = 0;
+        std::string lines;
+        for (const auto& l : log.lines()) {
+            warnings += l.level == engine::LogLevel::WARNING && l.text.find(id) != std::string::npos;
+            lines += l.text + "\n";
+        }
+        EXPECT_EQ(warnings, 1) << lines;
+        EXPECT_EQ(logger.events().size(), 2u);  // kept in memory all the same
+        engine::user_files::set_user_data_root(root);
+        switch (c.spoil) {
+            case Spoil::NOT_JSON:
+            case Spoil::NOT_A_LIST: {
+                // The broken text is kept aside; the log starts over with the new events.
+                EXPECT_EQ(engine::user_files::read_file(file + ".broken"), std::optional<std::string>(c.text));
+                const auto saved = nlohmann::json::parse(*engine::user_files::read_file(file), nullptr, false);
+                ASSERT_TRUE(saved.is_array());
+                EXPECT_EQ(saved.size(), 2u);
+                break;
+            }
+            case Spoil::A_FOLDER: EXPECT_TRUE(std::filesystem::is_directory(root / file)); break;
+            case Spoil::UNWRITABLE: EXPECT_FALSE(engine::user_files::exists(file)); break;
+        }
+    }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "entities/combat_kinds.h"
+#include "entities/tower/tower_kinds.h"
+#include "entities/tower/towers.h"
 #include "foundation_services/test_world.h"
 #include "gameplay/level/headless_level_run.h"
 #include "gameplay/level/level.h"
@@ -14,6 +16,8 @@ namespace {
 HeadlessLevelRun::Result play(LevelType level, std::uint64_t seed, std::optional<ScenarioRecord> scenario = {}) {
     register_combat_kinds();
     TestWorld world;
+    // As the game's start-up does: the tower catalogue knows its kinds.
+    register_tower_kinds(world.services->get<Towers>());
     HeadlessLevelRun::Options options;
     options.level = level;
     options.seed = seed;
@@ -58,6 +62,29 @@ TEST(HeadlessRun, AnActionThatCannotBeDoneWaitsAndTheWavesGoOn) {
     const HeadlessLevelRun::Result with_action = play(LevelType::LEVEL_1, 7, record);
     EXPECT_TRUE(with_action.finished);
     EXPECT_EQ(with_action.line(), play(LevelType::LEVEL_1, 7, record).line());
+}
+
+TEST(HeadlessRun, Level1IsWonWithTheFixedArrowTowerScenario) {
+    const std::string file = std::string(COREHOLD_CONTENT_DIR) + "/scenarios/level_1_arrow_towers.json";
+    std::optional<ScenarioRecord> record = ScenarioLoader::load_scenario_file(file);
+    ASSERT_TRUE(record) << file;
+    EXPECT_EQ(record->assertion, ScenarioRecord::Assertion::SUCCESS);
+    EXPECT_EQ(record->seed, std::optional<std::uint64_t>(7));
+    const HeadlessLevelRun::Result won = play(LevelType::LEVEL_1, 7, record);
+    EXPECT_TRUE(won.finished);
+    EXPECT_TRUE(won.won) << won.line();
+    EXPECT_EQ(won.waves_completed, 5);
+    EXPECT_EQ(won.core_health, 4.0);  // three of the level and one of the build, none lost
+    EXPECT_TRUE(won.line().starts_with("won waves=5/5 core=4 ")) << won.line();
+    // Every recorded action was performed, then the gems went into upgrades.
+    std::vector<LevelInterface::ActionType> kinds;
+    for (const PlayerAction& a : Level::action_list) kinds.push_back(a.type);
+    ASSERT_GE(kinds.size(), 4u);
+    EXPECT_EQ(kinds[0], LevelInterface::ActionType::BUILD_TOWER);
+    EXPECT_EQ(kinds[1], LevelInterface::ActionType::UPGRADE_TOWER);
+    EXPECT_EQ(kinds[2], LevelInterface::ActionType::BUILD_TOWER);
+    EXPECT_EQ(kinds[3], LevelInterface::ActionType::UPGRADE_TOWER);
+    EXPECT_EQ(play(LevelType::LEVEL_1, 7, record).line(), won.line());
 }
 
 TEST(ScenarioFiles, ReadBackWithEnumValuesOrRefused) {

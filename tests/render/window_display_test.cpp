@@ -74,3 +74,14 @@ TEST(WindowDisplay, FullScreenCoversTheDisplayAndWindowedSizeComesBack) {
     w->pump_events();
     EXPECT_EQ(w->size(), engine::Vec2i(1024, 576));
 }
+
+// The system pointer over the real window follows what the game asks.
+TEST(WindowDisplay, HidesAndShowsTheSystemPointer) {
+    test_support::GoldenWindow golden(RenderDemo::DESIGN_SIZE);
+    ASSERT_NE(golden.window(), nullptr) << golden.error();
+    WindowDisplay display(*golden.window(), std::weak_ptr<engine::RenderBackend>());
+    display.set_system_pointer_visible(false);
+    EXPECT_FALSE(display.is_system_pointer_visible());
+    display.set_system_pointer_visible(true);
+    EXPECT_TRUE(display.is_system_pointer_visible());
+}

@@ -35,6 +35,8 @@ public:
     bool ready = true;
     engine::ObjectId marked = engine::INVALID_OBJECT_ID;
     int stats_updates = 0;
+    /// The strength of each camera shake asked for.
+    std::vector<float> shakes;
 
     /// Finishes the set-up: towers waiting for it go on.
     void become_ready();
@@ -56,6 +58,7 @@ public:
     Enemy* get_marked_enemy() const override;
     bool is_marked_enemy(const Enemy& enemy) const override;
     void update_stats(engine::Object&, bool) override { ++stats_updates; }
+    void shake_camera(engine::Vec2, float intensity) override { shakes.push_back(intensity); }
 };
 
 } // namespace test_support

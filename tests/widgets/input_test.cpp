@@ -128,6 +128,42 @@ TEST_F(InputTest, CanvasLayerTransformAndContentScale) {
     EXPECT_EQ(p->get_screen_position(), Vec2(120, 20));
 }
 
+TEST_F(InputTest, ControlsDrawnAtScaleZeroTakeNoPress) {
+    // Scale 0 on the control, on its parent, and on its canvas layer: each covers no point, so the
+    // press reaches the control beneath (the degenerate transform would put every point on it).
+    auto presses = [](const Probe* p) {
+        int n = 0;
+        for (const InputEvent& e : p->events) n += e.type == InputEvent::Type::MOUSE_BUTTON && e.pressed;
+        return n;
+    };
+    for (int where = 0; where < 3; ++where) {
+        const float x0 = 250.0f * float(where);
+        auto* below = probe_at(tree.get_root(), "Below", {x0, 0, 200, 200});
+        CanvasLayer* layer = nullptr;
+        Node* parent = tree.get_root();
+        if (where == 2) {
+            layer = add<CanvasLayer>();
+            layer->layer = 2;
+            layer->scale = 0.0f;
+            parent = layer;
+        }
+        auto* holder = probe_at(parent, "Holder", {x0 + 50, 50, 100, 100}, Control::MouseFilter::IGNORE);
+        auto* shrunk = probe_at(holder, "Shrunk", {0, 0, 100, 100});
+        if (where == 0) shrunk->set_scale({0, 0});
+        if (where == 1) holder->set_scale({0, 0});
+        click({x0 + 60, 60});
+        EXPECT_EQ(presses(shrunk), 0) << where;
+        EXPECT_EQ(presses(below), 1) << where;
+        // Grown again, it takes presses as before.
+        shrunk->set_scale({1, 1});
+        holder->set_scale({1, 1});
+        if (layer) layer->scale = 1.0f;
+        click({x0 + 60, 60});
+        EXPECT_EQ(presses(shrunk), 1) << where;
+        EXPECT_EQ(presses(below), 1) << where;
+    }
+}
+
 TEST_F(InputTest, WorldControlsFollowTheCamera) {
     auto* cam = add<Camera>();
     cam->set_position({1000, 1000});

@@ -90,8 +90,12 @@ void BankTower::configure() {
     shape = generate_shape();
     if (!preview) {
         if (LevelWorld* w = LevelWorld::of(this)) gem_stash = engine::Handle<GemStash>(GemStash::of(*w));
-        // The wallet's gun modes (which follow the bank towers' enchants and take their crit
-        // chance) register bank towers once the gem cannon has them.
+        if (GemStash* stash = gem_stash.get()) {
+            // The wallet relays the hits of whichever gun mode is current, so the tower keeps
+            // hearing the cannon when its own enchant (or another tower's) swaps the mode.
+            stash->gun_mode_shot_hit.connect(this, &BankTower::on_gem_stash_shot_hit);
+            stash->add_bank_tower(*this);
+        }
     }
     base_crit_chance = upgrade_values().get_value(U::GEM_CANNON_CRIT_CHANCE);
     base_crit_chance_level_multiplier = 1.0;
@@ -346,6 +350,10 @@ void BankTower::on_gem_stash_shot_hit(engine::Object* target, const std::shared_
 // --- removal ----------------------------------------------------------------------------------------
 
 void BankTower::destroy() {
+    if (GemStash* stash = gem_stash.get(); stash && !preview) {
+        stash->gun_mode_shot_hit.disconnect(this, &BankTower::on_gem_stash_shot_hit);
+        stash->remove_bank_tower(*this);
+    }
     // Whoever stands on the tripwire counts as leaving it, so the pool's slows on them end.
     const std::vector<engine::ObjectId> leaving = std::move(inside_);
     inside_.clear();
