@@ -302,7 +302,7 @@ std::vector<ServiceStep> Services::default_startup_order() {
         service_step_as<ModalService, Modal>("Modal",
                                              [](Services& s) {
                                                  auto modal = std::make_unique<Modal>(s);
-                                                 ShellRoutes::register_panels(*modal);
+                                                 ShellRoutes::register_panels(*modal, s);
                                                  return modal;
                                              }),
         service_step_as<RouterService, Router>("Router",

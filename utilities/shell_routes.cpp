@@ -1,8 +1,11 @@
 #include "utilities/shell_routes.h"
 
+#include "engine/scene/scene_tree.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_player.h"
 #include "gameplay/scenario_player/scenario_player.h"
+#include "ui/level_end_panel/level_end_panel.h"
+#include "ui/level_select_panel/level_select_panel.h"
 #include "ui/shell/confirm_new_game_panel.h"
 #include "ui/shell/credits.h"
 #include "ui/shell/demo_file_converted_panel.h"
@@ -11,7 +14,6 @@
 #include "ui/shell/import_export_web_save_panel.h"
 #include "ui/shell/in_game_menu.h"
 #include "ui/shell/intro.h"
-#include "ui/shell/level_end_stand_in.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/respec_onboarding_panel.h"
 #include "ui/shell/save_slot_picker.h"
@@ -27,6 +29,52 @@ template <class T>
 Router::RouteScene plain() {
     return {.make = [] { return std::unique_ptr<engine::Node>(T::Scene::instantiate()); }};
 }
+// The dialogs that lead out of a level ask; the host navigates, and once the
+// new screen starts to show it closes the dialog at once and unpauses the game.
+// Owned by the router: the dialog is gone before the navigation ends.
+engine::Task<> leave_with(engine::TaskOwner, Router* router, RouterService::Route route, engine::VariantMap props) {
+    router->navigate_to_route(route, props);
+    co_await router->navigation_ended;
+    Services* s = Services::current();
+    if (Modal* modal = s ? s->find<Modal>() : nullptr) modal->close(false);
+    if (engine::SceneTree* tree = router->get_tree()) tree->set_paused(false);
+}
+
+void leave(RouterService::Route route, engine::VariantMap props) {
+    Services* s = Services::current();
+    Router* router = s ? s->find<Router>() : nullptr;
+    if (!router) return;
+    if (router->is_navigating()) return;  // a second ask while leaving changes nothing
+    engine::detach(leave_with(engine::TaskOwner{router}, router, route, std::move(props)));
+}
+
+std::unique_ptr<engine::Control> level_end_panel(Services& services) {
+    auto panel = std::make_unique<LevelEndPanel>(services);
+    LevelEndPanel* p = panel.get();
+    p->restart_requested.connect(
+        [](const LevelEndPanel::RestartRequest& r) { leave(RouterService::Route::LEVEL_PLAYER, r.route_props()); }, p);
+    p->upgrades_requested.connect([] { leave(RouterService::Route::UPGRADE_TREE, {}); }, p);
+    return panel;
+}
+
+std::unique_ptr<engine::Control> level_select_panel(Services& services) {
+    auto panel = std::make_unique<LevelSelectPanel>(services);
+    LevelSelectPanel* p = panel.get();
+    p->start_requested.connect(
+        [](std::int64_t index, Mode mode) {
+            leave(RouterService::Route::LEVEL_PLAYER,
+                  {{"level_index", index}, {"level_props", engine::VariantMap{{"mode", std::int64_t(mode)}}}});
+        },
+        p);
+    p->close_requested.connect(
+        [](bool animated) {
+            Services* s = Services::current();
+            if (Modal* modal = s ? s->find<Modal>() : nullptr) modal->close(animated);
+        },
+        p);
+    return panel;
+}
+
 template <class T>
 Modal::PanelFactory panel() {
     return [] { return std::unique_ptr<engine::Control>(T::Scene::instantiate()); };
@@ -56,7 +104,7 @@ void ShellRoutes::register_routes(Router& router, Services& services) {
     };
 }
 
-void ShellRoutes::register_panels(Modal& modal) {
+void ShellRoutes::register_panels(Modal& modal, Services& services) {
     using Type = ModalService::ModalType;
     modal.set_panel_scene(Type::IN_GAME_MENU, panel<InGameMenu>());
     modal.set_panel_scene(Type::SETTINGS_MENU, panel<SettingsModal>());
@@ -66,9 +114,6 @@ void ShellRoutes::register_panels(Modal& modal) {
     modal.set_panel_scene(Type::CONFIRM_NEW_GAME, panel<ConfirmNewGamePanel>());
     modal.set_panel_scene(Type::CONVERT_DEMO_SAVE_TO_FULL_GAME, panel<DemoFileConvertedPanel>());
     modal.set_panel_scene(Type::IMPORT_EXPORT_WEB_SAVE, panel<ImportExportWebSavePanel>());
-    // Stand-ins until the level end and level select dialogs are registered here.
-    modal.set_panel_scene(Type::LEVEL_END, panel<LevelEndStandIn>());
-    modal.set_panel_scene(Type::LEVEL_SELECT, [] {
-        return std::unique_ptr<engine::Control>(LevelEndStandIn::Scene::instantiate({{"as_level_select", true}}));
-    });
+    modal.set_panel_scene(Type::LEVEL_END, [&services] { return level_end_panel(services); });
+    modal.set_panel_scene(Type::LEVEL_SELECT, [&services] { return level_select_panel(services); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // ShellRoutes: tells the router how each route's screen is made and the
-// dialog host how each dialog's panel is made. The upgrade tree, the level
-// end and the level select have stand-ins here until their own screens are
-// registered in their place.
+// dialog host how each dialog's panel is made, and hosts the dialogs that
+// lead out of a level. The upgrade tree has a stand-in here until its own
+// screen is registered in its place.
 
 class Router;
 class Modal;
@@ -11,5 +11,5 @@ class Services;
 class ShellRoutes {
 public:
     static void register_routes(Router& router, Services& services);
-    static void register_panels(Modal& modal);
+    static void register_panels(Modal& modal, Services& services);
 };

@@ -10,7 +10,7 @@
 #include "shell/shell_world.h"
 #include "ui/shell/in_game_menu.h"
 #include "ui/shell/intro.h"
-#include "ui/shell/level_end_stand_in.h"
+#include "ui/level_end_panel/level_end_panel.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/save_slot.h"
 #include "ui/shell/save_slot_picker.h"
@@ -74,11 +74,13 @@ TEST(GameFlowTest, MainMenuToALevelEndAndBack) {
     w.click(menu, "EndRunButton");
     w.run_seconds(1.0);
     ASSERT_EQ(w.modal().current_modal_type(), Type::LEVEL_END);
-    auto* end = engine::object_cast<LevelEndStandIn>(w.modal().active_panel());
+    auto* end = engine::object_cast<LevelEndPanel>(w.modal().active_panel());
     ASSERT_NE(end, nullptr);
     EXPECT_FALSE(end->did_win);
+    EXPECT_TRUE(w.tree().is_paused());  // the level ended paused
 
     // Upgrades: back to the same upgrade tree; the dialog closes once the cover is up.
+    w.run_seconds(2.0);  // the rows count up
     w.click(end, "UpgradesButton");
     w.settle();
     EXPECT_EQ(w.router().active_route(), Route::UPGRADE_TREE);

@@ -107,7 +107,8 @@ TEST(ScreensPictureTest, EveryScreenDrawsItsContent) {
              w.click(w.modal().active_panel(), "SettingsButton");
              w.run_seconds(0.2);
          }},
-        {"level_end_stand_in", [](ShellWorld& w) { dialog(w, Type::LEVEL_END, {{"did_win", true}}); }},
+        {"level_end", [](ShellWorld& w) { dialog(w, Type::LEVEL_END, {{"did_win", true}}); w.run_seconds(2.0); }},
+        {"level_select", [](ShellWorld& w) { go(w, Route::UPGRADE_TREE); dialog(w, Type::LEVEL_SELECT); }},
         {"end_of_demo", [](ShellWorld& w) { dialog(w, Type::END_OF_DEMO); }},
         {"endgame_unlocked", [](ShellWorld& w) { dialog(w, Type::ENDGAME_UNLOCKED); }},
         {"respec_onboarding", [](ShellWorld& w) { dialog(w, Type::RESPEC_ONBOARDING); }},
