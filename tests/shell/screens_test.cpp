@@ -1,7 +1,10 @@
 // The shell's screens and dialogs: what their buttons, holds and timers do.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/io/content_folder.h"
+#include "engine/text/translation.h"
 #include "engine/io/user_files.h"
 #include "engine/scene/scene_tree.h"
 #include "shell/shell_world.h"
@@ -300,4 +303,53 @@ TEST(NoticeTest, EndOfDemoOnTheWebUsesTheWebCarryOverText) {
     ASSERT_NE(transfer, nullptr);
     EXPECT_TRUE(transfer->is_visible());
     EXPECT_NE(transfer->get_text().find("Export your save"), std::string::npos);
+}
+
+TEST(ShellTextsTest, EveryTextTheShellShowsHasAnEnglishText) {
+    engine::Translation english(std::filesystem::path(COREHOLD_CONTENT_DIR) / "translations");
+    std::vector<std::string> keys = {
+        "ANALYTICS_OPT_IN", "BACK", "CANCEL", "CLOSE", "CONFIRM_NEW_GAME_DESCRIPTION", "CONFIRM_NEW_GAME_HOLD",
+        "CONFIRM_NEW_GAME_TITLE", "CONTINUE", "CREDITS_ENDGAME", "CREDITS_PLAYTESTERS", "CREDITS_SPEED_UP",
+        "CREDITS_MADE_BY", "CREDITS_DESIGN", "CREDITS_PROGRAMMING", "CREDITS_ART", "CREDITS_MUSIC", "CREDITS_TOOLS",
+        "CREDITS_THANKS", "DEMO_FILE_CONVERTED_DESCRIPTION", "ENDGAME_UNLOCKED_DESCRIPTION",
+        "ENDGAME_UNLOCKED_SUGGEST_SPEEDRUN", "ENDGAME_UNLOCKED_PLAYTEST", "ENDGAME_UNLOCKED_TITLE", "END_OF_DEMO_TITLE",
+        "END_OF_DEMO_DESCRIPTION", "END_OF_DEMO_DESCRIPTION_POST_RELEASE", "END_OF_DEMO_PROGRESS_TRANSFER",
+        "END_OF_DEMO_PROGRESS_TRANSFER_WEB", "EXPORT_WEB_SAVE", "EXPORT_WEB_SAVE_DESCRIPTION", "IMPORT", "IMPORT_WEB_SAVE",
+        "IMPORT_WEB_SAVE_DESCRIPTION", "IMPORT_WEB_SAVE_FAILED", "IN_GAME_MENU_CONSOLE", "IN_GAME_MENU_END_RUN",
+        "IN_GAME_MENU_MAIN_MENU", "IN_GAME_MENU_TITLE", "INTRO_CAPTION_1", "INTRO_CAPTION_2", "MAIN_MENU_CREDITS",
+        "MAIN_MENU_DEMO", "MAIN_MENU_EXPORT_WEB_SAVE", "MAIN_MENU_IMPORT_WEB_SAVE", "MAIN_MENU_PLAY", "QUIT",
+        "RESPEC_ONBOARDING_DESCRIPTION", "SAVE_COMPLETED_PERCENTAGE", "SAVE_NUMBER", "SAVE_SLOT_EMPTY", "SAVE_SLOT_ERASE",
+        "SETTINGS", "SETTINGS_GRAPHICS_HIGH", "SETTINGS_GRAPHICS_LOW", "SETTINGS_GRAPHICS_SELECT_CUSTOM",
+        "SETTINGS_MAX_FPS_UNCAPPED", "SETTINGS_WINDOW_SIZE_INFO", "UPGRADE_TREE_START", "SPEEDRUN_TIME_INVALID"};
+    for (int i = 1; i <= 4; ++i) keys.push_back("CREDITS_OUTRO_" + std::to_string(i));
+    for (const char* mode : {"NONE", "STACKING", "ALL"}) keys.push_back(std::string("DAMAGE_NUMBER_DISPLAY_MODE_") + mode);
+    for (const char* row : {"LANGUAGE", "DAMAGE_NUMBERS", "MASTER_VOLUME", "MUSIC_VOLUME", "SFX_VOLUME", "VSYNC",
+                            "FULL_SCREEN", "WINDOW_SIZE", "MAX_FPS", "SYSTEM_CURSOR", "SPEEDRUN_TIMER", "CAMERA_SHAKE",
+                            "CAST_BAR", "MARKED_ENEMY_STATS", "GRAPHICS_PRESET", "ANTIALIASING", "SHADOWS", "BLOOM"})
+        keys.push_back(std::string("SETTINGS_") + row);
+    for (const std::string& key : keys) EXPECT_TRUE(english.has_text(key)) << key;
+    // The two placeholders the slot cards fill.
+    EXPECT_NE(english.tr("SAVE_NUMBER").find("{save_slot_number}"), std::string::npos);
+    EXPECT_NE(english.tr("SAVE_COMPLETED_PERCENTAGE").find("{percentage_completed}"), std::string::npos);
+}
+
+TEST(SpeedrunTimerTest, ShowsTheClockOnlyWithThePreferenceAndWarnsOfAnUntrustedTime) {
+    ShellWorld w({}, false);
+    Settings& settings = w.service<Settings>();
+    w.play_time().invalidate_time();
+    w.router().navigate_to_route(Route::UPGRADE_TREE);
+    w.settle();
+    auto* timer = static_cast<engine::Control*>(w.router().active_scene()->find_child("SpeedrunTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->is_visible());
+    EXPECT_TRUE(control(timer, "InvalidTimeWarning")->is_visible());
+    settings.user_prefs->speedrun_mode = true;
+    settings.speedrun_mode_changed.emit(true);
+    w.play_time().load_time(3725);
+    w.run_ticks(1);
+    EXPECT_TRUE(timer->is_visible());
+    EXPECT_EQ(static_cast<engine::Label*>(control(timer, "TimeLabel"))->get_text(), "01:02:05");
+    w.play_time().uninvalidate_time();
+    w.run_ticks(1);
+    EXPECT_TRUE(control(timer, "InvalidTimeWarning")->is_visible());  // as it stood when the display became ready
 }

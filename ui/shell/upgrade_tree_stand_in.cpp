@@ -4,6 +4,7 @@
 #include "levels/levels.h"
 #include "ui/project_colors.h"
 #include "ui/shell/shell_layout.h"
+#include "ui/shell/speedrun_timer.h"
 #include "utilities/modal.h"
 #include "utilities/router.h"
 #include "utilities/services.h"
@@ -25,6 +26,10 @@ void UpgradeTreeStandIn::build_scene() {
     engine::BoxContainer* column = ShellLayout::column(*center, "Column", 16);
     ShellLayout::label(*column, "TitleLabel", "Upgrade tree (stand-in)", ShellLayout::TITLE_SIZE);
     ShellLayout::button(*column, "StartButton", engine::tr("UPGRADE_TREE_START"))->pressed.connect([this] { on_start_pressed(); }, this);
+    auto* timer = make_child<SpeedrunTimer>();
+    timer->build_scene();
+    timer->set_anchors_and_offsets_preset(LayoutPreset::TOP_RIGHT, 32);
+    timer->set_h_grow_direction(GrowDirection::BEGIN);
     ShellLayout::button(*column, "MenuButton", engine::tr("IN_GAME_MENU_TITLE"))->pressed.connect([this] { on_menu_pressed(); }, this);
 }
 
