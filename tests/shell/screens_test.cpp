@@ -353,3 +353,17 @@ TEST(SpeedrunTimerTest, ShowsTheClockOnlyWithThePreferenceAndWarnsOfAnUntrustedT
     w.run_ticks(1);
     EXPECT_TRUE(control(timer, "InvalidTimeWarning")->is_visible());  // as it stood when the display became ready
 }
+
+TEST(SaveSlotPickerTest, HandheldCardsAreWideAndStackedVertically) {
+    BuildFlags mobile;
+    mobile.mobile = true;
+    ShellWorld w(mobile, false);
+    w.router().navigate_to_route(Route::SAVE_SLOT_PICKER);
+    w.settle();
+    auto* picker = w.screen<SaveSlotPicker>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->slot_card(0)->get_custom_minimum_size(), SaveSlot::PORTRAIT_CARD_MIN_SIZE);
+    w.gui->update_layout();
+    EXPECT_GT(picker->slot_card(1)->get_global_rect().position.y, picker->slot_card(0)->get_global_rect().position.y);
+    EXPECT_EQ(picker->slot_card(1)->get_global_rect().position.x, picker->slot_card(0)->get_global_rect().position.x);
+}

@@ -23,11 +23,14 @@ SaveSlot::SaveSlot() { set_name("SaveSlot"); }
 
 void SaveSlot::build_scene() {
     if (get_child_count() > 0) return;
-    set_custom_minimum_size(CARD_MIN_SIZE);
-    engine::BoxContainer* card = ShellLayout::column(*this, "Card", 48);
+    // Portrait (handheld) cards put the panel and the erase button side by side.
+    const bool portrait = services().flags().mobile;
+    set_custom_minimum_size(portrait ? PORTRAIT_CARD_MIN_SIZE : CARD_MIN_SIZE);
+    engine::BoxContainer* card =
+        portrait ? ShellLayout::row(*this, "Card", 80) : ShellLayout::column(*this, "Card", 48);
     auto* panel = card->make_child<engine::PanelContainer>();
     panel->set_name("SaveSlotPanel");
-    panel->set_custom_minimum_size(PANEL_MIN_SIZE);
+    panel->set_custom_minimum_size(portrait ? PORTRAIT_PANEL_MIN_SIZE : PANEL_MIN_SIZE);
     engine::StyleBox style = engine::StyleBox::make_flat(ProjectColors::SHADOW, 28.0f, 48.0f);
     for (float& m : style.content_margin) m = 48.0f;
     panel->add_theme_stylebox_override("panel", style);
@@ -46,12 +49,16 @@ void SaveSlot::build_scene() {
     tokens->set_mouse_filter(MouseFilter::IGNORE);
     auto* grid = tokens->make_child<engine::GridContainer>();
     grid->set_name("TokenGrid");
-    grid->set_columns(2);
+    grid->set_columns(portrait ? 3 : 2);
     grid->set_mouse_filter(MouseFilter::IGNORE);
 
     auto* erase_holder = card->make_child<engine::CenterContainer>();
     erase_holder->set_name("EraseSlotButtonContainer");
-    HoldButton* erase = ShellLayout::hold_button(*erase_holder, "EraseSlotButton", engine::tr("SAVE_SLOT_ERASE"));
+    HoldButton* erase = ShellLayout::hold_button(*erase_holder, "EraseSlotButton", portrait ? "X" : engine::tr("SAVE_SLOT_ERASE"));
+    if (portrait) {
+        // A small delete mark without its caption.
+        erase->set_custom_minimum_size({120, 92});
+    }
     erase->hold_pressed.connect([this] { on_erase_held(); }, this);
     erase->held_time_progress.connect([this](double p) { on_hold_progress(p); }, this);
 }
@@ -111,7 +118,8 @@ void SaveSlot::update_display() {
         return;
     }
     erase->enable();
-    erase->set_modulate(engine::Color(1, 1, 1, 1));
+    // Handheld cards show the small delete mark at three quarters.
+    erase->set_modulate(engine::Color(1, 1, 1, services().flags().mobile ? 0.75f : 1.0f));
     label("TimePlayedLabel")->set_text(StringUtils::format_time(double(info.play_time)));
     const long percent = std::lround(info.completion_percentage * 100.0);
     label("ProgressLabel")->set_text(

@@ -19,6 +19,8 @@ public:
     using Scene = engine::PackedScene<SaveSlot>;
     static constexpr engine::Vec2 PANEL_MIN_SIZE{600, 500};
     static constexpr engine::Vec2 CARD_MIN_SIZE{600, 650};
+    static constexpr engine::Vec2 PORTRAIT_PANEL_MIN_SIZE{800, 300};
+    static constexpr engine::Vec2 PORTRAIT_CARD_MIN_SIZE{800, 350};
     static constexpr double HOVER_SCALE = 1.1;
 
     SaveSlot();
