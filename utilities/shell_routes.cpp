@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_tree.h"
 #include "gameplay/level/level.h"
+#include "gameplay/upgrade_tree/upgrade_tree.h"
 #include "gameplay/level/level_player.h"
 #include "gameplay/scenario_player/scenario_player.h"
 #include "ui/level_end_panel/level_end_panel.h"
@@ -18,7 +19,7 @@
 #include "ui/shell/respec_onboarding_panel.h"
 #include "ui/shell/save_slot_picker.h"
 #include "ui/shell/settings_modal.h"
-#include "ui/shell/upgrade_tree_stand_in.h"
+#include "ui/shell/speedrun_timer.h"
 #include "utilities/modal.h"
 #include "utilities/router.h"
 #include "utilities/save_system/save_system.h"
@@ -75,6 +76,37 @@ std::unique_ptr<engine::Control> level_select_panel(Services& services) {
     return panel;
 }
 
+// The upgrade tree stays mounted: it hears each navigation once the cover is
+// up, and the router waits for its set-up before uncovering it.
+Router::RouteScene upgrade_tree_scene(Router& router) {
+    Router::RouteScene scene;
+    engine::Handle<Router> host(&router);
+    scene.make = [host] {
+        std::unique_ptr<UpgradeTree> tree = UpgradeTree::create();
+        UpgradeTree* t = tree.get();
+        if (engine::CanvasLayer* overlay = t->overlay()) {
+            std::unique_ptr<SpeedrunTimer> timer = SpeedrunTimer::Scene::instantiate();
+            timer->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::CENTER_TOP, 24);
+            timer->set_h_grow_direction(engine::Control::GrowDirection::BOTH);
+            overlay->add_child(std::move(timer));
+        }
+        if (Router* r = host.get()) {
+            auto heading = std::make_shared<RouterService::Route>(RouterService::Route::UPGRADE_TREE);
+            r->navigation_started.connect([heading](RouterService::Route route) { *heading = route; }, t);
+            r->screen_covered.connect([t, heading] { t->on_navigation(*heading); }, t);
+        }
+        return std::unique_ptr<engine::Node>(std::move(tree));
+    };
+    scene.wait_for_ready = [](engine::Node& node) -> engine::Task<> {
+        if (auto* tree = engine::object_cast<UpgradeTree>(&node)) co_await tree->wait_for_ready();
+    };
+    scene.destroy = [](engine::Node& node) {
+        if (auto* tree = engine::object_cast<UpgradeTree>(&node)) tree->destroy();
+        else node.queue_free();
+    };
+    return scene;
+}
+
 template <class T>
 Modal::PanelFactory panel() {
     return [] { return std::unique_ptr<engine::Control>(T::Scene::instantiate()); };
@@ -92,8 +124,7 @@ void ShellRoutes::register_routes(Router& router, Services& services) {
                                                      if (auto* player = engine::object_cast<LevelPlayer>(&scene)) player->destroy();
                                                      else scene.queue_free();
                                                  }});
-    // A stand-in until the upgrade tree screen is registered here.
-    router.set_route_scene(Route::UPGRADE_TREE, plain<UpgradeTreeStandIn>());
+    router.set_route_scene(Route::UPGRADE_TREE, upgrade_tree_scene(router));
 
     router.level_of_scene = [](engine::Node& node) -> std::optional<LevelType> {
         if (auto* level = engine::object_cast<Level>(&node)) return level->level;

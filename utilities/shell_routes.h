@@ -1,8 +1,7 @@
 #pragma once
 // ShellRoutes: tells the router how each route's screen is made and the
 // dialog host how each dialog's panel is made, and hosts the dialogs that
-// lead out of a level. The upgrade tree has a stand-in here until its own
-// screen is registered in its place.
+// lead out of a level.
 
 class Router;
 class Modal;

@@ -14,8 +14,10 @@
 #include "ui/shell/main_menu.h"
 #include "ui/shell/save_slot.h"
 #include "ui/shell/save_slot_picker.h"
-#include "ui/shell/upgrade_tree_stand_in.h"
+#include "gameplay/upgrade_tree/upgrade_tree.h"
+#include "ui/project_button.h"
 #include "utilities/post_hog.h"
+#include "utilities/upgrades.h"
 #include "utilities/save_system/save_system.h"
 
 using shell_test::ShellWorld;
@@ -46,12 +48,15 @@ TEST(GameFlowTest, MainMenuToALevelEndAndBack) {
     EXPECT_TRUE(w.screen<Intro>() == nullptr || w.screen<Intro>()->skipped);
     EXPECT_EQ(w.router().active_route(), Route::UPGRADE_TREE);
     w.settle();
-    auto* upgrade_tree = w.screen<UpgradeTreeStandIn>();
+    auto* upgrade_tree = w.screen<UpgradeTree>();
     ASSERT_NE(upgrade_tree, nullptr);
     engine::Handle<engine::Node> kept(upgrade_tree);
 
+    // The first purchase (the tree's own tiles are tested with the tree), then
     // Start: the first level, since none is completed.
-    w.click(upgrade_tree, "StartButton");
+    ASSERT_TRUE(w.service<Upgrades>().increase_level(Upgrades::ROOT, true));
+    w.run_seconds(0.5);
+    w.click(upgrade_tree->start_button());
     EXPECT_EQ(w.router().active_route(), Route::LEVEL_PLAYER);
     w.settle();
     auto* player = w.screen<LevelPlayer>();
@@ -89,7 +94,7 @@ TEST(GameFlowTest, MainMenuToALevelEndAndBack) {
     EXPECT_FALSE(w.tree().is_paused());
 
     // The in-game menu of the upgrade tree has no end run; Main menu leads back.
-    w.click(kept.get(), "MenuButton");
+    w.click(static_cast<UpgradeTree*>(kept.get())->menu_button());
     w.run_seconds(0.5);
     menu = engine::object_cast<InGameMenu>(w.modal().active_panel());
     ASSERT_NE(menu, nullptr);

@@ -90,7 +90,7 @@ TEST(ScreensPictureTest, EveryScreenDrawsItsContent) {
         {"intro_captions", [](ShellWorld& w) { go(w, Route::INTRO); w.run_seconds(7.5); }},
         {"credits_scrolling", [](ShellWorld& w) { go(w, Route::CREDITS, {{"next_route", std::int64_t(Route::MAIN_MENU)}}); w.run_seconds(3.0); }},
         {"credits_outro", [](ShellWorld& w) { go(w, Route::CREDITS, {{"show_outro", true}, {"closable", false}}); w.run_seconds(11.0); }},
-        {"upgrade_tree_stand_in", [](ShellWorld& w) { go(w, Route::UPGRADE_TREE); }},
+        {"upgrade_tree", [](ShellWorld& w) { go(w, Route::UPGRADE_TREE); }},
         {"level", [](ShellWorld& w) { go(w, Route::LEVEL_PLAYER, {{"level_index", 1}}); }},
         {"in_game_menu_over_level",
          [](ShellWorld& w) {

@@ -163,9 +163,9 @@ TEST(IntroTest, LeavesAfterElevenSecondsOrAtOnceWhenSkipped) {
         w.key(engine::Key::ESCAPE);
         EXPECT_EQ(w.router().active_route(), Route::UPGRADE_TREE);
         w.run_seconds(0.55);  // the short cover: up at 0.5 s, swapped at 0.6 s
-        EXPECT_TRUE(w.router().is_navigating());
+        EXPECT_NE(w.screen<Intro>(), nullptr);
         w.run_seconds(0.1);
-        EXPECT_FALSE(w.router().is_navigating());
+        EXPECT_EQ(w.screen<Intro>(), nullptr);
         w.run_seconds(12.0);  // the intro's own timers went with it
         EXPECT_EQ(w.router().active_route(), Route::UPGRADE_TREE);
     }
