@@ -142,6 +142,9 @@ protected:
     virtual void _input(const InputEvent& event) {}
     /// Input that no UI consumed. Call get_tree()->set_input_as_handled() to stop it.
     virtual void _unhandled_input(const InputEvent& event) {}
+    /// The language of translated texts changed: show every text made from a key anew.
+    /// Runs parents first over the whole tree; rebuilding children here is allowed.
+    virtual void _translation_changed() {}
 
     uint8_t kind_flags_ = 0;
 
@@ -151,6 +154,7 @@ private:
     void propagate_enter_tree(SceneTree* tree);
     void propagate_ready();
     void propagate_exit_tree();
+    void propagate_translation_changed();
     void update_resolved_mode();
     std::string unique_child_name(const std::string& wanted) const;
     std::vector<Handle<Node>> child_handles() const;
