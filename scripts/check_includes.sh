@@ -44,6 +44,9 @@ function layer_of(p) {
     # and the build counts of levels name.
     if (p ~ /^entities\/tower\/tower_type\./) return "combat model"
     if (p ~ /^entities\/(tower|gem|gem_stash|artifact)\//) return "level runtime"
+    # The enchant kinds act on towers; the kind ids themselves (enchants.h) are a shared id type.
+    if (p ~ /^gameplay\/enchant\/enchants\.h$/) return "combat model"
+    if (p ~ /^gameplay\/enchant\//) return "level runtime"
     # The gun modes and projectiles of the gem cannon run with the wallet that owns them.
     if (p ~ /^gameplay\/gem_cannon\//) return "level runtime"
     if (p ~ /^app\// || p ~ /^sandbox\//) return "composition root"
@@ -61,6 +64,9 @@ function layer_of(p) {
     # What the player points at and picks in a level: build points, the cursor,
     # the enemy mark and the option lists that pop out of map objects.
     if (p ~ /^entities\/build_point\// || p ~ /^gameplay\/(cursor|enemy_target)\// || p ~ /^ui\/floating_option_list\//) return "level runtime"
+    # The meta screens: the upgrade tree and its token panel stand on the campaign
+    # progress, the artifacts, the save system and the level camera.
+    if (p ~ /^gameplay\/upgrade_tree\// || p ~ /^ui\/token_list\//) return "level runtime"
     # The save system reads and writes the campaign progress of the catalogue.
     if (p ~ /^utilities\/save_system\//) return "level runtime"
     if (p ~ /^levels\// || p ~ /^gameplay\/challenges\//) return "level catalogue"

@@ -21,6 +21,10 @@ void InputActions::register_defaults(engine::InputMap& map) {
     add(START_GAME, {InputBinding::of_key(Key::ENTER)});
     add(CHEAT_1, {InputBinding::of_key(Key::F1)});
     add(TOGGLE_MOBILE_WINDOW, {InputBinding::of_key(Key::F10)});
+    add(PAN_LEFT, {InputBinding::of_key(Key::LEFT), InputBinding::of_key(engine::key_of('a'))});
+    add(PAN_RIGHT, {InputBinding::of_key(Key::RIGHT), InputBinding::of_key(engine::key_of('d'))});
+    add(PAN_UP, {InputBinding::of_key(Key::UP), InputBinding::of_key(engine::key_of('w'))});
+    add(PAN_DOWN, {InputBinding::of_key(Key::DOWN), InputBinding::of_key(engine::key_of('s'))});
 }
 
 std::string InputActions::binding_text(const InputBinding& b) {

@@ -18,6 +18,11 @@ public:
     static constexpr std::string_view START_GAME = "START_GAME";
     static constexpr std::string_view CHEAT_1 = "CHEAT_1";
     static constexpr std::string_view TOGGLE_MOBILE_WINDOW = "TOGGLE_MOBILE_WINDOW";
+    // Panning the upgrade tree with keys.
+    static constexpr std::string_view PAN_LEFT = "PAN_LEFT";
+    static constexpr std::string_view PAN_RIGHT = "PAN_RIGHT";
+    static constexpr std::string_view PAN_UP = "PAN_UP";
+    static constexpr std::string_view PAN_DOWN = "PAN_DOWN";
 
     /// Adds every action with its default bindings (actions already there keep theirs).
     static void register_defaults(engine::InputMap& map);

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/gl_driver_pin.h"
+#include "engine/platform/sdl_clipboard.h"
 #include "engine/render/content_scaler.h"
 
 namespace engine {
@@ -44,10 +45,14 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     w->set_max_fps(options.max_fps);
     w->set_icon(options.icon);
     if (options.mode != WindowMode::WINDOWED) w->set_mode(options.mode);
+    // Copy and paste reach the system clipboard while a window is open.
+    w->clipboard_ = std::make_shared<SdlClipboard>();
+    Clipboard::install(w->clipboard_);
     return w;
 }
 
 Window::~Window() {
+    if (clipboard_ && &Clipboard::current() == clipboard_.get()) Clipboard::install(nullptr);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "engine/input/clipboard.h"
 #include "engine/math/rect2.h"
 #include "engine/render/image.h"
 
@@ -92,6 +93,8 @@ private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    /// The system clipboard, installed while this window is open.
+    std::shared_ptr<Clipboard> clipboard_;
     Vec2 design_size_{2560, 1440};
     int max_fps_ = 0;
     unsigned long long next_frame_ = 0;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/utf8.h"
+#include "engine/input/clipboard.h"
 #include "engine/render/canvas.h"
 #include "engine/widgets/text_measurer.h"
 #include "engine/widgets/widget_draw.h"
@@ -26,49 +28,21 @@ void LineEdit::bind_properties(ClassBuilder<LineEdit>& b) {
 }
 
 namespace {
-/// Byte offset of code point `column` in UTF-8 text (the end when past it).
-size_t byte_of(const std::string& s, int column) {
-    int n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (n == column) return i;
-            ++n;
-        }
-    }
-    return s.size();
-}
-
-int length_of(std::string_view s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-std::string utf8_of(uint32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x110000) {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-    return out;
-}
+using utf8::byte_of;
+using utf8::length_of;
 
 /// Keeps the first `count` code points of valid text.
-std::string first_chars(std::string_view s, int count) {
-    std::string tmp(s);
-    return tmp.substr(0, byte_of(tmp, count));
+std::string first_chars(std::string_view s, int count) { return std::string(s.substr(0, byte_of(s, count))); }
+
+/// Pasted text on one line: line breaks become blanks, other control characters go.
+std::string single_line(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\n' || c == '\t') out.push_back(' ');
+        else if (u >= 0x20 && u != 0x7F) out.push_back(c);
+    }
+    return out;
 }
 } // namespace
 
@@ -83,6 +57,7 @@ void LineEdit::set_text(std::string text) {
     if (max_length_ > 0 && length_of(text) > max_length_) text = first_chars(text, max_length_);
     text_ = std::move(text);
     caret_ = std::min(caret_, get_length());
+    selection_anchor_ = -1;
     queue_redraw();
 }
 
@@ -93,13 +68,70 @@ void LineEdit::set_max_length(int length) {
 
 void LineEdit::set_caret_column(int column) {
     caret_ = std::clamp(column, 0, get_length());
+    selection_anchor_ = -1;
     queue_redraw();
+}
+
+void LineEdit::move_caret(int column, bool extend) {
+    if (extend && selection_anchor_ < 0) selection_anchor_ = caret_;
+    const int anchor = extend ? selection_anchor_ : -1;
+    set_caret_column(column);
+    selection_anchor_ = anchor;
 }
 
 void LineEdit::clear() {
     text_.clear();
     caret_ = 0;
+    selection_anchor_ = -1;
     queue_redraw();
+}
+
+void LineEdit::select(int from, int to) {
+    from = std::clamp(from, 0, get_length());
+    to = std::clamp(to, 0, get_length());
+    caret_ = to;
+    selection_anchor_ = from;
+    queue_redraw();
+}
+
+void LineEdit::deselect() {
+    selection_anchor_ = -1;
+    queue_redraw();
+}
+
+int LineEdit::get_selection_from() const { return has_selection() ? std::min(selection_anchor_, caret_) : caret_; }
+int LineEdit::get_selection_to() const { return has_selection() ? std::max(selection_anchor_, caret_) : caret_; }
+
+std::string LineEdit::get_selected_text() const {
+    return has_selection() ? utf8::slice(text_, get_selection_from(), get_selection_to()) : std::string();
+}
+
+void LineEdit::delete_selection() {
+    if (!has_selection()) return;
+    const int from = get_selection_from(), to = get_selection_to();
+    selection_anchor_ = -1;
+    delete_range(from, to);
+}
+
+void LineEdit::copy_selection() const {
+    // A secret line (a password, a key) never leaves the field.
+    if (secret_ || !has_selection()) return;
+    Clipboard::current().set_text(get_selected_text());
+}
+
+void LineEdit::cut_selection() {
+    if (secret_ || !editable_ || !has_selection()) return;
+    copy_selection();
+    delete_selection();
+}
+
+void LineEdit::paste_from_clipboard() {
+    if (!editable_) return;
+    std::string text = single_line(Clipboard::current().get_text());
+    if (text.empty()) return;
+    Handle<LineEdit> self(this);
+    delete_selection();
+    if (self) insert_text_at_caret(text);
 }
 
 void LineEdit::insert_text_at_caret(std::string_view text) {
@@ -114,9 +146,14 @@ void LineEdit::insert_text_at_caret(std::string_view text) {
         }
     }
     Handle<LineEdit> self(this);
+    if (has_selection()) {
+        delete_selection();
+        if (!self) return;
+    }
     if (!add.empty()) {
         text_.insert(byte_of(text_, caret_), add);
         caret_ += length_of(add);
+        selection_anchor_ = -1;
         queue_redraw();
         text_changed.emit(text_);
         if (!self) return;
@@ -131,6 +168,7 @@ void LineEdit::delete_range(int from, int to) {
     size_t a = byte_of(text_, from), b = byte_of(text_, to);
     text_.erase(a, b - a);
     caret_ = from;
+    selection_anchor_ = -1;
     queue_redraw();
     text_changed.emit(text_);
 }
@@ -156,7 +194,20 @@ int LineEdit::column_at(float x) const {
 void LineEdit::_gui_input(const InputEvent& event) {
     using T = InputEvent::Type;
     if ((event.type == T::MOUSE_BUTTON && event.button == MouseButton::LEFT) || event.type == T::TOUCH) {
-        if (event.pressed) set_caret_column(column_at(event.position.x));
+        if (event.pressed) {
+            if (event.double_click) {
+                select_all();
+            } else {
+                move_caret(column_at(event.position.x), event.shift);
+                if (!event.shift) selection_anchor_ = caret_;
+            }
+        }
+        dragging_ = event.pressed && !event.double_click;
+        accept_event();
+        return;
+    }
+    if ((event.type == T::MOUSE_MOTION || event.type == T::TOUCH_DRAG) && dragging_) {
+        move_caret(column_at(event.position.x), true);
         accept_event();
         return;
     }
@@ -165,24 +216,41 @@ void LineEdit::_gui_input(const InputEvent& event) {
         accept_event();
         uint32_t cp = event.text_codepoint;
         if (!editable_ || cp < 0x20 || cp == 0x7F || cp > 0x10FFFF) return;
-        insert_text_at_caret(utf8_of(cp));
+        insert_text_at_caret(utf8::encode(cp));
         return;
     }
     if (event.type != T::KEY || event.key == Key::TAB || event.key == Key::ESCAPE) return;
     accept_event();
     if (!event.pressed) return;
+    if (event.ctrl) {
+        if (event.key == key_of('a')) select_all();
+        else if (event.key == key_of('c')) copy_selection();
+        else if (event.key == key_of('x')) cut_selection();
+        else if (event.key == key_of('v')) paste_from_clipboard();
+        return;
+    }
     switch (event.key) {
         case Key::ENTER: text_submitted.emit(text_); break;
         case Key::BACKSPACE:
-            if (editable_) delete_range(caret_ - 1, caret_);
+            if (!editable_) break;
+            if (has_selection()) delete_selection();
+            else delete_range(caret_ - 1, caret_);
             break;
         case Key::DELETE:
-            if (editable_) delete_range(caret_, caret_ + 1);
+            if (!editable_) break;
+            if (has_selection()) delete_selection();
+            else delete_range(caret_, caret_ + 1);
             break;
-        case Key::LEFT: set_caret_column(caret_ - 1); break;
-        case Key::RIGHT: set_caret_column(caret_ + 1); break;
-        case Key::HOME: set_caret_column(0); break;
-        case Key::END: set_caret_column(get_length()); break;
+        case Key::LEFT:
+            if (has_selection() && !event.shift) set_caret_column(get_selection_from());
+            else move_caret(caret_ - 1, event.shift);
+            break;
+        case Key::RIGHT:
+            if (has_selection() && !event.shift) set_caret_column(get_selection_to());
+            else move_caret(caret_ + 1, event.shift);
+            break;
+        case Key::HOME: move_caret(0, event.shift); break;
+        case Key::END: move_caret(get_length(), event.shift); break;
         default: break;
     }
 }
@@ -203,6 +271,12 @@ void LineEdit::_draw(Canvas& canvas) {
     float fs = font_size();
     float line = get_text_measurer().line_height(fs);
     float y = content.position.y + std::floor((content.size.y - line) * 0.5f);
+    if (has_selection()) {
+        auto stops = get_text_measurer().caret_stops(shown_text(), fs);
+        auto at = [&](int c) { return stops[std::min<size_t>(static_cast<size_t>(c), stops.size() - 1)]; };
+        float x0 = content.position.x + at(get_selection_from()), x1 = content.position.x + at(get_selection_to());
+        canvas.draw_rect({x0, y, x1 - x0, line}, get_theme_color("selection_color"));
+    }
     if (text_.empty()) {
         draw_plain_text(canvas, placeholder_, {content.position.x, y}, fs, get_theme_color("font_placeholder_color"));
     } else {

@@ -1,8 +1,11 @@
 #pragma once
 // LineEdit: one line of text entry. Takes text events while focused, moves
-// the caret with the arrow keys, Home and End, deletes with Backspace and
-// Delete, and reports Enter as text_submitted. While focused it keeps key
-// presses from reaching the game (except Tab and Escape).
+// the caret with the arrow keys, Home and End (with Shift they select),
+// selects with a drag of the pointer or Ctrl+A, copies, cuts and pastes with
+// Ctrl+C, Ctrl+X and Ctrl+V through the clipboard, deletes with Backspace and
+// Delete, and reports Enter as text_submitted. Typing replaces the selection.
+// While focused it keeps key presses from reaching the game (except Tab and
+// Escape). A secret line never copies or cuts.
 
 #include <string>
 
@@ -39,6 +42,22 @@ public:
     void insert_text_at_caret(std::string_view text);
     void clear();
 
+    // --- selection (positions in characters; the caret is one end) -------------
+    /// Selects [from, to) (either order); the caret goes to `to`.
+    void select(int from, int to);
+    void select_all() { select(0, get_length()); }
+    void deselect();
+    bool has_selection() const { return selection_anchor_ >= 0 && selection_anchor_ != caret_; }
+    int get_selection_from() const;
+    int get_selection_to() const;
+    std::string get_selected_text() const;
+    /// Removes the selected text (emits text_changed); nothing without a selection.
+    void delete_selection();
+    /// Clipboard operations, as the keys do them.
+    void copy_selection() const;
+    void cut_selection();
+    void paste_from_clipboard();
+
     Vec2 get_minimum_size() const override;
     void _draw(Canvas& canvas) override;
 
@@ -56,11 +75,16 @@ private:
     std::string shown_text() const;
     int column_at(float x) const;
     void delete_range(int from, int to);
+    /// Moves the caret; with `extend` the selection grows from where the caret was.
+    void move_caret(int column, bool extend);
     float font_size() const { return static_cast<float>(get_theme_font_size("font_size")); }
 
     std::string text_;
     std::string placeholder_;
     int caret_ = 0;
+    /// The fixed end of the selection, -1 for none.
+    int selection_anchor_ = -1;
+    bool dragging_ = false;
     int max_length_ = 0;
     bool editable_ = true;
     bool secret_ = false;

@@ -98,6 +98,16 @@ std::shared_ptr<Theme> make_default_theme() {
     t->set_color("caret_color", "LineEdit", text);
     t->set_constant("minimum_character_width", "LineEdit", 4);
     t->set_constant("caret_width", "LineEdit", 1);
+    t->set_color("selection_color", "LineEdit", accent.with_alpha(0.5f));
+    t->set_stylebox("normal", "TextEdit", box(pressed, 4, 6, 4));
+    t->set_stylebox("focus", "TextEdit", box(pressed, 4, 6, 4));
+    t->set_color("font_color", "TextEdit", text);
+    t->set_color("font_placeholder_color", "TextEdit", text.with_alpha(0.5f));
+    t->set_color("caret_color", "TextEdit", text);
+    t->set_color("selection_color", "TextEdit", accent.with_alpha(0.5f));
+    t->set_constant("caret_width", "TextEdit", 1);
+    t->set_constant("minimum_character_width", "TextEdit", 12);
+    t->set_constant("minimum_lines", "TextEdit", 3);
 
     t->set_stylebox("slider", "HSlider", box(pressed, 2, 0, 3));
     t->set_stylebox("grabber_area", "HSlider", box(accent, 2, 0, 3));
