@@ -64,11 +64,15 @@ function layer_of(p) {
     # What the player points at and picks in a level: build points, the cursor,
     # the enemy mark and the option lists that pop out of map objects.
     if (p ~ /^entities\/build_point\// || p ~ /^gameplay\/(cursor|enemy_target)\// || p ~ /^ui\/floating_option_list\//) return "level runtime"
+    # The heads-up display and its challenge panels show the running level.
+    if (p ~ /^ui\/(hud|level_challenge_panel|time_challenge)\//) return "level runtime"
     # The meta screens: the upgrade tree and its token panel stand on the campaign
     # progress, the artifacts, the save system and the level camera.
     if (p ~ /^gameplay\/upgrade_tree\// || p ~ /^ui\/token_list\//) return "level runtime"
     # The save system reads and writes the campaign progress of the catalogue.
     if (p ~ /^utilities\/save_system\//) return "level runtime"
+    # The developer commands start levels, replays and suites.
+    if (p ~ /^utilities\/console_commands\//) return "level runtime"
     if (p ~ /^levels\// || p ~ /^gameplay\/challenges\//) return "level catalogue"
     if (p ~ /^effects\/combat\// || p ~ /^gameplay\// || p ~ /^entities\//) return "combat model"
     if (p ~ /^(utilities|varrow_kit|ui|effects)\//) return "foundation"
