@@ -31,6 +31,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/recording_backend.h"
 #include "engine/text/text_system.h"
+#include "engine/text/translation.h"
 #include "sandbox/render_demo.h"
 #include "utilities/display.h"
 #include "effects/shader_cache.h"
@@ -304,6 +305,10 @@ int main(int argc, char** argv) {
     engine::FreeTypeShaper shaper;
     engine::TextureStore textures;
     engine::TextSystem text(shaper, textures);
+    // The fonts follow the language (regional glyph forms; CJK fonts opened
+    // ahead), before any text on screen is shown anew in it.
+    text.set_language(game->services().translation().language());
+    game->tree().set_language_follower([&text](const std::string& code) { text.set_language(code); });
     engine::ShaderRegistry shaders;
     engine::Canvas canvas(textures, &text);
     install_named_pictures(textures);
@@ -378,6 +383,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (!screenshot.empty() && !engine::PngFile::write(screenshot, backend->read_screen())) rc = 1;
     if (window) game->services().window_manager().remember_windowed_size();
+    game->tree().set_language_follower({});
     game.reset();
     backend.reset();
     window.reset();

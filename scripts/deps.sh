@@ -10,7 +10,7 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libpng-dev libpolyclipping-dev nlohmann-json3-dev
   libssl-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev llvm
-  fonts-inter fonts-dejavu-core
+  fonts-inter fonts-dejavu-core fonts-noto-cjk
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

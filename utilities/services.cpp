@@ -329,6 +329,8 @@ Services::Services(engine::SceneTree& tree, BuildFlags flags, ServicesConfig con
     display_ = config_.display ? config_.display : std::make_shared<HeadlessDisplay>();
     audio_output_ = config_.audio_output ? config_.audio_output : std::make_shared<NullAudioOutput>();
     translation_ = config_.translation ? config_.translation : &engine::Translation::global();
+    // Keyed texts read these tables and are shown anew on each language switch.
+    tree_.set_translation(translation_);
 
     previous_ = current_services();
     current_services() = this;
@@ -374,6 +376,7 @@ Services::~Services() {
     }
     entries_.clear();
     StringUtils::set_translator(std::move(previous_translator_));
+    tree_.set_translation(nullptr);
     if (current_services() == this) current_services() = previous_;
 }
 

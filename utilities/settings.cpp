@@ -119,6 +119,12 @@ void Settings::apply_language() {
     language_changed.emit(p.language);
 }
 
+void Settings::switch_language(std::string_view code) {
+    if (!find_language(code)) engine::log_warning("Settings: language '" + std::string(code) + "' is not in the table");
+    user_prefs->language = std::string(code);
+    apply_language();
+}
+
 void Settings::apply_audio_levels() {
     AudioOutput& out = services_.audio_output();
     auto apply = [&](const char* bus_name, double level) {

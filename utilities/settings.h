@@ -104,6 +104,9 @@ public:
     void apply_show_marked_enemy_stats();
     /// Not part of apply_all; the settings menu calls it.
     void apply_damage_number_mode();
+    /// The settings menu's language choice: sets `language` and applies it, so every text
+    /// on screen shows in the new language at once. Saving stays with the menu.
+    void switch_language(std::string_view code);
 
     /// Saves `user_prefs`; true when it reached the disk.
     bool save();

@@ -7,18 +7,29 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
 
-// The first slots follow FontWeight in order.
-enum FileSlot { REGULAR, MEDIUM, SEMIBOLD, BOLD, EXTRA_BOLD, BLACK, FALLBACK_REGULAR, FALLBACK_BOLD, SLOT_COUNT };
+// The first slots follow FontWeight in order. The memory slots hold their
+// whole file; the CJK slots are collections read from disk on demand.
+enum FileSlot {
+    REGULAR, MEDIUM, SEMIBOLD, BOLD, EXTRA_BOLD, BLACK, FALLBACK_REGULAR, FALLBACK_BOLD,
+    CJK_REGULAR, CJK_BOLD, SLOT_COUNT
+};
+constexpr int MEMORY_SLOTS = CJK_REGULAR;
+
+// Faces of the Noto CJK collections, by the language they draw shared characters for.
+enum CjkFace : long { CJK_JAPANESE = 0, CJK_KOREAN = 1, CJK_SIMPLIFIED = 2, CJK_TRADITIONAL = 3 };
 
 bool read_file(const std::string& path, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -54,22 +65,57 @@ char32_t decode(std::string_view s, size_t& i) {
 
 bool is_ignorable(char32_t cp) {
     return cp < 0x20 || cp == 0x20 || cp == 0xA0 || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2060 && cp <= 0x2064) ||
-           cp == 0xFEFF || (cp >= 0xFE00 && cp <= 0xFE0F);
+           cp == 0xFEFF || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0000 && cp <= 0xE0FFF);
+}
+
+// Whether `next` belongs to the cluster that ends in `prev`: combining marks,
+// joiners and what they join, variation selectors, emoji modifiers and tags.
+bool extends_cluster(char32_t prev, char32_t next) {
+    if (prev == 0x200D || next == 0x200D) return true;
+    if ((next >= 0xFE00 && next <= 0xFE0F) || (next >= 0xE0000 && next <= 0xE0FFF)) return true;
+    if (next >= 0x1F3FB && next <= 0x1F3FF) return true;
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), hb_codepoint_t(next))) {
+        case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
+        default: return false;
+    }
+}
+
+long cjk_face_for(std::string_view code) {
+    auto starts = [&](std::string_view p) { return code.substr(0, p.size()) == p; };
+    if (starts("ja")) return CJK_JAPANESE;
+    if (starts("ko")) return CJK_KOREAN;
+    if (starts("zh_TW") || starts("zh-TW") || starts("zh_HK") || starts("zh-HK") || starts("zh_MO") ||
+        starts("zh-MO") || starts("zh-Hant") || starts("zh_Hant"))
+        return CJK_TRADITIONAL;
+    if (starts("zh")) return CJK_SIMPLIFIED;
+    return CJK_JAPANESE;
+}
+
+bool is_cjk_language(std::string_view code) {
+    return code.substr(0, 2) == "ja" || code.substr(0, 2) == "ko" || code.substr(0, 2) == "zh";
 }
 
 } // namespace
 
 struct FreeTypeShaper::Impl {
     FT_Library library = nullptr;
-    std::vector<unsigned char> data[SLOT_COUNT];
+    std::vector<unsigned char> data[MEMORY_SLOTS];
+    std::string cjk_paths[2];
+    bool cjk_tried[2] = {};
     FT_Face probe[SLOT_COUNT] = {}; // unsized faces for coverage checks
     struct Face {
         FT_Face ft = nullptr;
         hb_font_t* hb = nullptr;
     };
     std::vector<Face> faces;
-    std::map<std::pair<int, int>, std::uint32_t> ids;
+    // (slot, face in the collection, pixel size) -> face id
+    std::map<std::tuple<int, long, int>, std::uint32_t> ids;
     hb_buffer_t* buffer = nullptr;
+    long cjk_face = CJK_JAPANESE;
+    hb_language_t language = HB_LANGUAGE_INVALID;
+    std::vector<char32_t> cluster;
 
     ~Impl() {
         for (Face& f : faces) {
@@ -86,15 +132,84 @@ struct FreeTypeShaper::Impl {
         if (fallback) return w >= FontWeight::SEMIBOLD ? FALLBACK_BOLD : FALLBACK_REGULAR;
         return int(w) <= int(BLACK) ? int(w) : REGULAR;
     }
+    static int cjk_slot_for(FontWeight w) { return w >= FontWeight::SEMIBOLD ? CJK_BOLD : CJK_REGULAR; }
+
+    // The font in the collection at `index`, or the memory font of the slot.
+    FT_Face open(int slot, long index) {
+        FT_Face f = nullptr;
+        if (slot >= MEMORY_SLOTS) {
+            const std::string& path = cjk_paths[slot - MEMORY_SLOTS];
+            if (path.empty() || FT_New_Face(library, path.c_str(), index, &f) != 0) return nullptr;
+        } else if (data[slot].empty() ||
+                   FT_New_Memory_Face(library, data[slot].data(), FT_Long(data[slot].size()), 0, &f) != 0) {
+            return nullptr;
+        }
+        return f;
+    }
+
+    // Opens a CJK collection once; a missing bold one borrows the regular file.
+    void load_cjk(int slot) {
+        int k = slot - MEMORY_SLOTS;
+        cjk_tried[k] = true;
+        if (!library) return;
+        if (k == 1 && cjk_paths[1].empty()) cjk_paths[1] = cjk_paths[0];
+        if (cjk_paths[k].empty()) return;
+        auto started = std::chrono::steady_clock::now();
+        probe[slot] = open(slot, cjk_face);
+        if (!probe[slot] && k == 1 && cjk_paths[1] != cjk_paths[0]) {
+            log_warning("Fonts: cannot load " + cjk_paths[1] + "; bold CJK text uses the regular weight");
+            cjk_paths[1] = cjk_paths[0];
+            probe[slot] = open(slot, cjk_face);
+        }
+        if (!probe[slot]) {
+            log_warning("Fonts: cannot load " + cjk_paths[k] + "; Chinese, Japanese and Korean text will not show");
+            return;
+        }
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        char line[160];
+        std::snprintf(line, sizeof line, "Fonts: opened %s in %.1f ms", cjk_paths[k].c_str(), ms);
+        log_info(line);
+    }
+
+    // Coverage face of a slot; null when the slot has no font.
+    FT_Face probe_for(int slot) {
+        if (slot >= MEMORY_SLOTS && !probe[slot] && !cjk_tried[slot - MEMORY_SLOTS]) load_cjk(slot);
+        return probe[slot];
+    }
+
+    bool has(int slot, char32_t cp) {
+        FT_Face p = probe_for(slot);
+        return p && FT_Get_Char_Index(p, FT_ULong(cp)) != 0;
+    }
+
+    // The font of a cluster: the first in the chain that has all its
+    // characters, else the first that has its base, else the primary font
+    // (which then shows its missing-glyph box).
+    int pick(const int (&chain)[3], const std::vector<char32_t>& cps) {
+        for (int slot : chain) {
+            bool all = true;
+            for (char32_t cp : cps)
+                if (!is_ignorable(cp) && !has(slot, cp)) {
+                    all = false;
+                    break;
+                }
+            if (all) return slot;
+        }
+        for (int slot : chain)
+            if (has(slot, cps.front())) return slot;
+        return chain[0];
+    }
 
     // Face id for a slot at a pixel size; UINT32_MAX when the slot has no font.
     std::uint32_t face(int slot, int px) {
-        if (!probe[slot]) return UINT32_MAX;
-        auto key = std::make_pair(slot, px);
+        if (!probe_for(slot)) return UINT32_MAX;
+        const long index = slot >= MEMORY_SLOTS ? cjk_face : 0;
+        auto key = std::make_tuple(slot, index, px);
         auto it = ids.find(key);
         if (it != ids.end()) return it->second;
         Face f;
-        if (FT_New_Memory_Face(library, data[slot].data(), FT_Long(data[slot].size()), 0, &f.ft) != 0) return UINT32_MAX;
+        f.ft = open(slot, index);
+        if (!f.ft) return UINT32_MAX;
         FT_Set_Pixel_Sizes(f.ft, 0, FT_UInt(px));
         f.hb = hb_ft_font_create_referenced(f.ft);
         hb_ft_font_set_load_flags(f.hb, FT_LOAD_NO_HINTING);
@@ -108,9 +223,11 @@ struct FreeTypeShaper::Impl {
 FreeTypeShaper::FontFiles FreeTypeShaper::default_files() {
     const std::string inter = "/usr/share/fonts/opentype/inter/";
     const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+    const std::string noto = "/usr/share/fonts/opentype/noto/";
     return {inter + "Inter-Regular.otf",   inter + "Inter-Medium.otf", inter + "Inter-SemiBold.otf",
             inter + "Inter-Bold.otf",      inter + "Inter-ExtraBold.otf", inter + "Inter-Black.otf",
-            dejavu + "DejaVuSans.ttf",     dejavu + "DejaVuSans-Bold.ttf"};
+            dejavu + "DejaVuSans.ttf",     dejavu + "DejaVuSans-Bold.ttf",
+            noto + "NotoSansCJK-Regular.ttc", noto + "NotoSansCJK-Bold.ttc"};
 }
 
 FreeTypeShaper::FreeTypeShaper(const FontFiles& files) : impl_(std::make_unique<Impl>()) {
@@ -120,10 +237,12 @@ FreeTypeShaper::FreeTypeShaper(const FontFiles& files) : impl_(std::make_unique<
         return;
     }
     impl_->buffer = hb_buffer_create();
-    const std::string* paths[SLOT_COUNT] = {&files.regular,    &files.medium, &files.semibold,
-                                            &files.bold,       &files.extra_bold, &files.black,
-                                            &files.fallback_regular, &files.fallback_bold};
-    for (int s = 0; s < SLOT_COUNT; ++s) {
+    impl_->cjk_paths[0] = files.cjk_regular;
+    impl_->cjk_paths[1] = files.cjk_bold;
+    const std::string* paths[MEMORY_SLOTS] = {&files.regular,    &files.medium, &files.semibold,
+                                              &files.bold,       &files.extra_bold, &files.black,
+                                              &files.fallback_regular, &files.fallback_bold};
+    for (int s = 0; s < MEMORY_SLOTS; ++s) {
         if (paths[s]->empty()) continue;
         if (!read_file(*paths[s], impl_->data[s]) ||
             FT_New_Memory_Face(impl_->library, impl_->data[s].data(), FT_Long(impl_->data[s].size()), 0,
@@ -134,15 +253,15 @@ FreeTypeShaper::FreeTypeShaper(const FontFiles& files) : impl_(std::make_unique<
         }
     }
     // Missing weights borrow the nearest loaded file.
-    const int borrow[SLOT_COUNT][5] = {{FALLBACK_REGULAR, MEDIUM, BOLD, FALLBACK_BOLD, REGULAR},
-                                       {REGULAR, SEMIBOLD, FALLBACK_REGULAR, BOLD, MEDIUM},
-                                       {BOLD, MEDIUM, FALLBACK_BOLD, REGULAR, SEMIBOLD},
-                                       {SEMIBOLD, EXTRA_BOLD, FALLBACK_BOLD, MEDIUM, REGULAR},
-                                       {BLACK, BOLD, SEMIBOLD, FALLBACK_BOLD, REGULAR},
-                                       {EXTRA_BOLD, BOLD, SEMIBOLD, FALLBACK_BOLD, REGULAR},
-                                       {REGULAR, FALLBACK_BOLD, MEDIUM, BOLD, FALLBACK_REGULAR},
-                                       {FALLBACK_REGULAR, BOLD, SEMIBOLD, REGULAR, FALLBACK_BOLD}};
-    for (int s = 0; s < SLOT_COUNT; ++s) {
+    const int borrow[MEMORY_SLOTS][5] = {{FALLBACK_REGULAR, MEDIUM, BOLD, FALLBACK_BOLD, REGULAR},
+                                         {REGULAR, SEMIBOLD, FALLBACK_REGULAR, BOLD, MEDIUM},
+                                         {BOLD, MEDIUM, FALLBACK_BOLD, REGULAR, SEMIBOLD},
+                                         {SEMIBOLD, EXTRA_BOLD, FALLBACK_BOLD, MEDIUM, REGULAR},
+                                         {BLACK, BOLD, SEMIBOLD, FALLBACK_BOLD, REGULAR},
+                                         {EXTRA_BOLD, BOLD, SEMIBOLD, FALLBACK_BOLD, REGULAR},
+                                         {REGULAR, FALLBACK_BOLD, MEDIUM, BOLD, FALLBACK_REGULAR},
+                                         {FALLBACK_REGULAR, BOLD, SEMIBOLD, REGULAR, FALLBACK_BOLD}};
+    for (int s = 0; s < MEMORY_SLOTS; ++s) {
         if (impl_->probe[s]) continue;
         for (int b : borrow[s])
             if (impl_->probe[b] && !impl_->data[b].empty()) {
@@ -159,6 +278,18 @@ FreeTypeShaper::~FreeTypeShaper() = default;
 
 bool FreeTypeShaper::ok() const { return impl_->library && impl_->probe[REGULAR]; }
 
+bool FreeTypeShaper::cjk_loaded() const { return impl_->probe[CJK_REGULAR] || impl_->probe[CJK_BOLD]; }
+
+void FreeTypeShaper::set_language(std::string_view code) {
+    impl_->cjk_face = cjk_face_for(code);
+    std::string tag(code);
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    impl_->language = tag.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(tag.c_str(), int(tag.size()));
+    // A CJK language will need its collection on the next frame; open it now
+    // rather than at the first glyph. Other languages open it only on demand.
+    if (is_cjk_language(code)) impl_->probe_for(CJK_REGULAR);
+}
+
 static int pixel_size(float size) { return std::clamp(int(std::lround(size)), 1, 1024); }
 
 FontMetrics FreeTypeShaper::metrics(FontWeight weight, float size) {
@@ -172,11 +303,9 @@ void FreeTypeShaper::shape(std::string_view utf8, FontWeight weight, float size,
     if (!ok() || utf8.empty()) return;
     const int px = pixel_size(size);
     const int primary = impl_->slot_for(weight, false);
-    const int fallback = impl_->slot_for(weight, true);
-    FT_Face probe_primary = impl_->probe[primary];
-    FT_Face probe_fallback = impl_->probe[fallback];
+    const int chain[3] = {primary, impl_->slot_for(weight, true), Impl::cjk_slot_for(weight)};
 
-    // Runs of one face each: the primary font unless it lacks the character.
+    // Runs of one font each, cut only between clusters.
     size_t i = 0, run_start = 0;
     int run_slot = primary;
     auto flush = [&](size_t end) {
@@ -186,6 +315,7 @@ void FreeTypeShaper::shape(std::string_view utf8, FontWeight weight, float size,
         hb_buffer_t* buf = impl_->buffer;
         hb_buffer_clear_contents(buf);
         hb_buffer_add_utf8(buf, utf8.data(), int(utf8.size()), unsigned(run_start), int(end - run_start));
+        if (impl_->language != HB_LANGUAGE_INVALID) hb_buffer_set_language(buf, impl_->language);
         hb_buffer_guess_segment_properties(buf);
         hb_shape(impl_->faces[id].hb, buf, nullptr, 0);
         unsigned count = 0;
@@ -195,15 +325,21 @@ void FreeTypeShaper::shape(std::string_view utf8, FontWeight weight, float size,
             out.push_back({id, info[g].codepoint, float(pos[g].x_advance) / 64.0f,
                            Vec2{float(pos[g].x_offset) / 64.0f, -float(pos[g].y_offset) / 64.0f}, info[g].cluster});
     };
+    std::vector<char32_t>& cps = impl_->cluster;
     while (i < utf8.size()) {
-        size_t at = i;
-        char32_t cp = decode(utf8, i);
-        int slot = run_slot;
-        if (!is_ignorable(cp)) {
-            if (FT_Get_Char_Index(probe_primary, FT_ULong(cp)) != 0) slot = primary;
-            else if (probe_fallback && FT_Get_Char_Index(probe_fallback, FT_ULong(cp)) != 0) slot = fallback;
-            else slot = primary;
+        const size_t at = i;
+        cps.clear();
+        cps.push_back(decode(utf8, i));
+        while (i < utf8.size()) {
+            size_t next = i;
+            char32_t cp = decode(utf8, next);
+            if (!extends_cluster(cps.back(), cp)) break;
+            cps.push_back(cp);
+            i = next;
         }
+        // Spaces and joiners alone stay in the run they are in.
+        bool blank = std::all_of(cps.begin(), cps.end(), is_ignorable);
+        int slot = blank ? run_slot : impl_->pick(chain, cps);
         if (slot != run_slot) {
             flush(at);
             run_start = at;
@@ -233,8 +369,8 @@ bool FreeTypeShaper::outline(char32_t character, FontWeight weight, float size, 
     out = {};
     if (!ok()) return false;
     const int px = pixel_size(size);
-    int slot = impl_->slot_for(weight, false);
-    if (FT_Get_Char_Index(impl_->probe[slot], FT_ULong(character)) == 0) slot = impl_->slot_for(weight, true);
+    const int chain[3] = {impl_->slot_for(weight, false), impl_->slot_for(weight, true), Impl::cjk_slot_for(weight)};
+    int slot = impl_->pick(chain, {character});
     std::uint32_t id = impl_->face(slot, px);
     if (id == UINT32_MAX) return false;
     FT_Face f = impl_->faces[id].ft;

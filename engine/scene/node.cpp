@@ -373,6 +373,17 @@ void Node::propagate_ready() {
     ready.emit();
 }
 
+void Node::propagate_translation_changed() {
+    Handle<Node> self(this);
+    _translation_changed();
+    if (!self) return;
+    // Over a copy and without marking a walk: a panel may rebuild its rows
+    // in its own text refresh; children it added already show the new language.
+    std::vector<Handle<Node>> kids = child_handles();
+    for (auto& k : kids)
+        if (Node* c = k.get(); c && c->parent_ == this && c->tree_) c->propagate_translation_changed();
+}
+
 void Node::propagate_exit_tree() {
     Handle<Node> self(this);
     // Walk a copy: an exit hook may add siblings (a dying enemy leaving gems

@@ -157,6 +157,9 @@ protected:
     virtual void _input(const InputEvent& event) {}
     /// Input that no UI consumed. Call get_tree()->set_input_as_handled() to stop it.
     virtual void _unhandled_input(const InputEvent& event) {}
+    /// The language of translated texts changed: show every text made from a key anew.
+    /// Runs parents first over the whole tree; rebuilding children here is allowed.
+    virtual void _translation_changed() {}
 
     /// Widens the bytes a step of this node reads to take in [from, to), two addresses
     /// inside this object: the loop asks the memory for them a few nodes before this
@@ -172,6 +175,7 @@ private:
     void propagate_enter_tree(SceneTree* tree);
     void propagate_ready();
     void propagate_exit_tree();
+    void propagate_translation_changed();
     void update_resolved_mode();
     std::string unique_child_name(const std::string& wanted) const;
     std::vector<Handle<Node>> child_handles() const;

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
+#include "engine/text/translation.h"
 
 namespace engine {
 
@@ -43,7 +44,21 @@ SceneTree::SceneTree() : root_(std::make_unique<RootNode>()), clock_(steady_seco
     current_tree() = this;
     root_->propagate_enter_tree(this);
     root_->propagate_ready();
+    set_translation(nullptr);
 }
+
+void SceneTree::set_translation(Translation* translation) {
+    translation_ = translation;
+    translation_connection_ =
+        get_translation().language_changed.connect_scoped([this](const std::string& code) {
+            if (language_follower_) language_follower_(code);
+            notify_translation_changed();
+        });
+}
+
+Translation& SceneTree::get_translation() const { return translation_ ? *translation_ : Translation::global(); }
+
+void SceneTree::notify_translation_changed() { root_->propagate_translation_changed(); }
 
 SceneTree::~SceneTree() {
     // Leave the tree in an orderly way, so exit hooks see a live tree.

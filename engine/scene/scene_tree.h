@@ -32,8 +32,11 @@
 #include "engine/core/task.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
+#include "engine/core/scoped_connection.h"
 
 namespace engine {
+
+class Translation;
 
 /// A one-shot timer owned by the tree; freed at the flush after it fires.
 class SceneTreeTimer : public Object {
@@ -159,6 +162,20 @@ public:
     Input& get_input() { return input_; }
     const Input& get_input() const { return input_; }
 
+    // --- translations ------------------------------------------------------------------
+    /// The tables that texts made from keys read (Translation::global() until set). The tree
+    /// follows its language switches: each one reaches every node's _translation_changed.
+    /// The translation must outlive the tree, or be set back before it goes.
+    void set_translation(Translation* translation);
+    Translation& get_translation() const;
+    /// Tells every node in the tree, parents first, that the language changed.
+    void notify_translation_changed();
+    /// Runs on each language switch before any node hears of it: the renderer's
+    /// text service follows the language here, so texts re-measure in its fonts.
+    void set_language_follower(std::function<void(const std::string&)> follower) {
+        language_follower_ = std::move(follower);
+    }
+
     /// Emitted at the start of every frame and every physics step.
     Signal<> process_frame;
     Signal<> physics_frame;
@@ -203,6 +220,9 @@ private:
     void deliver_input(NodeList& list, const InputEvent& event, bool unhandled);
 
     std::unique_ptr<Node> root_;
+    Translation* translation_ = nullptr;
+    ScopedConnection translation_connection_;
+    std::function<void(const std::string&)> language_follower_;
     SceneTree* previous_current_ = nullptr;
     bool paused_ = false;
     double time_scale_ = 1.0;

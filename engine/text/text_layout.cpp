@@ -11,7 +11,37 @@ namespace {
 
 constexpr std::string_view WORD_JOINER_UTF8 = "\xE2\x81\xA0";
 
-enum class TokenKind { CHUNK, SPACE, NEWLINE, IMAGE };
+enum class TokenKind { CHUNK, SPACE, NEWLINE, IMAGE, BREAK };
+
+// Chinese and Japanese have no spaces: a line may break between any two
+// ideographs or kana, except before closing marks and after opening ones.
+// Korean keeps to its spaces.
+bool breaks_around(char32_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60);
+}
+
+bool no_break_before(char32_t c) {
+    static constexpr std::u32string_view CLOSING =
+        U"、。，．・：；？！ー）」』】〕〉》〙〗ゃゅょっぁぃぅぇぉゎァィゥェォャュョッヮヵヶ々ゝゞヽヾ〜～…）］｝，．：；！？";
+    return CLOSING.find(c) != std::u32string_view::npos;
+}
+
+bool no_break_after(char32_t c) {
+    static constexpr std::u32string_view OPENING = U"（「『【〔〈《〘〖［｛";
+    return OPENING.find(c) != std::u32string_view::npos;
+}
+
+// The code point starting at byte `i` (0 for a continuation or malformed byte).
+char32_t code_point_at(std::string_view s, size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return c;
+    int len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + size_t(len) > s.size()) return 0;
+    char32_t cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+    return cp;
+}
 
 struct Token {
     TokenKind kind;
@@ -37,8 +67,20 @@ std::vector<Token> tokenize(const RichText& text) {
                 out.push_back({TokenKind::CHUNK, si, t.substr(start, end - start)});
             }
         };
+        char32_t previous = 0;
         for (size_t i = 0; i < t.size(); ++i) {
             char c = t[i];
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                char32_t cp = code_point_at(t, i);
+                if (i > start && previous != 0 && cp != 0 && (breaks_around(previous) || breaks_around(cp)) &&
+                    previous != 0x2060 && cp != 0x2060 && previous != ' ' && cp != ' ' && previous != '\n' &&
+                    cp != '\n' && !no_break_before(cp) && !no_break_after(previous)) {
+                    flush(i);
+                    out.push_back({TokenKind::BREAK, si, {}});
+                    start = i;
+                }
+                previous = cp;
+            }
             if (c == '\n') {
                 flush(i);
                 out.push_back({TokenKind::NEWLINE, si, {}});
@@ -190,6 +232,9 @@ TextLayout TextLayout::build(const RichText& text, const TextStyle& style, float
             pending_space_text += ' ';
             break;
         }
+        case TokenKind::BREAK:
+            place_word(word);
+            break;
         case TokenKind::NEWLINE:
             place_word(word);
             pending_space = 0.0f;

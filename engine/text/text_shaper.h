@@ -50,6 +50,10 @@ public:
     virtual bool rasterize(std::uint32_t face, std::uint32_t glyph, GlyphBitmap& out) = 0;
     /// Outline of the character in the weight's font at `size`; false when it has none.
     virtual bool outline(char32_t character, FontWeight weight, float size, GlyphOutline& out) = 0;
+    /// The language texts are written in (a code such as "ja" or "zh_TW"): picks the regional
+    /// glyph forms of shared characters and may load that language's fonts ahead of use.
+    /// Glyphs shaped before the switch stay valid.
+    virtual void set_language(std::string_view code) { (void)code; }
 };
 
 } // namespace engine

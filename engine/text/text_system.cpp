@@ -36,6 +36,11 @@ Vec2 TextSystem::measure(std::string_view markup, const TextStyle& style, float 
     return layout(markup, style, max_width).size();
 }
 
+void TextSystem::set_language(std::string_view code) {
+    shaper_.set_language(code);
+    cache_.clear();
+}
+
 void TextSystem::end_frame(int max_age) {
     ++frame_;
     for (auto it = cache_.begin(); it != cache_.end();) {

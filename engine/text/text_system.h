@@ -21,6 +21,9 @@ public:
     TextLayout build(const RichText& text, const TextStyle& style, float max_width = 0.0f);
     /// Size of the laid-out markup, for layout of widgets.
     Vec2 measure(std::string_view markup, const TextStyle& style, float max_width = 0.0f);
+    /// Tells the shaper the language of the texts and drops every cached
+    /// layout, since shared characters may now take other glyph forms.
+    void set_language(std::string_view code);
     /// Drops layouts unused for `max_age` frames.
     void end_frame(int max_age = 120);
     TextShaper& shaper() { return shaper_; }

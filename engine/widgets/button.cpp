@@ -37,6 +37,20 @@ Button::Button() {
 Button::Button(std::string text) : Button() { text_ = std::move(text); }
 
 void Button::set_text(std::string text) {
+    text_key_ = {};
+    show_text(std::move(text));
+}
+
+void Button::set_text_key(std::string key, Placeholders values, TextKey::Format format) {
+    text_key_ = {std::move(key), std::move(values), std::move(format)};
+    show_text(text_key_.resolve(*this));
+}
+
+void Button::_translation_changed() {
+    if (!text_key_.empty()) show_text(text_key_.resolve(*this));
+}
+
+void Button::show_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     update_minimum_size();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/widgets/control.h"
+#include "engine/widgets/text_key.h"
 #include "engine/widgets/label.h"
 
 namespace engine {
@@ -26,6 +27,10 @@ public:
     explicit Button(std::string text);
 
     void set_text(std::string text);
+    /// Shows the translation of `key` (placeholders filled in, then `format` applied) and
+    /// shows it anew on every language change; set_text drops the key.
+    void set_text_key(std::string key, Placeholders values = {}, TextKey::Format format = {});
+    const std::string& get_text_key() const { return text_key_.key; }
     const std::string& get_text() const { return text_; }
     void set_text_alignment(HorizontalAlignment a) { text_align_ = a; queue_redraw(); }
     HorizontalAlignment get_text_alignment() const { return text_align_; }
@@ -63,6 +68,8 @@ public:
     Signal<bool> toggled;
 
 protected:
+    /// Keyed texts re-resolve here; overrides call the base.
+    void _translation_changed() override;
     void _gui_input(const InputEvent& event) override;
     bool _shortcut_input(const InputEvent& event) override;
     void _mouse_entered() override { queue_redraw(); }
@@ -81,6 +88,9 @@ protected:
     float font_size() const { return static_cast<float>(get_theme_font_size("font_size")); }
 
 private:
+    /// Shows `text` and keeps the key.
+    void show_text(std::string text);
+    TextKey text_key_;
     void on_press();
     void on_release(bool inside);
     void activate();

@@ -20,6 +20,20 @@ Label::Label() { set_mouse_filter(MouseFilter::IGNORE); }
 Label::Label(std::string text) : text_(std::move(text)) { set_mouse_filter(MouseFilter::IGNORE); }
 
 void Label::set_text(std::string text) {
+    text_key_ = {};
+    show_text(std::move(text));
+}
+
+void Label::set_text_key(std::string key, Placeholders values, TextKey::Format format) {
+    text_key_ = {std::move(key), std::move(values), std::move(format)};
+    show_text(text_key_.resolve(*this));
+}
+
+void Label::_translation_changed() {
+    if (!text_key_.empty()) show_text(text_key_.resolve(*this));
+}
+
+void Label::show_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     update_minimum_size();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/widgets/control.h"
+#include "engine/widgets/text_key.h"
 
 namespace engine {
 
@@ -19,6 +20,10 @@ public:
     explicit Label(std::string text);
 
     void set_text(std::string text);
+    /// Shows the translation of `key` (placeholders filled in, then `format` applied) and
+    /// shows it anew on every language change; set_text drops the key.
+    void set_text_key(std::string key, Placeholders values = {}, TextKey::Format format = {});
+    const std::string& get_text_key() const { return text_key_.key; }
     const std::string& get_text() const { return text_; }
     void set_horizontal_alignment(HorizontalAlignment a) { h_align_ = a; queue_redraw(); }
     HorizontalAlignment get_horizontal_alignment() const { return h_align_; }
@@ -39,9 +44,14 @@ public:
     void _draw(Canvas& canvas) override;
 
 protected:
+    /// Keyed texts re-resolve here; overrides call the base.
+    void _translation_changed() override;
     void _resized() override;
 
 private:
+    /// Shows `text` and keeps the key.
+    void show_text(std::string text);
+    TextKey text_key_;
     std::string text_;
     HorizontalAlignment h_align_ = HorizontalAlignment::LEFT;
     VerticalAlignment v_align_ = VerticalAlignment::TOP;

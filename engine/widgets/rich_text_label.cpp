@@ -17,6 +17,20 @@ void RichTextLabel::bind_properties(ClassBuilder<RichTextLabel>& b) {
 RichTextLabel::RichTextLabel() { set_mouse_filter(MouseFilter::PASS); }
 
 void RichTextLabel::set_text(std::string markup) {
+    text_key_ = {};
+    show_text(std::move(markup));
+}
+
+void RichTextLabel::set_text_key(std::string key, Placeholders values, TextKey::Format format) {
+    text_key_ = {std::move(key), std::move(values), std::move(format)};
+    show_text(text_key_.resolve(*this));
+}
+
+void RichTextLabel::_translation_changed() {
+    if (!text_key_.empty()) show_text(text_key_.resolve(*this));
+}
+
+void RichTextLabel::show_text(std::string markup) {
     if (markup == text_) return;
     text_ = std::move(markup);
     update_minimum_size();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/widgets/control.h"
+#include "engine/widgets/text_key.h"
 
 namespace engine {
 
@@ -15,6 +16,10 @@ public:
     RichTextLabel();
 
     void set_text(std::string markup);
+    /// Shows the translation of `key` (placeholders filled in, then `format` applied) and
+    /// shows it anew on every language change; set_text drops the key.
+    void set_text_key(std::string key, Placeholders values = {}, TextKey::Format format = {});
+    const std::string& get_text_key() const { return text_key_.key; }
     const std::string& get_text() const { return text_; }
     /// Minimum height (and, without autowrap, width) follows the content.
     void set_fit_content(bool fit);
@@ -30,9 +35,14 @@ public:
     void _draw(Canvas& canvas) override;
 
 protected:
+    /// Keyed texts re-resolve here; overrides call the base.
+    void _translation_changed() override;
     void _resized() override;
 
 private:
+    /// Shows `text` and keeps the key.
+    void show_text(std::string text);
+    TextKey text_key_;
     std::string text_;
     bool fit_content_ = false;
     bool autowrap_ = true;

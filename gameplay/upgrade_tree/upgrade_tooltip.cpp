@@ -119,7 +119,7 @@ void UpgradeTooltip::build() {
     milestone->set_name("MilestoneUnlockContainer");
     milestone_unlock_ = milestone;
     milestone_label_ = label(milestone, "MilestoneLabel", is_mobile_ ? 40 : 20);
-    milestone_label_->set_text(engine::tr("UPGRADE_TREE_MILESTONE"));
+    milestone_label_->set_text_key("UPGRADE_TREE_MILESTONE");
     milestone_label_->add_theme_color_override("font_color", P::HIGHLIGHTED_FOREGROUND_2);
     milestone_cost_ = rich(milestone, "MilestoneCostLabel", is_mobile_ ? 44 : 22);
     auto* bar = content->make_child<engine::ProgressBar>();
@@ -152,7 +152,7 @@ void UpgradeTooltip::build() {
     refund_button_->set_show_cost(false);
     refund_button_->set_label("TOOLTIP_REFUND");
     demo_notice_ = label(content, "UnavailableInDemoContainer", 20);
-    demo_notice_->set_text(engine::tr("UPGRADE_NOT_IN_DEMO"));
+    demo_notice_->set_text_key("UPGRADE_NOT_IN_DEMO");
     demo_notice_->add_theme_color_override("font_color", P::FAIL_FOREGROUND);
     demo_notice_->hide();
     mobile->set_visible(is_mobile_);

@@ -84,7 +84,7 @@ void UpgradeTree::build_scene() {
     root->set_mouse_filter(engine::Control::MouseFilter::IGNORE);
     auto start = ProjectButton::Scene::instantiate({{"transparent_background", false}});
     start->set_name("StartGameButton");
-    start->set_text(engine::tr("UPGRADE_TREE_START"));
+    start->set_text_key("UPGRADE_TREE_START");
     start->add_theme_font_size_override("font_size", 40);
     start->set_anchors_preset(engine::Control::LayoutPreset::BOTTOM_RIGHT);
     start->set_offset(engine::Control::SIDE_LEFT, -300);
@@ -94,7 +94,7 @@ void UpgradeTree::build_scene() {
     start_button_ = static_cast<ProjectButton*>(root->add_child(std::move(start)));
     auto menu = ProjectButton::Scene::instantiate({{"transparent_background", false}});
     menu->set_name("MenuButton");
-    menu->set_text(engine::tr("UPGRADE_TREE_MENU"));
+    menu->set_text_key("UPGRADE_TREE_MENU");
     menu->add_theme_font_size_override("font_size", 30);
     menu->set_anchors_preset(engine::Control::LayoutPreset::TOP_RIGHT);
     menu->set_offset(engine::Control::SIDE_LEFT, -220);

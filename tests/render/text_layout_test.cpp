@@ -132,3 +132,24 @@ TEST_F(TextLayoutTest, GlyphOutlinesHaveContours) {
     EXPECT_GT(o.advance, 40.0f);
     EXPECT_FALSE(shaper.outline(U'\x1F', FontWeight::REGULAR, 128, o));
 }
+
+TEST_F(TextLayoutTest, ChineseAndJapaneseWrapBetweenCharacters) {
+    // No spaces: lines break between ideographs and kana, never before a closing mark.
+    const std::string ja = "矢の塔を強化すると、ウェーブの敵をより早く倒せます。";
+    const float one_line = width_of(ja);
+    TextLayout l = lay(ja, one_line * 0.4f);
+    ASSERT_GE(l.lines().size(), 3u);
+    std::string joined;
+    for (const auto& line : l.lines()) {
+        EXPECT_LE(line.width, one_line * 0.4f + 0.5f) << line.text;
+        EXPECT_FALSE(line.text.starts_with("、") || line.text.starts_with("。")) << line.text;
+        joined += line.text;
+    }
+    EXPECT_EQ(joined, ja);
+    // Latin words inside stay whole; Korean keeps to its spaces.
+    TextLayout mixed = lay("第12波Arrow塔", width_of("第12波Arrow") - 1);
+    for (const auto& line : mixed.lines()) EXPECT_EQ(line.text.find("Arr"), line.text.find("Arrow")) << line.text;
+    TextLayout ko = lay("화살 탑 업그레이드", width_of("화살 탑 업그") );
+    ASSERT_EQ(ko.lines().size(), 2u);
+    EXPECT_EQ(ko.lines()[1].text, "업그레이드");
+}

@@ -92,7 +92,7 @@ void TokenList::build() {
 
     auto respec = HoldButton::Scene::instantiate({{"transparent_background", false}});
     respec->set_name("RespecButton");
-    respec->set_text(engine::tr("RESPEC"));
+    respec->set_text_key("RESPEC");
     respec->set_custom_minimum_size({0, 56});
     respec->add_theme_font_size_override("font_size", 24);
     respec_ = static_cast<HoldButton*>(box->add_child(std::move(respec)));
@@ -105,7 +105,7 @@ void TokenList::build() {
     respec_panel->add_theme_stylebox_override(
         "panel", engine::StyleBox::make_flat(ProjectColors::DARK_BACKGROUND.with_alpha(0.96f), 16.0f, 20.0f));
     auto* respec_text = respec_panel->make_child<engine::Label>();
-    respec_text->set_text(engine::tr("RESPEC_TOOLTIP"));
+    respec_text->set_text_key("RESPEC_TOOLTIP");
     respec_text->add_theme_font_size_override("font_size", 22);
     add_child(std::move(respec_tip));
 
@@ -126,9 +126,11 @@ void TokenList::build() {
     auto* copy_paste = box->make_child<engine::HBoxContainer>();
     copy_paste->set_name("CopyPasteButtonSection");
     copy_paste_ = copy_paste;
-    copy_ = copy_paste->make_child<engine::Button>(engine::tr("BUILD_PRESET_COPY"));
+    copy_ = copy_paste->make_child<engine::Button>();
+    copy_->set_text_key("BUILD_PRESET_COPY");
     copy_->set_name("CopyButton");
-    paste_ = copy_paste->make_child<engine::Button>(engine::tr("BUILD_PRESET_PASTE"));
+    paste_ = copy_paste->make_child<engine::Button>();
+    paste_->set_text_key("BUILD_PRESET_PASTE");
     paste_->set_name("PasteButton");
 }
 
