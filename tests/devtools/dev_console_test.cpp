@@ -93,11 +93,11 @@ TEST(ConsoleCommands, FileNamesThatLeaveTheScenarioFolderAreRefused) {
     config.startup_order = Services::default_startup_order();
     for (ServiceStep& step : *config.startup_order)
         if (step.name == "Router")
-            step.construct = [&router](Services& s) {
+            step = service_step<RouterService>("Router", [&router](Services&) -> std::unique_ptr<RouterService> {
                 auto fake = std::make_unique<FakeRouter>();
                 router = fake.get();
-                s.adopt<RouterService>("Router", std::move(fake));
-            };
+                return fake;
+            });
     TestWorld world({}, std::move(config));
     ASSERT_NE(router, nullptr);
     // A valid scenario one folder up: reaching it must not work.

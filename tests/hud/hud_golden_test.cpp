@@ -23,6 +23,7 @@
 #include "support/golden_image.h"
 #include "support/golden_window.h"
 #include "ui/hud/boss_health_bar.h"
+#include "ui/hud/level_hud.h"
 #include "ui/hud/start_wave_button.h"
 #include "ui/hud/tower_stats.h"
 #include "ui/project_colors.h"
@@ -57,6 +58,13 @@ LevelConfig golden_row() {
 
 /// The level a few seconds into its first wave, drawn once.
 Image draw_hud(bool portrait) {
+    // No replay button in the picture, whatever runs the scenario folder holds.
+    LevelHud::LastPlayedScenario kept = LevelHud::last_played_scenario();
+    LevelHud::last_played_scenario() = [](LevelType, Mode) -> std::optional<ScenarioRecord> { return std::nullopt; };
+    struct Restore {
+        LevelHud::LastPlayedScenario kept;
+        ~Restore() { LevelHud::last_played_scenario() = std::move(kept); }
+    } restore{std::move(kept)};
     const Vec2 design = portrait ? HudFixture::PORTRAIT : HudFixture::LANDSCAPE;
     const Vec2i window = portrait ? Vec2i{test_support::GoldenWindow::HEIGHT, test_support::GoldenWindow::WIDTH}
                                   : Vec2i{test_support::GoldenWindow::WIDTH, test_support::GoldenWindow::HEIGHT};
@@ -87,6 +95,8 @@ Image draw_hud(bool portrait) {
     for (UpgradeId u : {UpgradeId::EARLY_SPAWN, UpgradeId::LEVEL_CHALLENGE_UNLOCK, UpgradeId::TIME_CHALLENGE_UNLOCK,
                         UpgradeId::TOWER_UPGRADE_UNLOCK, UpgradeId::TOWER_UPGRADE_AUTO, UpgradeId::AUTO_START_WAVE})
         h.f.upgrades->set(u, 1.0, 1);
+    // Drawn as a player sees it: the enemies' hops and springs run.
+    h.f.tree->note_drawn();
     Level& level = h.start();
     // A tower beside the route, shown in the stats panel.
     auto tower = ArrowTower::Scene::instantiate();
