@@ -12,7 +12,7 @@
 #include "engine/math/vec2.h"
 #include "engine/scene/node2d.h"
 #include "entities/tower/tower_type.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 #include "gameplay/level/level_interface.h"
 
 class DamageNumberManager;

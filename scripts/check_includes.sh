@@ -44,6 +44,9 @@ function layer_of(p) {
     # and the build counts of levels name.
     if (p ~ /^entities\/tower\/tower_type\./) return "combat model"
     if (p ~ /^entities\/(tower|gem|gem_stash|artifact)\//) return "level runtime"
+    # The enchant kinds act on towers; the kind ids themselves (enchants.h) are a shared id type.
+    if (p ~ /^gameplay\/enchant\/enchants\.h$/) return "combat model"
+    if (p ~ /^gameplay\/enchant\//) return "level runtime"
     # The gun modes and projectiles of the gem cannon run with the wallet that owns them.
     if (p ~ /^gameplay\/gem_cannon\//) return "level runtime"
     if (p ~ /^app\// || p ~ /^sandbox\//) return "composition root"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/signal.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 #include "utilities/upgrade_types.h"
 
 class Tokens;

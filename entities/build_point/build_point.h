@@ -25,7 +25,7 @@
 #include "engine/math/color.h"
 #include "engine/scene/node2d.h"
 #include "entities/tower/build_point_interface.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 
 namespace engine {
 class InputEvent;

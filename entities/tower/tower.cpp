@@ -14,11 +14,13 @@
 #include "entities/enemy/enemy.h"
 #include "entities/gem/gem.h"
 #include "entities/tower/build_point_interface.h"
+#include "entities/tower/tower_options.h"
 #include "entities/tower/tower_prices.h"
 #include "entities/tower/towers.h"
 #include "gameplay/damage/combat_sound.h"
 #include "gameplay/damage/damage.h"
 #include "gameplay/damage/damage_component.h"
+#include "gameplay/enchant/enchants.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/level/level_world.h"
 #include "ui/color_utils.h"
@@ -88,6 +90,7 @@ void Tower::build_scene() {
     top_shape_ = engine::Handle<engine::Node2D>(top_shape);
     center_shape_ = engine::Handle<engine::Node2D>(center);
     damage_component = engine::Handle<DamageComponent>(meter);
+    if (!get_node_or_null(TowerOptions::NODE_NAME)) add_child(std::make_unique<TowerOptions>());
 }
 
 LineNode* Tower::get_top_shape() const { return engine::object_cast<LineNode>(top_shape_.get()); }
@@ -294,6 +297,9 @@ engine::Task<> Tower::demolish_sequence(bool refund_gems) {
 
 void Tower::register_defeated_enemy(Enemy& enemy) {
     ++num_defeated_enemies_this_level;
+    // An open menu shows the kill discount at once.
+    if (upgrade_values().is_bought(UpgradeId::ECONOMY_ENEMY_DEFEAT_UPGRADE_DISCOUNT))
+        if (TowerOptions* menu = TowerOptions::of(*this); menu && menu->focused) menu->update_options();
     defeated_enemy.emit(&enemy);
 }
 
@@ -311,7 +317,8 @@ engine::Task<> Tower::ready_sequence() {
     hide();
     ZIndex::set_layer(*this, ZIndex::TOWER);
     configure();
-    // The builder's enchant joins here once enchants exist; its indicator is drawn below.
+    // The builder's enchant (a build point's, or a preview's); its indicator is drawn below.
+    Enchants::add_enchant_to_tower(*this, enchant);
     if (preview) co_return;
 
     auto* quick_menu = make_named<engine::Node2D>(*this, "QuickMenuContainer");
@@ -324,6 +331,10 @@ engine::Task<> Tower::ready_sequence() {
     make_springs();
 
     setup_collision_area();
+    if (TowerOptions* menu = TowerOptions::of(*this)) {
+        menu->setup_options();
+        menu->generate_range_line();
+    }
     generate_shapes();
     engine::detach(add_shadow());
     add_enchant_indicator();
@@ -377,6 +388,8 @@ void Tower::_on_enemy_spawned(engine::ObjectId) {
     if (seen_enemy_spawn_) return;
     seen_enemy_spawn_ = true;
     has_participated_in_wave = true;
+    // The refund drops with the first spawn.
+    if (TowerOptions* menu = TowerOptions::of(*this)) menu->update_options();
 }
 
 void Tower::make_springs() {
@@ -489,18 +502,7 @@ engine::Task<> Tower::add_shadow() {
     shadow_ = engine::Handle<GradientShadowPolygon>(static_cast<GradientShadowPolygon*>(add_child(std::move(shadow))));
 }
 
-engine::Color Tower::enchant_color(Enchants::Type enchant) {
-    using E = Enchants::Type;
-    switch (enchant) {
-    case E::FIRE: return ProjectColors::FIRE_ENCHANT;
-    case E::LIGHT: return ProjectColors::LIGHT_ENCHANT;
-    case E::ICE: return ProjectColors::ICE_ENCHANT;
-    case E::EARTH: return ProjectColors::EARTH_ENCHANT;
-    case E::WIND: return ProjectColors::WIND_ENCHANT;
-    case E::NONE: break;
-    }
-    return {1, 1, 1, 1};
-}
+engine::Color Tower::enchant_color(Enchants::Type enchant) { return Enchants::get_enchant_color(enchant); }
 
 void Tower::add_enchant_indicator() {
     if (enchant == Enchants::Type::NONE) return;

@@ -36,7 +36,7 @@
 #include "entities/tower/tower_type.h"
 #include "gameplay/damage/damage_dealer.h"
 #include "gameplay/damage/tower_interface.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 #include "gameplay/health/stats_block.h"
 #include "utilities/collision_check.h"
 
@@ -280,6 +280,7 @@ public:
     Spring* get_occluder_scale_spring() const { return occluder_scale_spring_.get(); }
     Spring* get_line_width_spring() const { return line_width_spring_.get(); }
     Spring* get_bottom_container_opacity_spring() const { return bottom_container_opacity_spring_.get(); }
+    Spring* get_quick_menu_container_scale_spring() const { return quick_menu_container_scale_spring_.get(); }
     GradientShadowPolygon* get_shadow() const { return shadow_.get(); }
     CollisionCheck::BodyId get_collision_area() const { return collision_area_; }
 

@@ -18,7 +18,7 @@
 
 #include "entities/tower/tower_type.h"
 #include "entities/tower/tower_type_row.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 
 class LevelInterface;
 class Tower;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/object_id.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 #include "gameplay/health/stats_row.h"
 
 struct StatsBlock {

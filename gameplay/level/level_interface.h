@@ -17,7 +17,7 @@
 #include "engine/random/rng.h"
 #include "entities/enemy/enemies.h"
 #include "entities/tower/tower_type.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 #include "utilities/tokens.h"
 
 namespace engine {

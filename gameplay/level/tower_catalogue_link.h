@@ -14,7 +14,7 @@
 
 #include "engine/math/vec2.h"
 #include "engine/scene/node2d.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 
 class TowerCatalogueLink {
 public:

@@ -7,6 +7,7 @@
 #include "entities/build_point/build_point.h"
 #include "entities/tower/tower.h"
 #include "entities/tower/tower_type.h"
+#include "gameplay/enchant/enchants.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/tower_catalogue_link.h"
 #include "utilities/services.h"
@@ -15,12 +16,8 @@ namespace {
 
 std::string cell_text(engine::Vec2i c) { return std::to_string(c.x) + "," + std::to_string(c.y); }
 
-bool enchant_stand_in(Tower&, Enchants::Type) {
-    static bool told = false;
-    if (!told) engine::log_warning("Scenario replay: no enchanting is installed; enchant actions wait");
-    told = true;
-    return false;
-}
+// As the tower menu does: the enchant comes from an artifact and records its action.
+bool add_artifact_enchant(Tower& tower, Enchants::Type kind) { return Enchants::add_enchant_to_tower(tower, kind, true); }
 
 } // namespace
 
@@ -74,7 +71,7 @@ bool ScenarioTowerActions::enchant(Level& level, const PlayerAction& action) {
     Tower* tower = tower_at(level, action.coords);
     const Enchants::Type kind = action.enchant.value_or(Enchants::Type::NONE);
     if (!tower || kind == Enchants::Type::NONE) return false;
-    const bool added = add_enchant ? add_enchant(*tower, kind) : enchant_stand_in(*tower, kind);
+    const bool added = add_enchant ? add_enchant(*tower, kind) : add_artifact_enchant(*tower, kind);
     if (!added) return false;
     tower->add_enchant_indicator();
     Services* s = Services::current();

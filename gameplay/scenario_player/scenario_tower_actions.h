@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/math/vec2.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 #include "gameplay/level/player_action.h"
 
 class BuildPoint;
@@ -17,8 +17,8 @@ class Tower;
 
 class ScenarioTowerActions {
 public:
-    /// Gives a standing tower an artifact enchant; true when it took it. The
-    /// enchants install theirs; until then the stand-in logs and refuses.
+    /// Gives a standing tower an artifact enchant; true when it took it. Empty:
+    /// Enchants::add_enchant_to_tower from an artifact; tests may put their own.
     using AddEnchant = std::function<bool(Tower& tower, Enchants::Type enchant)>;
     static inline AddEnchant add_enchant;
 

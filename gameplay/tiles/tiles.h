@@ -19,7 +19,7 @@
 #include "engine/scene/node2d.h"
 #include "engine/tiles/layer_properties.h"
 #include "engine/tiles/tile_layer.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 #include "gameplay/level/level_world.h"
 #include "utilities/collision_check.h"
 #include "gameplay/tiles/wall_builder.h"

@@ -14,7 +14,7 @@
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/control.h"
-#include "gameplay/enchants/enchants.h"
+#include "gameplay/enchant/enchants.h"
 #include "gameplay/level/level_camera.h"
 #include "utilities/input_actions.h"
 #include "gameplay/upgrade_tree/circle_highlight.h"

@@ -158,18 +158,22 @@ TEST(ScenarioReplay, TheReplaySwitchGoesOffWithTheLastPlayer) {
     EXPECT_FALSE(ScenarioPlayer::running);
 }
 
-TEST(ScenarioReplay, AnEnchantGoesThroughTheInstalledEnchantingAndWaitsWithoutOne) {
+TEST(ScenarioReplay, AnEnchantGoesThroughTheEnchantsOrTheInstalledEnchanting) {
     PlayerAction enchant = act(Type::ENCHANT_TOWER, {1, 0});
     enchant.enchant = Enchants::Type::ICE;
     PlayerAction nothing = act(Type::ENCHANT_TOWER, {1, 0});
     nothing.enchant = Enchants::Type::NONE;
     {
-        // No enchanting installed: the enchant waits, and so does everything after it.
+        // Nothing installed: the enchants fix it from an artifact and record the action.
         ReplayFixture r;
         ScenarioPlayer& player = r.replay({act(Type::BUILD_TOWER, {1, 0}, TowerType::ARROW), enchant});
         r.level->gain_gems(100);
         r.settle();
-        EXPECT_EQ(player.action_index, 1);
+        EXPECT_EQ(player.action_index, 2);
+        ASSERT_TRUE(r.tower_at({1, 0}));
+        EXPECT_EQ(r.tower_at({1, 0})->enchant, Enchants::Type::ICE);
+        EXPECT_EQ(r.tower_at({1, 0})->applied_artifact, Enchants::Type::ICE);
+        EXPECT_TRUE(r.tower_at({1, 0})->enchant_node);
     }
     std::vector<Enchants::Type> given;
     struct Uninstall {

@@ -124,7 +124,8 @@ TEST_F(FireTowerTest, TheLightEnchantThrowsAFireballDownTheLaneOfTheBestEnemy) {
     level->wave_in_progress = false;
     ASSERT_EQ(in_level<FireTowerBall>().size(), 1u);
     FireTowerBall* ball = in_level<FireTowerBall>()[0];
-    EXPECT_EQ(ball->target_position, Vec2(200, 0));
+    // The light enchant triples the reach: 600 down the lane.
+    EXPECT_EQ(ball->target_position, Vec2(600, 0));
     EXPECT_TRUE(ball->tower.refers_to(t));
     EXPECT_DOUBLE_EQ(ball->burn_damage, 5.0);
     EXPECT_DOUBLE_EQ(ball->explosion_damage, 25.0);

@@ -17,6 +17,7 @@
 #include "gameplay/damage/damage.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
+#include "gameplay/enchant/enchant.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/level/level_world.h"
 #include "gameplay/status/status.h"
@@ -344,7 +345,7 @@ void BankTower::on_area_exited(Enemy& enemy) {
 
 void BankTower::on_gem_stash_shot_hit(engine::Object* target, const std::shared_ptr<DamageEntity>&) {
     if (!engine::object_cast<Enemy>(target) || enchant == Enchants::Type::NONE) return;
-    // The enchant's effect on the target comes with the enchants; the tower's side is ready for it.
+    if (auto* effect = engine::object_cast<Enchant>(enchant_node.get())) effect->apply_enchant_effect(target);
 }
 
 // --- removal ----------------------------------------------------------------------------------------
