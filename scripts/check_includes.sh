@@ -64,6 +64,8 @@ function layer_of(p) {
     # What the player points at and picks in a level: build points, the cursor,
     # the enemy mark and the option lists that pop out of map objects.
     if (p ~ /^entities\/build_point\// || p ~ /^gameplay\/(cursor|enemy_target)\// || p ~ /^ui\/floating_option_list\//) return "level runtime"
+    # The heads-up display and its challenge panels show the running level.
+    if (p ~ /^ui\/(hud|level_challenge_panel|time_challenge)\//) return "level runtime"
     # The meta screens: the upgrade tree and its token panel stand on the campaign
     # progress, the artifacts, the save system and the level camera.
     if (p ~ /^gameplay\/upgrade_tree\// || p ~ /^ui\/token_list\//) return "level runtime"

@@ -19,7 +19,12 @@ void InputActions::register_defaults(engine::InputMap& map) {
     add(SHOOT, {InputBinding::of_key(Key::SPACE)});
     add(PAUSE, {InputBinding::of_key(Key::ESCAPE), InputBinding::of_key(engine::key_of('p'))});
     add(START_GAME, {InputBinding::of_key(Key::ENTER)});
+    // Space is the gem cannon's trigger: a wave must not start with every shot.
+    add(START_WAVE, {InputBinding::of_key(Key::ENTER)});
     add(CHEAT_1, {InputBinding::of_key(Key::F1)});
+    add(CHEAT_3, {InputBinding::of_key(Key::F3)});
+    add(CHEAT_4, {InputBinding::of_key(Key::F4)});
+    add(CHEAT_5, {InputBinding::of_key(Key::F5)});
     add(TOGGLE_MOBILE_WINDOW, {InputBinding::of_key(Key::F10)});
     add(PAN_LEFT, {InputBinding::of_key(Key::LEFT), InputBinding::of_key(engine::key_of('a'))});
     add(PAN_RIGHT, {InputBinding::of_key(Key::RIGHT), InputBinding::of_key(engine::key_of('d'))});

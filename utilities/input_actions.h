@@ -16,7 +16,13 @@ public:
     static constexpr std::string_view SHOOT = "SHOOT";
     static constexpr std::string_view PAUSE = "PAUSE";
     static constexpr std::string_view START_GAME = "START_GAME";
+    /// The start-wave button's shortcut.
+    static constexpr std::string_view START_WAVE = "START_WAVE";
     static constexpr std::string_view CHEAT_1 = "CHEAT_1";
+    /// Development builds: game speed 1, 5 and 10.
+    static constexpr std::string_view CHEAT_3 = "CHEAT_3";
+    static constexpr std::string_view CHEAT_4 = "CHEAT_4";
+    static constexpr std::string_view CHEAT_5 = "CHEAT_5";
     static constexpr std::string_view TOGGLE_MOBILE_WINDOW = "TOGGLE_MOBILE_WINDOW";
     // Panning the upgrade tree with keys.
     static constexpr std::string_view PAN_LEFT = "PAN_LEFT";

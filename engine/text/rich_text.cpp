@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 
-enum class TagKind { BOLD, COLOR, FONT_SIZE };
+enum class TagKind { BOLD, COLOR, FONT_SIZE, SHAKE };
 
 struct OpenTag {
     TagKind kind;
@@ -113,6 +113,9 @@ struct Parser {
         if (tag == "/b") return close(TagKind::BOLD) ? end_bracket + 1 : std::string_view::npos;
         if (tag == "/color") return close(TagKind::COLOR) ? end_bracket + 1 : std::string_view::npos;
         if (tag == "/font_size") return close(TagKind::FONT_SIZE) ? end_bracket + 1 : std::string_view::npos;
+        // A shake is motion, not style: the widget showing the text moves it; its runs stay plain.
+        if (tag == "shake" || tag.starts_with("shake ")) { stack.push_back({TagKind::SHAKE}); return end_bracket + 1; }
+        if (tag == "/shake") return close(TagKind::SHAKE) ? end_bracket + 1 : std::string_view::npos;
         if (tag.starts_with("color=")) {
             Color c;
             if (!Color::from_html(tag.substr(6), c)) return std::string_view::npos;

@@ -2,6 +2,7 @@
 // Styled runs parsed from markup:
 //   [b]..[/b]  [color=#rrggbb]..[/color] (or rrggbbaa)  [font_size=N]..[/font_size]
 //   [img width=W height=H color=#rrggbb]name[/img]  ([img=W] and [img=WxH] too)
+//   [shake ...]..[/shake] is accepted and leaves its text plain (the widget does the moving)
 // Tags nest. A tag that is unknown, malformed or closes nothing open stays in the text.
 
 #include <string>

@@ -49,6 +49,7 @@ HeadlessLevelRun::Result HeadlessLevelRun::run(engine::SceneTree& tree, const Op
     player->level_props.set("seed", std::int64_t(*record.seed));
     player->scenario = record;
     player->scenario_time_scale = 1.0;
+    player->show_hud = false;
     auto* screen = static_cast<LevelPlayer*>(tree.get_root()->add_child(std::move(player)));
     engine::Handle<LevelPlayer> alive(screen);
 

@@ -313,6 +313,7 @@ void Level::set_up() {
     boss_health_bar.enabled = !row.hide_boss_health_bar;
     connect_signals();
     connect_bookkeeping();
+    set_up_finished.emit();
 }
 
 void Level::take_starting_token_snapshot() {
@@ -631,6 +632,7 @@ void Level::boss_health_bar_appear(Enemy& boss) {
     boss_health_bar.boss_type = boss.type;
     boss_health_bar.boss_token_drops = boss.token_drops;
     if (boss.health_component) set_boss_health_component(*boss.health_component);
+    else boss_health_bar_changed.emit();
 }
 
 void Level::set_boss_health_component(HealthComponent& pool) {
@@ -643,6 +645,7 @@ void Level::set_boss_health_component(HealthComponent& pool) {
             if (HealthComponent* h = followed.get()) boss_health_bar.health_ratio = h->get_health_ratio();
         },
         this);
+    boss_health_bar_changed.emit();
 }
 
 void Level::register_spawned_enemy(Enemy& enemy) {

@@ -290,6 +290,21 @@ public:
     /// Time scale back to 1, not the active level any more, freed at the end of the frame.
     void destroy();
 
+    // --- developer tools (nothing in release builds) ---------------------------------------
+    /// Completes the running wave at once, as if all its enemies were beaten, or passes over the next one.
+    void skip_wave();
+    /// The cheat keys (gems, wave skip, game speed); true when `event` was one and acted.
+    bool handle_cheat_keys(const engine::InputEvent& event);
+    /// A development build: not a release build.
+    static bool developer_tools_enabled();
+    static constexpr std::int64_t CHEAT_GEMS = 100;
+
+    // --- what the heads-up display hears ---------------------------------------------------
+    /// The set-up's last step has run (challenges made, signals wired).
+    engine::Signal<> set_up_finished;
+    /// The boss bar took a boss or a health to follow.
+    engine::Signal<> boss_health_bar_changed;
+
 protected:
     void _enter_tree() override;
     void _ready() override;

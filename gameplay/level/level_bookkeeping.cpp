@@ -221,6 +221,7 @@ bool Level::can_show_quick_menu() const {
 }
 
 void Level::_input(const engine::InputEvent& event) {
+    if (handle_cheat_keys(event)) return;
     if (event.is_action_pressed(QUICK_MENU_ACTION)) change_quick_menu_active(true);
     else if (event.is_action_released(QUICK_MENU_ACTION)) change_quick_menu_active(false);
     // The cannon's trigger: held fires (or charges), letting go releases a charge.
@@ -270,8 +271,8 @@ void Level::untarget_marked_enemy() {
     if (EnemyTarget* mark = enemy_target_.get()) mark->untarget();
 }
 
-void Level::update_stats(engine::Object& object, bool) {
-    if (TowerStatsLink* panel = tower_stats_.get()) panel->update_stats(object);
+void Level::update_stats(engine::Object& object, bool throttle) {
+    if (TowerStatsLink* panel = tower_stats_.get()) panel->update_stats(object, std::nullopt, throttle);
 }
 
 void Level::shake_camera(engine::Vec2 direction, float intensity) {

@@ -6,6 +6,7 @@
 #include "gameplay/tiles/level_maps.h"
 #include "gameplay/tiles/tiles.h"
 #include "levels/levels.h"
+#include "ui/hud/level_hud.h"
 #include "utilities/services.h"
 
 ENGINE_REGISTER_CLASS(LevelPlayer)
@@ -41,6 +42,8 @@ void LevelPlayer::_enter_tree() {
     }
     if (tiles) level->add_child(std::move(tiles));
     else engine::log_warning("LevelPlayer: no map for " + std::string(level_type_name(type)));
+    // The display is part of the level scene: it wires itself once the set-up has run.
+    if (show_hud) level->add_child(std::make_unique<LevelHud>());
 
     // 5: adding the scene runs the Level's set-up.
     level_ = engine::Handle<Level>(static_cast<Level*>(add_child(std::move(level))));

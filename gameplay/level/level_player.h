@@ -29,6 +29,8 @@ public:
     engine::VariantMap level_props;
     ScenarioRecord scenario;
     double scenario_time_scale = 5.0;
+    /// The level gets its heads-up display (headless runs go without).
+    bool show_hud = true;
 
     Level* get_level() const { return level_.get(); }
     ScenarioPlayer* get_scenario_player() const { return scenario_player_.get(); }

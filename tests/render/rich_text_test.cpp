@@ -78,3 +78,9 @@ TEST(RichText, ImageTagsCarrySizeAndTint) {
     EXPECT_EQ(s[4].image_width, 0.0f);
     EXPECT_EQ(s[4].image_tint, Color(1, 1, 1, 1));
 }
+
+TEST(RichText, ShakeTagsLeaveTheirTextPlain) {
+    RichText t = RichText::parse("[shake rate=15.0 level=20 connected=1]Survive[/shake]!");
+    EXPECT_EQ(t.plain_text(), "Survive!");
+    for (const TextSpan& s : t.spans()) EXPECT_FALSE(s.bold || s.has_color);
+}

@@ -7,10 +7,10 @@
 
 namespace test_support {
 
-GoldenWindow::GoldenWindow(engine::Vec2 design_size) {
+GoldenWindow::GoldenWindow(engine::Vec2 design_size, engine::Vec2i window_size) {
     SDL_Init(SDL_INIT_VIDEO);
     engine::WindowOptions o;
-    o.size = {WIDTH, HEIGHT};
+    o.size = window_size;
     o.hidden = true;
     o.vsync = false;
     o.design_size = design_size;
@@ -22,8 +22,8 @@ GoldenWindow::~GoldenWindow() {
     SDL_Quit();
 }
 
-void GoldenWindow::prepare(engine::GlBackend& gl) {
-    gl.set_output({WIDTH, HEIGHT}, engine::Rect2(0, 0, WIDTH, HEIGHT), false);
+void GoldenWindow::prepare(engine::GlBackend& gl, engine::Vec2i window_size) {
+    gl.set_output(window_size, engine::Rect2(0, 0, float(window_size.x), float(window_size.y)), false);
     gl.set_shader_time(0.0f);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The hidden window and GL context the golden picture tests draw into:
-// 640x360 pixels with SDL's video up for as long as it lives.
+// 640x360 pixels (or the size given, a portrait one) with SDL's video up for as long as it lives.
 
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@ public:
     static constexpr int WIDTH = 640;
     static constexpr int HEIGHT = 360;
 
-    explicit GoldenWindow(engine::Vec2 design_size);
+    explicit GoldenWindow(engine::Vec2 design_size, engine::Vec2i window_size = {WIDTH, HEIGHT});
     ~GoldenWindow();
     GoldenWindow(const GoldenWindow&) = delete;
     GoldenWindow& operator=(const GoldenWindow&) = delete;
@@ -29,7 +29,7 @@ public:
     const std::string& error() const { return error_; }
 
     /// Points `gl` at the whole window with the shader clock at 0, so pictures repeat.
-    static void prepare(engine::GlBackend& gl);
+    static void prepare(engine::GlBackend& gl, engine::Vec2i window_size = {WIDTH, HEIGHT});
 
 private:
     std::string error_;

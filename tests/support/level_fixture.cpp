@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-LevelFixture::LevelFixture(LevelConfig row, std::string map_text) : map_text_(std::move(map_text)) {
+LevelFixture::LevelFixture(LevelConfig row, std::string map_text, BuildFlags flags) : map_text_(std::move(map_text)) {
     register_combat_kinds();
     tree = std::make_unique<engine::SceneTree>();
     ServicesConfig config;
@@ -65,6 +65,7 @@ LevelFixture::LevelFixture(LevelConfig row, std::string map_text) : map_text_(st
     table[type] = std::move(row);
     auto shared = std::make_shared<Levels::Table>(std::move(table));
     config.startup_order = std::vector<ServiceStep>{
+        service_step<Build>("Build"),
         service_step<Console>("Console"),
         service_step<MusicPlayer>("MusicPlayer",
                                   [](Services& s) {
@@ -97,7 +98,7 @@ LevelFixture::LevelFixture(LevelConfig row, std::string map_text) : map_text_(st
                                        return std::make_unique<RecordingModal>(*this);
                                    }),
     };
-    services = std::make_unique<Services>(*tree, BuildFlags{}, std::move(config));
+    services = std::make_unique<Services>(*tree, std::move(flags), std::move(config));
     tokens = &services->get<Tokens>();
     levels = &services->get<Levels>();
     music = &services->get<MusicPlayer>();
@@ -142,6 +143,7 @@ Level& LevelFixture::start(Mode mode, std::uint64_t seed) {
     tiles->jump_distance_lookup = [](LevelType, engine::Vec2i) { return std::vector<int>{}; };
     if (layer) tiles->set_layer(std::move(*layer));
     made->add_child(std::move(tiles));
+    if (prepare) prepare(*made);
     level = static_cast<Level*>(tree->get_root()->add_child(std::move(made)));
     return *level;
 }

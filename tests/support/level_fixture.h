@@ -15,6 +15,7 @@
 #include "gameplay/level/level.h"
 #include "levels/level_config.h"
 #include "utilities/modal_service.h"
+#include "utilities/build.h"
 #include "utilities/services.h"
 #include "utilities/upgrade_table.h"
 
@@ -40,7 +41,8 @@ public:
     };
 
     /// `row` is the only level of the catalogue (its `level` is the level played).
-    explicit LevelFixture(LevelConfig row, std::string map_text = FIVE_CELL_ROUTE);
+    /// `flags` are the edition's (a release build, mobile); the context gets a Build service from them.
+    explicit LevelFixture(LevelConfig row, std::string map_text = FIVE_CELL_ROUTE, BuildFlags flags = {});
     ~LevelFixture();
     LevelFixture(const LevelFixture&) = delete;
     LevelFixture& operator=(const LevelFixture&) = delete;
@@ -59,6 +61,9 @@ public:
     bool run_to_end(double max_seconds = 600.0);
     /// Starts waves as soon as none is running, until the end (the replay's rule).
     bool play_out(double max_seconds = 600.0);
+
+    /// Runs on the new Level before it enters the tree (a test adds its display here).
+    std::function<void(Level&)> prepare;
 
     std::unique_ptr<engine::SceneTree> tree;
     std::unique_ptr<Services> services;

@@ -1,0 +1,136 @@
+// The heads-up display in landscape and in portrait, drawn during a wave
+// with a boss: the boss bar, the early start with its reward, both challenge
+// panels, the toggles and a tower in the stats panel.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/input/input_event.h"
+#include "engine/platform/freetype_shaper.h"
+#include "engine/platform/gl_backend.h"
+#include "engine/platform/window.h"
+#include "engine/render/canvas.h"
+#include "engine/render/shader_registry.h"
+#include "engine/scene/scene_drawer.h"
+#include "engine/text/text_system.h"
+#include "engine/widgets/text_system_measurer.h"
+#include "effects/shader_cache.h"
+#include "entities/tower/arrow_tower/arrow_tower.h"
+#include "gameplay/tiles/tiles.h"
+#include "hud_fixture.h"
+#include "support/golden_image.h"
+#include "support/golden_window.h"
+#include "ui/hud/boss_health_bar.h"
+#include "ui/hud/start_wave_button.h"
+#include "ui/hud/tower_stats.h"
+#include "ui/project_colors.h"
+#include "ui/tooltip.h"
+
+namespace {
+
+using namespace engine;
+using hud_test::HudFixture;
+using test_support::LevelFixture;
+using T = Enemies::Types;
+
+const std::string WIDE_ROUTE = "[legend]\n. empty\n_ type=FLOOR\nR type=SPAWN_POINT direction=1,0\n"
+                               "C type=CORE\n# type=WALL\nB type=WALL buildable=true\n[grid]\n"
+                               "#########\n#B##B##B#\nR_______C\n#B##B##B#\n#########\n";
+const std::string TALL_ROUTE = "[legend]\n. empty\n_ type=FLOOR\nR type=SPAWN_POINT direction=0,1\n"
+                               "C type=CORE\n# type=WALL\nB type=WALL buildable=true\n[grid]\n"
+                               "##R##\n#B_B#\n##_##\n#B_B#\n##_##\n#B_B#\n##C##\n";
+
+LevelConfig golden_row() {
+    Wave first = LevelFixture::wave_of(T::GRUNT, 6, 0.6);
+    SpawnEntry boss;
+    boss.type = T::GRUNT_BOSS;
+    boss.count = 1;
+    first.entries.insert(first.entries.begin(), boss);
+    LevelConfig row = LevelFixture::row_with_waves({first, LevelFixture::wave_of(T::GRUNT, 8), LevelFixture::wave_of(T::RUNNER, 8)});
+    row.challenge = "BIG_CRIT";
+    row.challenge_props = {{"crit_goal", PropValue(std::int64_t(400))}};
+    row.time_challenge_duration = 90.0;
+    return row;
+}
+
+/// The level a few seconds into its first wave, drawn once.
+Image draw_hud(bool portrait) {
+    const Vec2 design = portrait ? HudFixture::PORTRAIT : HudFixture::LANDSCAPE;
+    const Vec2i window = portrait ? Vec2i{test_support::GoldenWindow::HEIGHT, test_support::GoldenWindow::WIDTH}
+                                  : Vec2i{test_support::GoldenWindow::WIDTH, test_support::GoldenWindow::HEIGHT};
+    test_support::GoldenWindow golden(design, window);
+    EXPECT_TRUE(golden.window()) << golden.error();
+    if (!golden.window()) return {};
+    FreeTypeShaper shaper;
+    if (!shaper.ok()) return {};
+    auto gl = std::make_unique<GlBackend>();
+    EXPECT_TRUE(gl->ok()) << gl->error();
+    if (!gl->ok()) return {};
+    test_support::GoldenWindow::prepare(*gl, window);
+    TextureStore textures;
+    TextSystem text{shaper, textures};
+    ShaderRegistry shaders;
+    ShaderCache::register_shaders(shaders);
+    gl->warm_up(shaders);
+    RenderSettings settings;
+    settings.bloom = false;
+    settings.lights = false;
+    gl->set_settings(settings);
+    Canvas canvas{textures, &text};
+
+    Tooltip::tooltip_layers.clear();
+    LogCapture log;
+    HudFixture h(golden_row(), portrait, {}, portrait ? TALL_ROUTE : WIDE_ROUTE);
+    h.gui->set_text_measurer(std::make_shared<TextSystemMeasurer>(text));
+    for (UpgradeId u : {UpgradeId::EARLY_SPAWN, UpgradeId::LEVEL_CHALLENGE_UNLOCK, UpgradeId::TIME_CHALLENGE_UNLOCK,
+                        UpgradeId::TOWER_UPGRADE_UNLOCK, UpgradeId::TOWER_UPGRADE_AUTO, UpgradeId::AUTO_START_WAVE})
+        h.f.upgrades->set(u, 1.0, 1);
+    Level& level = h.start();
+    // A tower beside the route, shown in the stats panel.
+    auto tower = ArrowTower::Scene::instantiate();
+    const Vec2i cell = portrait ? Vec2i{1, 3} : Vec2i{4, 1};
+    tower->set_position(level.to_local(level.get_tiles()->to_global((cell.to_vec2() + Vec2{0.5f, 0.5f}) * Tiles::CELL_SIZE)));
+    tower->coords = cell;
+    auto* placed = static_cast<ArrowTower*>(level.add_child(std::move(tower)));
+    level._on_start_wave_button_pressed();
+    h.f.seconds(3.0);
+    h.hud->get_tower_stats()->appear(*placed);
+    // The pointer rests over the map, away from the display.
+    h.f.tree->push_input(InputEvent::mouse_motion_event(portrait ? Vec2{600, 640} : Vec2{1000, 300}));
+    h.f.seconds(1.0);
+
+    SceneDrawer drawer;
+    canvas.begin_frame(design);
+    canvas.set_clear_color(ProjectColors::BACKGROUND);
+    drawer.draw(*h.f.tree, canvas, design);
+    EXPECT_TRUE(gl->render(canvas.finish(), textures));
+    Image picture = gl->read_screen();
+
+    // What the picture must show.
+    EXPECT_TRUE(h.hud->get_boss_health_bar()->is_visible());
+    EXPECT_TRUE(h.hud->get_start_wave_button()->get_progress_strip()->is_visible());
+    EXPECT_NE(h.hud->get_level_challenge_panel(), nullptr);
+    EXPECT_NE(h.hud->get_time_challenge_panel(), nullptr);
+    for (const LogCapture::Line& line : log.lines())
+        EXPECT_LT(int(line.level), int(LogLevel::WARNING)) << line.text;
+    Tooltip::tooltip_layers.clear();
+    return picture;
+}
+
+TEST(HudGolden, LandscapeDuringABossWave) {
+    Image picture = draw_hud(false);
+    if (picture.width == 0) GTEST_SKIP() << "no window or fonts on this machine";
+    test_support::GoldenResult r = test_support::compare_with_golden(picture, "hud_landscape");
+    EXPECT_TRUE(r.ok) << r.message;
+}
+
+TEST(HudGolden, PortraitDuringABossWave) {
+    Image picture = draw_hud(true);
+    if (picture.width == 0) GTEST_SKIP() << "no window or fonts on this machine";
+    test_support::GoldenResult r = test_support::compare_with_golden(picture, "hud_portrait");
+    EXPECT_TRUE(r.ok) << r.message;
+}
+
+} // namespace
