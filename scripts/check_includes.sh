@@ -71,6 +71,8 @@ function layer_of(p) {
     if (p ~ /^gameplay\/upgrade_tree\// || p ~ /^ui\/token_list\//) return "level runtime"
     # The save system reads and writes the campaign progress of the catalogue.
     if (p ~ /^utilities\/save_system\//) return "level runtime"
+    # The developer commands start levels, replays and suites.
+    if (p ~ /^utilities\/console_commands\//) return "level runtime"
     if (p ~ /^levels\// || p ~ /^gameplay\/challenges\//) return "level catalogue"
     if (p ~ /^effects\/combat\// || p ~ /^gameplay\// || p ~ /^entities\//) return "combat model"
     if (p ~ /^(utilities|varrow_kit|ui|effects)\//) return "foundation"

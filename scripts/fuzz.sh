@@ -34,6 +34,7 @@ declare -A CONTENT_SEEDS=(
   [upgrade_catalogue]="content/upgrades"
   [translation]="content/translations"
   [sound_recipe]="content/audio"
+  [scenario_file]="content/scenarios"
 )
 
 cmake --preset fuzz >/dev/null

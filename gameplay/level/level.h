@@ -339,7 +339,8 @@ private:
     void check_achievements();
     void save_game();
     void open_level_end_dialog(bool won);
-    void save_last_scenario();
+    /// Writes the run as the last scenario of this level and mode, with the outcome it had.
+    void save_last_scenario(bool won);
 
     bool game_over_ = false;
     bool set_up_done_ = false;

@@ -79,7 +79,7 @@ engine::Task<> Level::victory_sequence(bool credits_follow) {
     LevelRewards paid = calculate_rewards(true);
     upload_to_leaderboard();
     track_level_end(true, paid);
-    save_last_scenario();
+    save_last_scenario(true);
     record_progress();
     check_achievements();
     save_game();
@@ -147,7 +147,7 @@ engine::Task<> Level::defeat_sequence(bool instant) {
     save_game();
     open_level_end_dialog(false);
     track_level_end(false, paid);
-    save_last_scenario();
+    save_last_scenario(false);
     end_sequence_finished = true;
 }
 
@@ -272,8 +272,8 @@ void Level::open_level_end_dialog(bool won) {
     modal->open(ModalService::ModalType::LEVEL_END, props);
 }
 
-void Level::save_last_scenario() {
+void Level::save_last_scenario(bool won) {
     Services* s = Services::current();
     if (s && s->flags().release) return;
-    ScenarioLoader::save_last_scenario_to_disk(std::string(level_type_name(level)), mode);
+    ScenarioLoader::save_last_scenario_to_disk(std::string(level_type_name(level)), mode, won);
 }

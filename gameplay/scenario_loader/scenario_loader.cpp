@@ -71,8 +71,12 @@ std::optional<ScenarioRecord> ScenarioLoader::load_scenario_from_json(std::strin
     }
     ScenarioRecord r;
     const auto level = doc.find("level");
-    if (level == doc.end() || !level->is_string() || !level_type_from_name(level->get<std::string>())) {
-        fail(origin, "no known level");
+    if (level == doc.end()) {
+        fail(origin, "no level");
+        return std::nullopt;
+    }
+    if (!level->is_string() || !level_type_from_name(level->get<std::string>())) {
+        fail(origin, "unknown level " + level->dump());
         return std::nullopt;
     }
     r.level = level->get<std::string>();
@@ -172,14 +176,14 @@ std::string ScenarioLoader::get_last_played_scenario() {
             r.tokens_spent.emplace_back(std::string(Tokens::type_name(kind)), tokens->get_spent_tokens(kind));
     r.actions = Level::action_list;
     if (Upgrades* upgrades = find_service<Upgrades>()) r.upgrades = upgrades->get_readable_active_upgrades();
-    // Written runs carry FAIL until someone sets the outcome they expect.
+    // A run in memory has no outcome yet; the level's end passes the one it saw.
     r.assertion = ScenarioRecord::Assertion::FAIL;
     r.name = r.level;
     if (Level* active = Level::get_active_level()) r.seed = active->seed;
     return to_json(r);
 }
 
-bool ScenarioLoader::save_last_scenario_to_disk(const std::string& level_id, Mode mode) {
+bool ScenarioLoader::save_last_scenario_to_disk(const std::string& level_id, Mode mode, std::optional<bool> won) {
     Services* s = Services::current();
     if (s && s->flags().release) return false;
     if (Level::action_list.empty()) {
@@ -191,10 +195,55 @@ bool ScenarioLoader::save_last_scenario_to_disk(const std::string& level_id, Mod
     if (!record) return false;
     record->level = level_id;
     record->mode = mode;
+    if (won) record->assertion = *won ? ScenarioRecord::Assertion::SUCCESS : ScenarioRecord::Assertion::FAIL;
     const std::string file = std::string(SCENARIO_FOLDER) + "/" + get_scenario_filename(level_id, mode);
     if (!engine::user_files::write_file(file, to_json(*record))) {
         engine::log_warning("Failed to save last scenario to disk: " + file);
         return false;
     }
     return true;
+}
+
+bool ScenarioLoader::is_base_name(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.front() == '.') return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+std::optional<ScenarioRecord> ScenarioLoader::export_scenario_build(const std::string& name) {
+    if (!is_base_name(name)) {
+        engine::log_warning("Failed to open file: '" + name + "' is not a file name in the scenario folder");
+        return std::nullopt;
+    }
+    std::optional<ScenarioRecord> record = load_scenario_from_json(get_last_played_scenario(), "last run");
+    if (!record) return std::nullopt;
+    record->name = name;
+    const std::string file = path() + "/" + name;
+    if (!engine::user_files::write_file(file, to_json(*record))) {
+        engine::log_warning("Failed to open file: " + file);
+        return std::nullopt;
+    }
+    return record;
+}
+
+std::optional<ScenarioRecord> ScenarioLoader::load_scenario(const std::string& name) {
+    if (!is_base_name(name)) {
+        engine::log_warning("Failed to open file: '" + name + "' is not a file name in the scenario folder");
+        return std::nullopt;
+    }
+    const std::string file = path() + "/" + name;
+    std::optional<std::string> text = engine::user_files::read_file(file);
+    if (!text) {
+        engine::log_warning("Failed to open file: " + file);
+        return std::nullopt;
+    }
+    return load_scenario_from_json(*text, name);
+}
+
+std::vector<std::string> ScenarioLoader::list_scenario_files(std::string_view folder, std::string_view extension) {
+    std::vector<std::string> out;
+    for (std::string& entry : engine::user_files::list(folder))
+        if (entry.size() > extension.size() && entry.ends_with(extension)) out.push_back(std::move(entry));
+    return out;
 }

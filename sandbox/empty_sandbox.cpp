@@ -1,0 +1,3 @@
+#include "sandbox/empty_sandbox.h"
+
+ENGINE_REGISTER_CLASS(EmptySandbox)
