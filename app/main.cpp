@@ -1,6 +1,6 @@
 // Program entry: starts the game in the edition it was built for through
-// its main loop. Until the game's screens exist it also shows the renderer's
-// development scene. Options are in USAGE below.
+// its main loop; the router shows the main menu. The renderer's development
+// scene is drawn behind it on request (--dev-scene). Options are in USAGE below.
 #include <SDL2/SDL.h>
 #include <malloc.h>
 
@@ -35,6 +35,9 @@
 #include "utilities/display.h"
 #include "effects/shader_cache.h"
 #include "ui/external_page.h"
+#include "ui/main_theme.h"
+#include "utilities/modal.h"
+#include "utilities/router.h"
 #include "gameplay/level/headless_level_run.h"
 #include "gameplay/scenario_loader/scenario_loader.h"
 #include "utilities/game_main_loop.h"
@@ -49,6 +52,7 @@ const char* const USAGE =
     "                     beside the program, or in a folder above it)\n"
     "  --frames N         draw N frames, then exit\n"
     "  --screenshot PATH  write the last frame as a PNG file\n"
+    "  --dev-scene        draw the renderer's development scene behind the screens\n"
     "  --headless         play one level without a window as fast as possible and\n"
     "                     print its outcome on one line (needs --level)\n"
     "  --level ID         the level of a headless run (LEVEL_1 ... LEVEL_ARTIFACT_EARTH)\n"
@@ -66,6 +70,7 @@ struct Options {
     long frames = -1;
     std::string screenshot;
     std::string content;
+    bool dev_scene = false;
     bool headless = false;
     std::string level;
     std::string mode = "NORMAL";
@@ -98,6 +103,10 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
         }
         if (arg == "--headless") {
             out.headless = true;
+            continue;
+        }
+        if (arg == "--dev-scene") {
+            out.dev_scene = true;
             continue;
         }
         const bool takes_value = arg == "--frames" || arg == "--screenshot" || arg == "--content" ||
@@ -195,6 +204,18 @@ std::filesystem::path find_content(const std::string& given) {
     return found;
 }
 
+// Every picture of the icons folder but the window's, by its file name, for markup.
+void install_named_pictures(engine::TextureStore& textures) {
+    std::error_code ec;
+    const std::filesystem::path dir = engine::ContentFolder::path() / "icons";
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() != ".png" || path.stem() == "window_icon") continue;
+        engine::Image image;
+        if (engine::PngFile::read(path.string(), image)) textures.add_named(path.stem().string(), image);
+    }
+}
+
 engine::Image load_icon() {
     engine::Image icon;
     const std::filesystem::path path = engine::ContentFolder::path() / "icons" / "window_icon.png";
@@ -223,7 +244,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::WindowOptions options;
-    options.design_size = RenderDemo::DESIGN_SIZE;
+    options.design_size = Router::DESIGN_SIZE;
     options.icon = load_icon();
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::create(options, error);
@@ -244,6 +265,7 @@ int main(int argc, char** argv) {
     }
 
     ServicesConfig config;
+    config.show_main_menu = true;
     // The sounds come from the cache or render on worker threads; the device
     // opens after the first frame.
     std::shared_ptr<EngineAudioOutput> audio = EngineAudioOutput::from_content(nullptr);
@@ -284,14 +306,30 @@ int main(int argc, char** argv) {
     engine::TextSystem text(shaper, textures);
     engine::ShaderRegistry shaders;
     engine::Canvas canvas(textures, &text);
-    RenderDemo demo(textures, shaders);
+    install_named_pictures(textures);
+    std::unique_ptr<RenderDemo> demo;
+    if (cli.dev_scene) demo = std::make_unique<RenderDemo>(textures, shaders);
     engine::SceneDrawer drawer;
+    Router& router = game->services().get<Router>();
     // One widget root takes pointer and key events before the game world.
     auto* gui = game->tree().get_root()->make_child<engine::GuiRoot>();
-    gui->set_viewport_size(RenderDemo::DESIGN_SIZE);
+    gui->set_theme(MainTheme::get());
     gui->set_text_measurer(std::make_shared<engine::TextSystemMeasurer>(text));
     // World objects under the pointer (build points, the core, towers) take what the widgets left.
-    game->tree().get_root()->make_child<engine::WorldPicker>()->set_view_size(RenderDemo::DESIGN_SIZE);
+    auto* picker = game->tree().get_root()->make_child<engine::WorldPicker>();
+    // The layout size follows the router's content scale: a tall window shows everything larger.
+    engine::Vec2 design_size = router.scaled_design_size();
+    auto apply_design_size = [&design_size, gui, picker, w = window.get()](engine::Vec2 size) {
+        design_size = size;
+        gui->set_viewport_size(size);
+        picker->set_view_size(size);
+        if (w) w->set_design_size(size);
+    };
+    apply_design_size(design_size);
+    router.scale_factor_changed.connect([&](double) { apply_design_size(router.scaled_design_size()); });
+    // Only the router ends the program, a moment after a close request.
+    bool program_ended = false;
+    router.end_program = [&program_ended] { program_ended = true; };
     // The first frame compiles only the materials it draws; the rest are
     // warmed right after it (below), before any play.
     const std::vector<engine::MaterialId> warm_materials = ShaderCache::register_shaders(shaders);
@@ -302,10 +340,10 @@ int main(int argc, char** argv) {
 
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 last = start;
-    for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+    for (long frame = 0; (frames < 0 || frame < frames) && !program_ended; ++frame) {
         if (window) {
             engine::WindowEvents events = window->pump_events();
-            if (events.quit) break;
+            if (events.quit) router.notify_close_request();
             if (events.resized) display->size_changed.emit();
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -318,9 +356,11 @@ int main(int argc, char** argv) {
         const float t = float(SDL_GetPerformanceCounter() - start) / float(SDL_GetPerformanceFrequency());
         // The settings ask for smoothing when frames may come faster than the steps.
         if (display) drawer.set_physics_interpolation(display->physics_interpolation);
-        canvas.begin_frame(RenderDemo::DESIGN_SIZE);
-        demo.draw(canvas, frames >= 0 ? 0.0f : t * 0.5f);
-        drawer.draw(game->tree(), canvas, RenderDemo::DESIGN_SIZE);
+        canvas.begin_frame(design_size);
+        // Dialogs and the router's cover are drawn after the lights and bloom of the screens.
+        canvas.set_effects_layer_limit(Modal::MODAL_LAYER);
+        if (demo) demo->draw(canvas, frames >= 0 ? 0.0f : t * 0.5f);
+        drawer.draw(game->tree(), canvas, design_size);
         backend->render(canvas.finish(), textures);
         text.end_frame();
         if (window) window->present();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -72,8 +73,13 @@ struct Result {
     Counts counts;
     /// Wall time of the steps alone, not of the set-up.
     double step_seconds = 0.0;
+    /// Processor time of the same (what a busy machine's other work does not add to).
+    double step_cpu_seconds = 0.0;
     /// Enemies still walking when the steps are over (all of them, unless a restart failed).
     int enemies_walking = 0;
+    /// Sum over the enemies in index order of each position's x as a float: two builds
+    /// (or the hand-written reference) that walk alike print the same whole number.
+    double position_checksum = 0.0;
 };
 
 /// Point i at (128 i, 576 for even i, else 960): 20 equal diagonal segments.
@@ -141,7 +147,8 @@ private:
 };
 
 /// A stand-in tower: every step it looks for enemies in range and, once its
-/// cooldown has run out, hits the one furthest along the path.
+/// cooldown has run out, hits the one furthest along the path (of the first
+/// TOWER_MAX_TARGETS the query gives).
 class PathWalkTower : public engine::Node2D {
 public:
     explicit PathWalkTower(double first_cooldown) : engine::Node2D("Tower"), cooldown_left_(first_cooldown) {}
@@ -156,17 +163,37 @@ protected:
         cooldown_left_ -= delta;
         LevelWorld* world = world_.get();
         if (!world) return;
+        static const uint32_t enemy_layer = CollisionCheck::mask_of({"Enemy"});
+        const CollisionCheck& shapes = world->collision();
         const engine::Vec2 at = get_global_position();
-        Enemy* target = nullptr;
+        // Of the first TOWER_MAX_TARGETS hits in the query's grid order, the living
+        // enemy furthest along (the first of equals). Priorities come from the
+        // world's dense array: the best hit is found without touching an enemy,
+        // and looked up once. Only when that one cannot be shot (it died this
+        // step, or is no enemy) do the hits go round again, each looked up.
+        bool any = false;
+        CollisionCheck::SlotHit best_hit;
         double best = -Enemy::INF;
-        for (const CollisionCheck::Hit& hit :
-             world->collision().circle(at, TOWER_QUERY_RADIUS, {"Enemy"}, {}, TOWER_MAX_TARGETS)) {
-            auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
-            if (!enemy || enemy->is_dead) continue;
-            if (!target || enemy->cached_targetting_priority > best) {
-                target = enemy;
-                best = enemy->cached_targetting_priority;
-            }
+        shapes.visit_circle(at, TOWER_QUERY_RADIUS, enemy_layer, TOWER_MAX_TARGETS,
+                            [&](const CollisionCheck::SlotHit& hit) {
+                                const double priority = shapes.priority(hit.slot);
+                                if (any && !(priority > best)) return;
+                                any = true;
+                                best_hit = hit;
+                                best = priority;
+                            });
+        Enemy* target = any ? shootable(best_hit.owner) : nullptr;
+        if (any && !target) {
+            best = -Enemy::INF;
+            shapes.visit_circle(at, TOWER_QUERY_RADIUS, enemy_layer, TOWER_MAX_TARGETS,
+                                [&](const CollisionCheck::SlotHit& hit) {
+                                    const double priority = shapes.priority(hit.slot);
+                                    if (target && !(priority > best)) return;
+                                    if (Enemy* enemy = shootable(hit.owner)) {
+                                        target = enemy;
+                                        best = priority;
+                                    }
+                                });
         }
         // A hair of rounding must not cost a whole step of cooldown.
         if (cooldown_left_ > 1e-9 || !target) return;
@@ -180,6 +207,11 @@ protected:
     }
 
 private:
+    static Enemy* shootable(engine::ObjectId owner) {
+        auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(owner));
+        return enemy && !enemy->is_dead ? enemy : nullptr;
+    }
+
     engine::Handle<LevelWorld> world_;
     double cooldown_left_;
 };
@@ -221,12 +253,16 @@ inline Result run(const Config& config) {
         tower->set_position(tower_position(i, config.towers));
     }
 
+    const std::clock_t cpu_start = std::clock();
     const auto start = std::chrono::steady_clock::now();
     run_steps(*tree, config);
     const auto end = std::chrono::steady_clock::now();
+    const std::clock_t cpu_end = std::clock();
 
     result.step_seconds = std::chrono::duration<double>(end - start).count();
+    result.step_cpu_seconds = double(cpu_end - cpu_start) / CLOCKS_PER_SEC;
     result.counts = level->counts;
+    for (Enemy* enemy : enemies) result.position_checksum += double(enemy->get_global_position().x);
     for (engine::Node* node : tree->get_nodes_in_group("enemies")) {
         auto* enemy = dynamic_cast<Enemy*>(node);
         if (enemy && !enemy->is_dead && enemy->health_component->get_health() > 0.0) ++result.enemies_walking;

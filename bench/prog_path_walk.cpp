@@ -3,10 +3,12 @@
 //   path_walk [--enemies N] [--towers M] [--steps S] [--repeat R] [--with-frames]
 //
 // Each repeat builds the field afresh and times only its steps; the last line
-// reads "us_per_step=<median> enemies=N towers=M steps=S hits=.. kills=.. laps=..".
+// reads "us_per_step=<median> enemies=N towers=M steps=S hits=.. kills=.. laps=.. checksum=..",
+// the checksum being the enemies' summed x after the last step, rounded.
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> per_step;
     path_walk::Counts counts;
+    double checksum = 0.0;
     bool counts_agree = true;
     for (int r = 0; r < options.repeat; ++r) {
         path_walk::Result result = path_walk::run(config);
@@ -111,12 +114,13 @@ int main(int argc, char** argv) {
         std::printf("run %d: %.2f us/step  hits=%lld kills=%lld laps=%lld\n", r + 1, us,
                     static_cast<long long>(result.counts.hits), static_cast<long long>(result.counts.kills),
                     static_cast<long long>(result.counts.laps));
-        if (r > 0 && !(result.counts == counts)) counts_agree = false;
+        if (r > 0 && (!(result.counts == counts) || result.position_checksum != checksum)) counts_agree = false;
         counts = result.counts;
+        checksum = result.position_checksum;
     }
     if (!counts_agree) std::printf("path_walk: warning: the runs did not see the same counts\n");
-    std::printf("us_per_step=%.2f enemies=%d towers=%d steps=%d hits=%lld kills=%lld laps=%lld\n", median(per_step),
-                config.enemies, config.towers, config.steps, static_cast<long long>(counts.hits),
-                static_cast<long long>(counts.kills), static_cast<long long>(counts.laps));
+    std::printf("us_per_step=%.2f enemies=%d towers=%d steps=%d hits=%lld kills=%lld laps=%lld checksum=%.0f\n",
+                median(per_step), config.enemies, config.towers, config.steps, static_cast<long long>(counts.hits),
+                static_cast<long long>(counts.kills), static_cast<long long>(counts.laps), std::round(checksum));
     return counts_agree ? 0 : 1;
 }

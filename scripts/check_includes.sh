@@ -51,6 +51,10 @@ function layer_of(p) {
     if (p ~ /^gameplay\/gem_cannon\//) return "level runtime"
     if (p ~ /^app\// || p ~ /^sandbox\//) return "composition root"
     if (p ~ /^utilities\/services\.cpp$/ || p ~ /^utilities\/game_main_loop\./) return "composition root"
+    # The registry of routes and dialogs names every screen.
+    if (p ~ /^utilities\/shell_routes\./) return "composition root"
+    # Screens and dialogs of the shell load saves and end levels.
+    if (p ~ /^ui\/shell\//) return "level runtime"
     # Level ids are shared id types: upgrades name the levels they unlock with.
     if (p ~ /^levels\/level_ids\./) return "foundation"
     # The map layer and what it places: they read per-cell settings of the catalogue.

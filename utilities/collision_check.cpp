@@ -10,10 +10,6 @@
 #include "utilities/collision_layers.h"
 
 namespace {
-uint32_t mask_of(std::initializer_list<std::string_view> layers) {
-    return CollisionLayers::get_combined_layer_bit_value(layers);
-}
-
 engine::BodyDef body_def(engine::ObjectId owner, engine::Vec2 position, engine::Shape shape, std::string_view layer,
                          bool is_area) {
     engine::BodyDef def;
@@ -27,18 +23,20 @@ engine::BodyDef body_def(engine::ObjectId owner, engine::Vec2 position, engine::
 
 // Overlap and ray queries share their filter: the layers, the excluded bodies, the cap.
 engine::QueryFilter query_filter(std::initializer_list<std::string_view> layers,
-                                 std::span<const CollisionCheck::BodyId> excluded, int max_results) {
+                                 std::span<const CollisionCheck::BodyId> excluded, int max_results,
+                                 engine::QueryOrder order) {
     engine::QueryFilter filter;
-    filter.mask = mask_of(layers);
+    filter.mask = CollisionCheck::mask_of(layers);
     filter.exclude = excluded;
     filter.max_results = max_results;
+    filter.order = order;
     return filter;
 }
 
 engine::RayFilter ray_filter(std::initializer_list<std::string_view> layers,
                              std::span<const CollisionCheck::BodyId> excluded) {
     engine::RayFilter filter;
-    filter.mask = mask_of(layers);
+    filter.mask = CollisionCheck::mask_of(layers);
     filter.exclude = excluded;
     return filter;
 }
@@ -51,14 +49,29 @@ std::optional<CollisionCheck::Hit> to_hit(const std::optional<engine::RayHit>& h
 
 CollisionCheck::CollisionCheck() : world_(std::make_unique<engine::PhysicsWorld>()) {}
 
+uint32_t CollisionCheck::mask_of(std::initializer_list<std::string_view> collision_layers) {
+    return CollisionLayers::get_combined_layer_bit_value(collision_layers);
+}
+
+CollisionCheck::BodyId CollisionCheck::added(BodyId body) {
+    if (body.is_null()) return body;
+    if (priorities_.size() < world_->slot_count()) priorities_.resize(world_->slot_count());
+    priorities_[body.slot] = -std::numeric_limits<double>::infinity();
+    return body;
+}
+
 CollisionCheck::BodyId CollisionCheck::add_circle(engine::ObjectId owner, engine::Vec2 position, float radius,
                                                   std::string_view layer, bool is_area) {
-    return world_->create_body(body_def(owner, position, engine::Shape::circle(radius), layer, is_area));
+    return added(world_->create_body(body_def(owner, position, engine::Shape::circle(radius), layer, is_area)));
 }
 
 CollisionCheck::BodyId CollisionCheck::add_rectangle(engine::ObjectId owner, engine::Vec2 center,
                                                      engine::Vec2 half_extents, std::string_view layer, bool is_area) {
-    return world_->create_body(body_def(owner, center, engine::Shape::rectangle(half_extents), layer, is_area));
+    return added(world_->create_body(body_def(owner, center, engine::Shape::rectangle(half_extents), layer, is_area)));
+}
+
+void CollisionCheck::set_priority(BodyId body, double priority) {
+    if (world_->is_valid(body)) priorities_[body.slot] = priority;
 }
 
 CollisionCheck::BodyId CollisionCheck::add_polygons(engine::ObjectId owner, engine::Vec2 position,
@@ -83,6 +96,7 @@ int CollisionCheck::body_count() const { return world_->body_count(); }
 
 void CollisionCheck::clear() {
     world_ = std::make_unique<engine::PhysicsWorld>();
+    priorities_.clear();
     cache_.clear();
     cache_order_.clear();
     stepped_frame_ = ~uint64_t(0);
@@ -119,18 +133,29 @@ std::vector<CollisionCheck::Hit> CollisionCheck::to_hits(const std::vector<engin
 
 std::vector<CollisionCheck::Hit> CollisionCheck::circle(engine::Vec2 pos, float radius,
                                                         std::initializer_list<std::string_view> collision_layers,
-                                                        std::span<const BodyId> excluded, int max_results) const {
-    engine::QueryFilter filter = query_filter(collision_layers, excluded, max_results);
+                                                        std::span<const BodyId> excluded, int max_results,
+                                                        QueryOrder order) const {
+    engine::QueryFilter filter = query_filter(collision_layers, excluded, max_results, order);
     if (filter.mask == 0) return {};
     return to_hits(world_->overlap_circle(pos, radius, filter));
 }
 
 std::vector<CollisionCheck::Hit> CollisionCheck::rectangle(engine::Vec2 pos, engine::Vec2 half_extents,
                                                            std::initializer_list<std::string_view> collision_layers,
-                                                           std::span<const BodyId> excluded, int max_results) const {
-    engine::QueryFilter filter = query_filter(collision_layers, excluded, max_results);
+                                                           std::span<const BodyId> excluded, int max_results,
+                                                           QueryOrder order) const {
+    engine::QueryFilter filter = query_filter(collision_layers, excluded, max_results, order);
     if (filter.mask == 0) return {};
     return to_hits(world_->overlap_rectangle(pos, half_extents, filter));
+}
+
+std::span<const CollisionCheck::SlotHit> CollisionCheck::circle_slots(engine::Vec2 pos, float radius, uint32_t mask,
+                                                                      std::vector<SlotHit>& out,
+                                                                      int max_results) const {
+    engine::QueryFilter filter;
+    filter.mask = mask;
+    filter.max_results = max_results;
+    return world_->overlap_circle_slots(pos, radius, filter, out);
 }
 
 std::optional<CollisionCheck::Hit> CollisionCheck::ray(engine::Vec2 from, engine::Vec2 to,

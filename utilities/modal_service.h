@@ -27,6 +27,15 @@ public:
     virtual ~ModalService() = default;
     /// Shows the dialog with `properties` set on it by name; nothing when one is open or closing.
     virtual void open(ModalType type, const engine::VariantMap& properties) = 0;
+    /// Closes the open dialog, animated or at once; panels close themselves through it.
+    virtual void close(bool animated = true) {}
+    /// A dialog is shown (also during its animated close).
+    virtual bool is_open() const { return false; }
+    /// The open dialog's type; NONE while none is open.
+    virtual ModalType current_modal_type() const { return ModalType::NONE; }
+
+    /// A dialog has opened.
+    engine::Signal<ModalType> opened;
 
     /// A dialog has closed.
     engine::Signal<ModalType> closed;

@@ -4,6 +4,7 @@
 // another runs is dropped. The router implements it; until then a stand-in
 // logs the navigation.
 
+#include "engine/core/signal.h"
 #include "engine/core/variant.h"
 
 class RouterService {
@@ -15,4 +16,15 @@ public:
     virtual ~RouterService() = default;
     virtual void navigate_to_route(Route route, const engine::VariantMap& properties,
                                    const engine::VariantMap& transition_properties) = 0;
+    /// The route shown, or being navigated to (it changes as a navigation starts).
+    virtual Route active_route() const { return Route::MAIN_MENU; }
+    /// Ends the program the way the platform needs.
+    virtual void quit_game() {}
+
+    /// A navigation starts, towards the route given.
+    engine::Signal<Route> navigation_started;
+    /// The cover is up; the scenes are about to be swapped.
+    engine::Signal<> screen_covered;
+    /// The new screen starts to be uncovered.
+    engine::Signal<> navigation_ended;
 };

@@ -38,6 +38,10 @@
 #include "utilities/modal_service.h"
 #include "utilities/play_time_service.h"
 #include "utilities/router_service.h"
+#include "utilities/modal.h"
+#include "utilities/play_time.h"
+#include "utilities/router.h"
+#include "utilities/shell_routes.h"
 #include "utilities/save_game_service.h"
 #include "levels/levels.h"
 #include "entities/artifact/artifacts.h"
@@ -91,9 +95,33 @@ std::unique_ptr<Upgrades> make_upgrades(Services& s) {
                                       UpgradeEdition{s.flags().demo_build, s.flags().mobile}, std::move(hooks));
 }
 
+// What the save system asks of the clock, answered by the PlayTime of the
+// same context at each call.
+SavePlayTimeHooks play_time_hooks(Services& services) {
+    // Looked up at each call: the save system is made before the clock.
+    SavePlayTimeHooks hooks;
+    hooks.time = [&services] {
+        const PlayTime* clock = services.find<PlayTime>();
+        return clock ? clock->time() : 0.0;
+    };
+    hooks.load_time = [&services](std::int64_t seconds) {
+        if (PlayTime* clock = services.find<PlayTime>()) clock->load_time(seconds);
+    };
+    hooks.invalidate_time = [&services] {
+        if (PlayTime* clock = services.find<PlayTime>()) clock->invalidate_time();
+    };
+    hooks.uninvalidate_time = [&services] {
+        if (PlayTime* clock = services.find<PlayTime>()) clock->uninvalidate_time();
+    };
+    hooks.is_valid = [&services] {
+        const PlayTime* clock = services.find<PlayTime>();
+        return !clock || clock->is_valid();
+    };
+    return hooks;
+}
+
 // The save system reads its two secrets and the damage-meter switch from
-// Settings each time it uses them. The play timer is not built yet: the save
-// system keeps the loaded seconds itself, so saves keep their play time.
+// Settings each time it uses them, and its play time from the play timer.
 std::unique_ptr<SaveSystem> make_save_system(Services& s) {
     SaveSystemSetup setup;
     setup.flags = s.flags();
@@ -112,6 +140,7 @@ std::unique_ptr<SaveSystem> make_save_system(Services& s) {
     setup.set_damage_meter_enabled = [&s](bool on) {
         if (Settings* settings = s.find<Settings>()) settings->damage_meter_enabled = on;
     };
+    setup.play_time = play_time_hooks(s);
     return std::make_unique<SaveSystem>(s.get<Tokens>(), s.get<Upgrades>(), s.get<Levels>(), std::move(setup));
 }
 
@@ -133,8 +162,6 @@ void wire_status_achievement() {
     };
 }
 
-// Stand-ins for the services later work builds: each logs what it was asked
-// and does nothing more, so a level runs to its end and says what it would do.
 // What the level asks of the save system, answered by the SaveSystem of the
 // same context; it is looked up at each call, so nothing here points at
 // another service.
@@ -148,11 +175,6 @@ public:
 
 private:
     Services& services_;
-};
-
-class ZeroPlayTime : public PlayTimeService {
-public:
-    double time() const override { return 0.0; }
 };
 
 // The level's uploads go to the Steam boards, looked up when they are made.
@@ -178,19 +200,17 @@ private:
     Services& services_;
 };
 
-class LoggingModal : public ModalService {
-public:
-    void open(ModalType type, const engine::VariantMap&) override {
-        engine::log_info(std::string("modal (stand-in): ") + type_name(type) + " would open");
-    }
-};
-
-class LoggingRouter : public RouterService {
-public:
-    void navigate_to_route(Route route, const engine::VariantMap&, const engine::VariantMap&) override {
-        engine::log_info(std::string("router (stand-in): ") + route_name(route) + " would open");
-    }
-};
+// A service that gameplay reaches through the interface I it implements, and
+// the shell through its own type T.
+template <class I, class T, class Make>
+ServiceStep service_step_as(std::string name, Make make) {
+    ServiceStep step = service_step<T>(name, make);
+    step.construct = [name, make](Services& s) {
+        s.adopt<T>(name, make(s));
+        s.alias<I, T>(name);
+    };
+    return step;
+}
 
 int64_t steady_msec() {
     using namespace std::chrono;
@@ -250,17 +270,14 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                       [](Services& s) -> std::unique_ptr<SaveGameService> {
                                           return std::make_unique<SaveSystemSaveGame>(s);
                                       }),
-        // A stand-in until the play timer is built.
-        service_step<PlayTimeService>("PlayTime",
-                                      [](Services&) -> std::unique_ptr<PlayTimeService> {
-                                          return std::make_unique<ZeroPlayTime>();
-                                      }),
+        service_step_as<PlayTimeService, PlayTime>("PlayTime",
+                                                   [](Services& s) { return std::make_unique<PlayTime>(s); }),
         service_step<Achievements>("Achievements",
                                    [](Services& s) {
                                        wire_status_achievement();
                                        return std::make_unique<Achievements>(s);
                                    }),
-        // Stand-ins until the online services, the dialogs and the router are built.
+        // The online services.
         service_step<Leaderboard>("Leaderboard"),
         // The level uploads through this.
         service_step<LeaderboardService>("LeaderboardService",
@@ -282,14 +299,18 @@ std::vector<ServiceStep> Services::default_startup_order() {
                                        [](Services& s) -> std::unique_ptr<AnalyticsService> {
                                            return std::make_unique<ForwardingAnalytics>(s);
                                        }),
-        service_step<ModalService>("Modal",
-                                   [](Services&) -> std::unique_ptr<ModalService> {
-                                       return std::make_unique<LoggingModal>();
-                                   }),
-        service_step<RouterService>("Router",
-                                    [](Services&) -> std::unique_ptr<RouterService> {
-                                        return std::make_unique<LoggingRouter>();
-                                    }),
+        service_step_as<ModalService, Modal>("Modal",
+                                             [](Services& s) {
+                                                 auto modal = std::make_unique<Modal>(s);
+                                                 ShellRoutes::register_panels(*modal, s);
+                                                 return modal;
+                                             }),
+        service_step_as<RouterService, Router>("Router",
+                                               [](Services& s) {
+                                                   auto router = std::make_unique<Router>(s);
+                                                   ShellRoutes::register_routes(*router, s);
+                                                   return router;
+                                               }),
         // Later services: DebugCanvas.
     };
 }
@@ -334,6 +355,7 @@ Services::Services(engine::SceneTree& tree, BuildFlags flags, ServicesConfig con
 Services::~Services() {
     // Reverse start-up order: later services may hold on to earlier ones.
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (it->is_alias) continue;  // its service's own entry tears it down
         if (it->is_node) {
             engine::Node* node = static_cast<engine::Node*>(engine::object_from_id(it->object_id));
             if (node) {

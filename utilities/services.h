@@ -85,6 +85,9 @@ struct ServicesConfig {
     engine::Translation* translation = nullptr;
     /// Preferences file, relative to the user data folder.
     std::string user_prefs_path = "user_prefs.cfg";
+    /// The router opens covered and mounts the main menu at start (the program
+    /// does; headless runs and tests of other parts leave the screen empty).
+    bool show_main_menu = false;
     /// Replaces the start-up order (tests); nothing uses default_startup_order().
     std::optional<std::vector<ServiceStep>> startup_order;
 };
@@ -166,6 +169,23 @@ public:
         return *raw;
     }
 
+    /// Makes the service of type T also reachable as `I` (an interface it
+    /// implements); the entry owns nothing and reads null once T is gone.
+    template <class I, class T>
+    I& alias(std::string name) {
+        T& service = get<T>();
+        I& as_interface = service;
+        Entry e;
+        e.name = std::move(name);
+        e.type = std::type_index(typeid(I));
+        e.type_hash = e.type.hash_code();
+        e.raw = &as_interface;
+        if constexpr (std::is_base_of_v<engine::Object, T>) e.object_id = service.get_instance_id();
+        e.is_alias = true;
+        entries_.push_back(std::move(e));
+        return as_interface;
+    }
+
     // Named access to this layer's services.
     Build& build() const;
     Console& console() const;
@@ -185,6 +205,7 @@ private:
         std::shared_ptr<void> owned;
         engine::ObjectId object_id = engine::INVALID_OBJECT_ID;
         bool is_node = false;
+        bool is_alias = false;
     };
     void add_to_root(std::unique_ptr<engine::Node> node);
     [[noreturn]] static void missing_service(const char* type_name);

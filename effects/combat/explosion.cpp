@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/mixin_cast.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/enemy/enemy.h"
@@ -42,7 +43,9 @@ std::vector<ExplosionHit> Explosion::explode_at(LevelWorld& world, engine::Vec2 
         level_node->add_child(std::move(visual));
     }
 
-    auto results = world.collision().circle(pos, float(explosion.base_radius), {"Enemy", "Tower"}, {}, MAX_RESULTS);
+    // Crowded blasts hit the nearest MAX_RESULTS.
+    auto results = world.collision().circle(pos, float(explosion.base_radius), {"Enemy", "Tower"}, {}, MAX_RESULTS,
+                                             CollisionCheck::QueryOrder::NEAREST_FIRST);
     const UpgradeValues& upgrades = upgrade_values();
     const double damage =
         explosion.base_damage *
@@ -52,7 +55,7 @@ std::vector<ExplosionHit> Explosion::explode_at(LevelWorld& world, engine::Vec2 
     std::vector<ExplosionHit> hits;
     for (const CollisionCheck::Hit& result : results) {
         engine::Object* owner = engine::object_from_id(result.owner);
-        if (auto* tower = dynamic_cast<TowerInterface*>(owner)) {
+        if (auto* tower = engine::mixin_cast<TowerInterface>(owner)) {
             handle_tower_hit(world, *tower, result.owner);
             continue;
         }

@@ -17,7 +17,10 @@ double zone_duration() { return upgrade_values().get_data_value(UpgradeId::SLOW_
 } // namespace
 
 SlowZone* SlowZone::create(LevelWorld& world, engine::Vec2 pos) {
-    for (const CollisionCheck::Hit& hit : world.collision().circle(pos, MERGE_QUERY_RADIUS, {"Pool"})) {
+    // The puddle already there is the nearest live one.
+    const auto zones = world.collision().circle(pos, MERGE_QUERY_RADIUS, {"Pool"}, {}, CollisionCheck::DEFAULT_MAX_RESULTS,
+                                                CollisionCheck::QueryOrder::NEAREST_FIRST);
+    for (const CollisionCheck::Hit& hit : zones) {
         auto* zone = engine::object_cast<SlowZone>(engine::object_from_id(hit.owner));
         // A zone that is already shrinking away is not worth extending: it goes regardless.
         if (!zone || !zone->active) continue;

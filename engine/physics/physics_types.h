@@ -1,10 +1,18 @@
 #pragma once
 // Definitions, filters, hits and events of the PhysicsWorld.
 //
-// Result order (every query, every run): overlap hits by the squared distance
-// from the query position to the body position, ties by creation order (older
-// first); ray hits by distance along the ray, same tie-break. A limit keeps
-// the nearest hits, so a capped query is stable while bodies move around.
+// Result order (every query, every run, fixed by the filter's `order`):
+// - NEAREST_FIRST: overlap hits by the squared distance from the query
+//   position to the body position, ties by creation order (older first). A
+//   limit keeps the nearest hits, so a capped query is stable while bodies
+//   move around. It sorts: ask for it only where nearness decides something.
+// - GRID: the grid's walk order (spatial_grid.h): bodies too large or too far
+//   for the grid first, then the cells row by row from the top, each row left
+//   to right, and within a cell in the order the bodies came into it (made
+//   there or moved in; moving inside a cell keeps the place). A limit keeps
+//   the first hits of that walk and ends it there. No sorting: the same
+//   sequence of calls gives the same order on every run.
+// Ray hits always come by distance along the ray, ties by creation order.
 
 #include <cstdint>
 #include <span>
@@ -24,6 +32,9 @@ inline constexpr int DEFAULT_MAX_RESULTS = 32;
 
 /// Solid bodies stop rays; areas only report overlaps (and, with a mask, detect others).
 enum class BodyKind { BODY, AREA };
+
+/// The order of overlap hits (see the top of this file).
+enum class QueryOrder { NEAREST_FIRST, GRID };
 
 /// Everything a new body needs; the world copies it and keeps no reference.
 struct BodyDef {
@@ -45,6 +56,7 @@ struct QueryFilter {
     int max_results = DEFAULT_MAX_RESULTS;
     bool hit_bodies = true;
     bool hit_areas = true;
+    QueryOrder order = QueryOrder::NEAREST_FIRST;
 };
 
 /// Filter of ray queries: only solid bodies count by default.
@@ -63,6 +75,13 @@ struct OverlapHit {
     ObjectId owner = INVALID_OBJECT_ID;
     std::int64_t user_data = 0;
     int shape_index = 0;
+};
+
+/// One body found by a grid-order query: its owner and its slot, the index of
+/// the body in dense per-body arrays (slots are reused once a body is removed).
+struct SlotHit {
+    ObjectId owner = INVALID_OBJECT_ID;
+    std::uint32_t slot = 0;
 };
 
 /// One body struck by a ray (its nearest shape).

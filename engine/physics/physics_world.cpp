@@ -42,9 +42,8 @@ PhysicsWorld::PhysicsWorld(float cell_size) : serial_(next_world_serial()), grid
 // --- Bodies ----------------------------------------------------------------
 
 const PhysicsWorld::Body* PhysicsWorld::find(BodyId id) const {
-    if (id.generation == 0 || id.world != serial_ || id.slot >= bodies_.size()) return nullptr;
-    const Body& b = bodies_[id.slot];
-    return b.alive && b.generation == id.generation ? &b : nullptr;
+    if (id.generation == 0 || id.world != serial_ || id.slot >= dense_.size()) return nullptr;
+    return dense_[id.slot].generation == id.generation ? &bodies_[id.slot] : nullptr;
 }
 
 const PhysicsWorld::Body* PhysicsWorld::body(BodyId id) const {
@@ -59,7 +58,14 @@ PhysicsWorld::Body* PhysicsWorld::body(BodyId id) {
 
 bool PhysicsWorld::is_valid(BodyId id) const { return find(id) != nullptr; }
 
+bool PhysicsWorld::refused_during_visit() const {
+    if (visiting_ == 0) return false;
+    log_error("Physics: the world was changed or queried from inside a query visit; refused");
+    return true;
+}
+
 BodyId PhysicsWorld::create_body(const BodyDef& def) {
+    if (refused_during_visit()) return NULL_BODY_ID;
     std::uint32_t slot;
     if (!free_slots_.empty()) {
         slot = free_slots_.back();
@@ -67,7 +73,8 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     } else {
         slot = static_cast<std::uint32_t>(bodies_.size());
         bodies_.emplace_back();
-        hot_.emplace_back();
+        exclude_stamps_.push_back(0);
+        dense_.emplace_back();
     }
     Body& b = bodies_[slot];
     b.generation += 1;
@@ -92,9 +99,10 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     for (const Shape& s : def.shapes) b.shapes.push_back({s, {}, {}, {}});
     b.detected.clear();
     b.watchers.clear();
+    dense_[slot].moves = 0;
     place_shapes(b);
+    sync_dense(slot);
     refresh_grid(slot);
-    sync_hot(slot);
     ++live_count_;
     return id_of(slot);
 }
@@ -127,13 +135,16 @@ void PhysicsWorld::drop_contacts_of(std::uint32_t slot) {
 
 bool PhysicsWorld::remove_body(BodyId id) {
     Body* b = body(id);
-    if (!b) return false;
+    if (!b || refused_during_visit()) return false;
     drop_contacts_of(id.slot);
     grid_.remove(id.slot);
     b->alive = false;
     b->shapes.clear();
     b->has_bounds = false;
-    sync_hot(id.slot);
+    b->one_circle = false;
+    b->fast_mover = false;
+    dense_[id.slot].moves = 0;
+    sync_dense(id.slot);
     --live_count_;
     // A slot whose generation would wrap is retired, so no id is handed out twice.
     if (b->generation != std::numeric_limits<std::uint32_t>::max()) free_slots_.push_back(id.slot);
@@ -162,6 +173,8 @@ void PhysicsWorld::place_shape(const Body& b, PlacedShape& s) const {
 
 void PhysicsWorld::place_shapes(Body& b) {
     b.has_bounds = false;
+    b.one_circle = b.shapes.size() == 1 && b.shapes[0].shape.type() == ShapeType::CIRCLE;
+    b.fast_mover = b.one_circle && b.shapes[0].shape.center() == Vec2{};
     for (PlacedShape& s : b.shapes) {
         place_shape(b, s);
         if (s.shape.is_empty()) continue;
@@ -171,33 +184,51 @@ void PhysicsWorld::place_shapes(Body& b) {
     if (!b.has_bounds) b.bounds = {b.position, {}};
 }
 
-void PhysicsWorld::refresh_grid(std::uint32_t slot) {
+const PhysicsWorld::Body& PhysicsWorld::settled(std::uint32_t slot) const {
     const Body& b = bodies_[slot];
-    if (b.alive && b.has_bounds)
-        grid_.set(slot, b.bounds);
-    else
-        grid_.remove(slot);
-    sync_hot(slot);
+    if (!(dense_[slot].moves & STALE)) return b;
+    // Only the short move leaves a body behind, and the world owns every body:
+    // the const here is the query's view, not the body's.
+    Body& body = const_cast<Body&>(b);
+    if (SpatialGrid::Entry e; grid_.find(slot, e)) body.position = {e.x, e.y};
+    PlacedShape& s = body.shapes[0];
+    place_shape(body, s);
+    body.bounds = s.bounds;
+    dense_[slot].moves &= ~STALE;
+    return b;
 }
 
-void PhysicsWorld::sync_hot(std::uint32_t slot) {
-    const Body& b = bodies_[slot];
-    Hot& h = hot_[slot];
-    h.bounds = b.bounds;
-    h.position = b.position;
-    h.layers = b.alive && b.enabled && b.has_bounds ? b.layers : 0;
-    h.serial = b.serial;
-    h.flags = b.kind == BodyKind::AREA ? HOT_AREA : 0;
-    if (b.shapes.size() == 1 && b.shapes[0].shape.type() == ShapeType::CIRCLE) {
-        h.flags |= HOT_ONE_CIRCLE;
-        h.circle_center = b.shapes[0].center;
-        h.circle_radius = b.shapes[0].shape.radius();
+void PhysicsWorld::refresh_grid(std::uint32_t slot) {
+    const Body& b = settled(slot);
+    sync_dense(slot);
+    if (!b.alive || !b.has_bounds) {
+        grid_.remove(slot);
+        return;
     }
+    SpatialGrid::Entry e;
+    e.key = slot;
+    e.owner = b.owner;
+    e.layers = b.enabled ? b.layers : 0;
+    e.flags = b.kind == BodyKind::AREA ? SpatialGrid::AREA : 0;
+    if (b.one_circle) {
+        e.flags |= SpatialGrid::EXACT_CIRCLE;
+        e.x = b.shapes[0].center.x;
+        e.y = b.shapes[0].center.y;
+        e.radius = b.shapes[0].shape.radius();
+    } else {
+        // The circle around the bounds, a little wide so it holds every corner.
+        const Vec2 half = b.bounds.size * 0.5f;
+        const Vec2 c = b.bounds.position + half;
+        e.x = c.x;
+        e.y = c.y;
+        e.radius = half.length() * 1.0001f;
+    }
+    grid_.set(e, b.bounds);
 }
 
 bool PhysicsWorld::set_transform(BodyId id, Vec2 position, float rotation) {
-    Body* b = body(id);
-    if (!b) return false;
+    if (!body(id) || refused_during_visit()) return false;
+    Body* b = &settled(id.slot);
     if (!finite(position) || !std::isfinite(rotation)) {
         log_warning("Physics body moved to a non-finite position or rotation; left where it was");
         return false;
@@ -213,14 +244,13 @@ bool PhysicsWorld::set_transform(BodyId id, Vec2 position, float rotation) {
     return true;
 }
 
-bool PhysicsWorld::set_position(BodyId id, Vec2 position) {
-    const Body* b = body(id);
-    return b && set_transform(id, position, b->rotation);
+bool PhysicsWorld::set_position_the_long_way(BodyId id, Vec2 position) {
+    if (!body(id) || refused_during_visit()) return false;
+    return set_transform(id, position, bodies_[id.slot].rotation);
 }
 
 Vec2 PhysicsWorld::get_position(BodyId id) const {
-    const Body* b = body(id);
-    return b ? b->position : Vec2{};
+    return body(id) ? settled(id.slot).position : Vec2{};
 }
 
 float PhysicsWorld::get_rotation(BodyId id) const {
@@ -229,21 +259,23 @@ float PhysicsWorld::get_rotation(BodyId id) const {
 }
 
 Transform2D PhysicsWorld::get_transform(BodyId id) const {
-    const Body* b = body(id);
-    if (!b) return {};
+    if (!body(id)) return {};
+    const Body* b = &settled(id.slot);
     return {{b->cos_r, b->sin_r}, {-b->sin_r, b->cos_r}, b->position};
 }
 
 Rect2 PhysicsWorld::get_bounds(BodyId id) const {
-    const Body* b = body(id);
-    return b && b->has_bounds ? b->bounds : Rect2{};
+    if (!body(id)) return {};
+    const Body& b = settled(id.slot);
+    return b.has_bounds ? b.bounds : Rect2{};
 }
 
 bool PhysicsWorld::set_layers(BodyId id, LayerMask layers) {
     Body* b = body(id);
     if (!b) return false;
+    if (refused_during_visit()) return false;
     b->layers = layers;
-    sync_hot(id.slot);
+    refresh_grid(id.slot);
     return true;
 }
 
@@ -267,8 +299,9 @@ LayerMask PhysicsWorld::get_mask(BodyId id) const {
 bool PhysicsWorld::set_enabled(BodyId id, bool enabled) {
     Body* b = body(id);
     if (!b) return false;
+    if (refused_during_visit()) return false;
     b->enabled = enabled;
-    sync_hot(id.slot);
+    refresh_grid(id.slot);
     return true;
 }
 
@@ -285,8 +318,9 @@ std::optional<BodyKind> PhysicsWorld::get_kind(BodyId id) const {
 
 bool PhysicsWorld::set_owner(BodyId id, ObjectId owner) {
     Body* b = body(id);
-    if (!b) return false;
+    if (!b || refused_during_visit()) return false;
     b->owner = owner;
+    refresh_grid(id.slot);
     return true;
 }
 
@@ -309,7 +343,8 @@ std::int64_t PhysicsWorld::get_user_data(BodyId id) const {
 
 int PhysicsWorld::add_shape(BodyId id, const Shape& shape) {
     Body* b = body(id);
-    if (!b) return -1;
+    if (!b || refused_during_visit()) return -1;
+    b = &settled(id.slot);
     b->shapes.push_back({shape, {}, {}, {}});
     place_shapes(*b);
     refresh_grid(id.slot);
@@ -318,7 +353,8 @@ int PhysicsWorld::add_shape(BodyId id, const Shape& shape) {
 
 bool PhysicsWorld::set_shape(BodyId id, int index, const Shape& shape) {
     Body* b = body(id);
-    if (!b || index < 0 || index >= static_cast<int>(b->shapes.size())) return false;
+    if (!b || index < 0 || index >= static_cast<int>(b->shapes.size()) || refused_during_visit()) return false;
+    b = &settled(id.slot);
     b->shapes[index].shape = shape;
     place_shapes(*b);
     refresh_grid(id.slot);
@@ -327,7 +363,8 @@ bool PhysicsWorld::set_shape(BodyId id, int index, const Shape& shape) {
 
 bool PhysicsWorld::clear_shapes(BodyId id) {
     Body* b = body(id);
-    if (!b) return false;
+    if (!b || refused_during_visit()) return false;
+    b = &settled(id.slot);
     b->shapes.clear();
     place_shapes(*b);
     refresh_grid(id.slot);
@@ -355,25 +392,26 @@ collision::ShapeView view_of(const Shape& shape, Vec2 center, std::span<const Ve
 
 } // namespace
 
+std::uint32_t PhysicsWorld::mark_exclusions(std::span<const BodyId> exclude) const {
+    if (exclude.empty()) return 0;
+    if (++exclude_stamp_ == 0) {
+        std::fill(exclude_stamps_.begin(), exclude_stamps_.end(), 0);
+        exclude_stamp_ = 1;
+    }
+    for (BodyId ex : exclude)
+        if (is_valid(ex)) exclude_stamps_[ex.slot] = exclude_stamp_;
+    return exclude_stamp_;
+}
+
 template <class F>
 void PhysicsWorld::collect(const Rect2& area, bool hit_bodies, bool hit_areas, LayerMask mask,
                            std::span<const BodyId> exclude, F&& per_body) const {
     if (mask == 0 || (!hit_bodies && !hit_areas)) return;
-    if (++exclude_stamp_ == 0) {
-        for (const Hot& h : hot_) h.exclude_stamp = 0;
-        exclude_stamp_ = 1;
-    }
-    for (BodyId ex : exclude)
-        if (is_valid(ex)) hot_[ex.slot].exclude_stamp = exclude_stamp_;
-    scratch_slots_.clear();
-    grid_.query(area, scratch_slots_);
-    const std::uint32_t stamp = exclude_stamp_;
-    for (std::uint32_t slot : scratch_slots_) {
-        const Hot& h = hot_[slot];
-        // One branch for the whole filter: candidates pass or fail it unpredictably.
-        const bool kind_ok = (h.flags & HOT_AREA) ? hit_areas : hit_bodies;
-        if (((h.layers & mask) != 0) & (h.exclude_stamp != stamp) & kind_ok) per_body(slot, h);
-    }
+    const std::uint32_t excluded = mark_exclusions(exclude);
+    grid_.visit(area, [&](const SpatialGrid::Entry& e) {
+        if (!admits(e, mask, hit_bodies, hit_areas, excluded)) return true;
+        return per_body(e);
+    });
 }
 
 namespace {
@@ -402,34 +440,25 @@ void sort_and_cap(std::vector<C>& list, int max_results) {
 
 } // namespace
 
-std::vector<OverlapHit> PhysicsWorld::overlap_view(const Rect2& bounds, Vec2 origin,
-                                                   const collision::ShapeView& query,
-                                                   const QueryFilter& filter) const {
+int PhysicsWorld::overlapping_shape(std::uint32_t slot, const collision::ShapeView& query, const Rect2& bounds) const {
+    const Body& b = settled(slot);
+    if (!bounds_touch(b.bounds, bounds)) return -1;
+    for (size_t i = 0; i < b.shapes.size(); ++i) {
+        const PlacedShape& s = b.shapes[i];
+        if (!bounds_touch(s.bounds, bounds)) continue;
+        if (collision::overlap(view_of(s.shape, s.center, s.points), query)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int PhysicsWorld::circle_shape_index(std::uint32_t slot, Vec2 center, float radius) const {
+    const collision::ShapeView query{ShapeType::CIRCLE, center, radius, {}};
+    return overlapping_shape(slot, query, {center - Vec2{radius, radius}, Vec2{2 * radius, 2 * radius}});
+}
+
+std::vector<OverlapHit> PhysicsWorld::to_overlap_hits(std::vector<Candidate>& found, const QueryFilter& filter) const {
+    if (filter.order == QueryOrder::NEAREST_FIRST) sort_and_cap(found, filter.max_results);
     std::vector<OverlapHit> hits;
-    if (filter.max_results <= 0 || query.type == ShapeType::EMPTY) return hits;
-    auto& found = scratch_candidates_;
-    found.clear();
-    collect(bounds, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
-            [&](std::uint32_t slot, const Hot& h) {
-                if ((h.flags & HOT_ONE_CIRCLE) && query.type == ShapeType::CIRCLE) {
-                    // The common case (a circle query on a circle body) without leaving the hot record.
-                    const float r = h.circle_radius + query.radius;
-                    if (h.circle_center.distance_squared_to(query.center) < r * r)
-                        found.push_back({order_key(origin.distance_squared_to(h.position), h.serial), slot, h.serial, 0});
-                    return;
-                }
-                if (!bounds_touch(h.bounds, bounds)) return;
-                const Body& b = bodies_[slot];
-                for (size_t i = 0; i < b.shapes.size(); ++i) {
-                    const PlacedShape& s = b.shapes[i];
-                    if (!bounds_touch(s.bounds, bounds)) continue;
-                    if (!collision::overlap(view_of(s.shape, s.center, s.points), query)) continue;
-                    found.push_back({order_key(origin.distance_squared_to(h.position), h.serial), slot, h.serial,
-                                     static_cast<int>(i)});
-                    break;
-                }
-            });
-    sort_and_cap(found, filter.max_results);
     hits.reserve(found.size());
     for (const Candidate& c : found) {
         const Body& b = bodies_[c.slot];
@@ -438,44 +467,88 @@ std::vector<OverlapHit> PhysicsWorld::overlap_view(const Rect2& bounds, Vec2 ori
     return hits;
 }
 
-std::vector<OverlapHit> PhysicsWorld::overlap_point(Vec2 point, const QueryFilter& filter) const {
-    std::vector<OverlapHit> hits;
-    if (!finite(point)) {
-        log_warning("Physics point query at a non-finite position ignored");
-        return hits;
-    }
-    if (filter.max_results <= 0) return hits;
-    const Rect2 area{point, {}};
+std::vector<OverlapHit> PhysicsWorld::overlap_view(const Rect2& bounds, Vec2 origin,
+                                                   const collision::ShapeView& query,
+                                                   const QueryFilter& filter) const {
+    if (filter.max_results <= 0 || query.type == ShapeType::EMPTY || refused_during_visit()) return {};
+    const bool nearest = filter.order == QueryOrder::NEAREST_FIRST;
     auto& found = scratch_candidates_;
     found.clear();
+    int left = filter.max_results;
+    collect(bounds, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
+            [&](const SpatialGrid::Entry& e) {
+                const int shape = overlapping_shape(e.key, query, bounds);
+                if (shape < 0) return true;
+                const Body& b = settled(e.key);
+                found.push_back({nearest ? order_key(origin.distance_squared_to(b.position), b.serial) : 0, e.key,
+                                 b.serial, shape});
+                return nearest || --left > 0;
+            });
+    return to_overlap_hits(found, filter);
+}
+
+std::vector<OverlapHit> PhysicsWorld::overlap_point(Vec2 point, const QueryFilter& filter) const {
+    if (!finite(point)) {
+        log_warning("Physics point query at a non-finite position ignored");
+        return {};
+    }
+    if (filter.max_results <= 0 || refused_during_visit()) return {};
+    const Rect2 area{point, {}};
+    const bool nearest = filter.order == QueryOrder::NEAREST_FIRST;
+    auto& found = scratch_candidates_;
+    found.clear();
+    int left = filter.max_results;
     collect(area, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
-            [&](std::uint32_t slot, const Hot& h) {
-                if (!bounds_touch(h.bounds, area)) return;
-                const Body& b = bodies_[slot];
+            [&](const SpatialGrid::Entry& e) {
+                const Body& b = settled(e.key);
+                if (!bounds_touch(b.bounds, area)) return true;
                 for (size_t i = 0; i < b.shapes.size(); ++i) {
                     const PlacedShape& s = b.shapes[i];
                     if (!bounds_touch(s.bounds, area)) continue;
                     if (!collision::contains_point(view_of(s.shape, s.center, s.points), point)) continue;
-                    found.push_back({order_key(point.distance_squared_to(h.position), h.serial), slot, h.serial,
-                                     static_cast<int>(i)});
-                    break;
+                    found.push_back({nearest ? order_key(point.distance_squared_to(b.position), b.serial) : 0, e.key,
+                                     b.serial, static_cast<int>(i)});
+                    return nearest || --left > 0;
                 }
+                return true;
             });
-    sort_and_cap(found, filter.max_results);
-    for (const Candidate& c : found) {
-        const Body& b = bodies_[c.slot];
-        hits.push_back({id_of(c.slot), b.owner, b.user_data, c.shape_index});
+    return to_overlap_hits(found, filter);
+}
+
+bool PhysicsWorld::circle_query_ok(Vec2 center, float radius, const QueryFilter& filter) const {
+    if (!finite(center) || !std::isfinite(radius) || radius < 0.0f) {
+        log_warning("Physics circle query with a non-finite centre or a bad radius ignored");
+        return false;
     }
-    return hits;
+    if (refused_during_visit()) return false;
+    return filter.max_results > 0 && filter.mask != 0 && (filter.hit_bodies || filter.hit_areas);
 }
 
 std::vector<OverlapHit> PhysicsWorld::overlap_circle(Vec2 center, float radius, const QueryFilter& filter) const {
-    if (!finite(center) || !std::isfinite(radius) || radius < 0.0f) {
-        log_warning("Physics circle query with a non-finite centre or a bad radius ignored");
-        return {};
-    }
-    const collision::ShapeView query{ShapeType::CIRCLE, center, radius, {}};
-    return overlap_view({center - Vec2{radius, radius}, Vec2{2 * radius, 2 * radius}}, center, query, filter);
+    if (!circle_query_ok(center, radius, filter)) return {};
+    const bool nearest = filter.order == QueryOrder::NEAREST_FIRST;
+    auto& found = scratch_candidates_;
+    found.clear();
+    int left = filter.max_results;
+    circle_walk(center, radius, filter, [&](const SpatialGrid::Entry& e, int shape) {
+        const Body& b = nearest ? settled(e.key) : bodies_[e.key];
+        found.push_back({nearest ? order_key(center.distance_squared_to(b.position), b.serial) : 0, e.key, b.serial,
+                         shape});
+        return nearest || --left > 0;
+    });
+    return to_overlap_hits(found, filter);
+}
+
+std::span<const SlotHit> PhysicsWorld::overlap_circle_slots(Vec2 center, float radius, const QueryFilter& filter,
+                                                            std::vector<SlotHit>& out) const {
+    out.clear();
+    if (!circle_query_ok(center, radius, filter)) return out;
+    int left = filter.max_results;
+    circle_walk(center, radius, filter, [&](const SpatialGrid::Entry& e, int) {
+        out.push_back({e.owner, e.key});
+        return --left > 0;
+    });
+    return out;
 }
 
 std::vector<OverlapHit> PhysicsWorld::overlap_rectangle(Vec2 center, Vec2 half_extents,
@@ -490,6 +563,10 @@ std::vector<OverlapHit> PhysicsWorld::overlap_shape(const Shape& shape, Vec2 pos
         return {};
     }
     if (shape.is_empty()) return {};
+    if (shape.type() == ShapeType::CIRCLE && shape.center() == Vec2{}) {
+        // A plain circle: the circle walk gives the same hits for less.
+        return overlap_circle(position, shape.radius(), filter);
+    }
     Body placed;
     placed.position = position;
     placed.rotation = rotation;
@@ -505,9 +582,10 @@ void PhysicsWorld::collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std:
     const Rect2 area = Rect2{from, {}}.expand_to(to);
     const float length = from.distance_to(to);
     collect(area, filter.hit_bodies, filter.hit_areas, filter.mask, filter.exclude,
-            [&](std::uint32_t slot, const Hot& h) {
-                if (!bounds_touch(h.bounds, area)) return;
-                const Body& b = bodies_[slot];
+            [&](const SpatialGrid::Entry& e) {
+                const std::uint32_t slot = e.key;
+                const Body& b = settled(slot);
+                if (!bounds_touch(b.bounds, area)) return true;
                 bool hit = false;
                 float fraction = 0.0f;
                 RayCandidate best{};
@@ -522,10 +600,10 @@ void PhysicsWorld::collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std:
                     best.ray.shape_index = static_cast<int>(i);
                     best.ray.normal = c.normal;
                 }
-                if (!hit) return;
+                if (!hit) return true;
                 fraction += 0.0f;  // -0 becomes +0
-                best.key = order_key(fraction, h.serial);
-                best.serial = h.serial;
+                best.key = order_key(fraction, b.serial);
+                best.serial = b.serial;
                 RayHit& r = best.ray;
                 r.body = id_of(slot);
                 r.owner = b.owner;
@@ -534,6 +612,7 @@ void PhysicsWorld::collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std:
                 r.point = from.lerp(to, fraction);
                 r.distance = length * fraction;
                 out.push_back(best);
+                return true;
             });
 }
 
@@ -542,6 +621,7 @@ std::optional<RayHit> PhysicsWorld::ray_cast(Vec2 from, Vec2 to, const RayFilter
         log_warning("Physics ray with a non-finite end ignored");
         return std::nullopt;
     }
+    if (refused_during_visit()) return std::nullopt;
     collect_ray(from, to, filter, scratch_rays_);
     sort_and_cap(scratch_rays_, 1);
     if (scratch_rays_.empty()) return std::nullopt;
@@ -554,7 +634,7 @@ std::vector<RayHit> PhysicsWorld::ray_cast_all(Vec2 from, Vec2 to, const RayFilt
         log_warning("Physics ray with a non-finite end ignored");
         return hits;
     }
-    if (filter.max_results <= 0) return hits;
+    if (filter.max_results <= 0 || refused_during_visit()) return hits;
     collect_ray(from, to, filter, scratch_rays_);
     sort_and_cap(scratch_rays_, filter.max_results);
     for (const RayCandidate& c : scratch_rays_) hits.push_back(c.ray);
@@ -614,23 +694,25 @@ bool PhysicsWorld::pair_overlaps(const Body& a, const Body& b) const {
 }
 
 void PhysicsWorld::step() {
+    if (refused_during_visit()) return;
     ++step_count_;
     std::vector<PendingEvent> exits = std::move(pending_exits_);
     pending_exits_.clear();
     std::vector<PendingEvent> enters;
     std::vector<Contact> now;
     for (std::uint32_t slot = 0; slot < bodies_.size(); ++slot) {
-        Body& a = bodies_[slot];
-        if (!a.alive || a.kind != BodyKind::AREA) continue;
+        if (!bodies_[slot].alive || bodies_[slot].kind != BodyKind::AREA) continue;
+        Body& a = settled(slot);
         now.clear();
         if (a.enabled && a.mask != 0 && a.has_bounds) {
             scratch_slots_.clear();
             grid_.query(a.bounds, scratch_slots_);
             for (std::uint32_t other_slot : scratch_slots_) {
                 if (other_slot == slot) continue;
-                const Hot& h = hot_[other_slot];
-                if ((h.layers & a.mask) == 0 || !bounds_touch(a.bounds, h.bounds)) continue;
-                if (pair_overlaps(a, bodies_[other_slot])) now.push_back({h.serial, id_of(other_slot)});
+                const Body& o = settled(other_slot);
+                const LayerMask layers = o.enabled ? o.layers : 0;
+                if ((layers & a.mask) == 0 || !bounds_touch(a.bounds, o.bounds)) continue;
+                if (pair_overlaps(a, o)) now.push_back({o.serial, id_of(other_slot)});
             }
             std::sort(now.begin(), now.end(), [](const Contact& x, const Contact& y) { return x.serial < y.serial; });
         }

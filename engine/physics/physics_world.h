@@ -4,15 +4,18 @@
 //
 //   Bodies     create_body / remove_body / is_valid, transform, layers, shapes
 //   Queries    overlap_point / _circle / _rectangle / _shape, ray_cast(_all),
-//              wide_ray, cone (order: see physics_types.h)
+//              wide_ray, cone (order: see physics_types.h); grid-order circle
+//              queries by slot: overlap_circle_slots, visit_circle
 //   Events     step(), then enter_events() / exit_events() until the next step
 //
 // Every call that takes a BodyId checks it: a stale or null id does nothing and
 // returns false or a neutral value; an id made by another world is refused the
 // same way, with a warning. Game thread only; queries share scratch space.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <span>
 #include <vector>
 
@@ -44,7 +47,20 @@ public:
 
     /// Moves the body; non-finite values log a warning and leave it where it was.
     bool set_transform(BodyId id, Vec2 position, float rotation);
-    bool set_position(BodyId id, Vec2 position);
+    bool set_position(BodyId id, Vec2 position) {
+        // The short way for the common mover, a circle on its position: the grid
+        // moves its entry (in place while it stays in its cell), and the body's
+        // position, placed shape and bounds catch up when something reads them.
+        const std::uint32_t slot = id.slot;
+        if (slot < dense_.size() && dense_[slot].generation == id.generation && id.generation != 0 &&
+            id.world == serial_ && (dense_[slot].moves & FAST_MOVER) && visiting_ == 0 && std::isfinite(position.x) &&
+            std::isfinite(position.y)) {
+            dense_[slot].moves |= STALE;
+            grid_.move(slot, position.x, position.y);
+            return true;
+        }
+        return set_position_the_long_way(id, position);
+    }
     Vec2 get_position(BodyId id) const;
     float get_rotation(BodyId id) const;
     Transform2D get_transform(BodyId id) const;
@@ -82,6 +98,19 @@ public:
     /// Bodies overlapping `shape` placed at `position` turned by `rotation` (a turned box, a sweep outline...).
     std::vector<OverlapHit> overlap_shape(const Shape& shape, Vec2 position, float rotation,
                                           const QueryFilter& filter = {}) const;
+    /// Bodies overlapping the circle in grid order, at most `filter.max_results` (the
+    /// filter's `order` is not read). `out` is cleared and filled; the span views it.
+    std::span<const SlotHit> overlap_circle_slots(Vec2 center, float radius, const QueryFilter& filter,
+                                                  std::vector<SlotHit>& out) const;
+    /// Calls `visit(const SlotHit&)` for each body overlapping the circle, in grid order, at
+    /// most `filter.max_results` times (the filter's `order` is not read); a visitor that
+    /// returns bool ends the walk by returning false. For callers that reduce the hits
+    /// themselves (a best target needs no list). The visitor must not query or change this
+    /// world: such calls are refused with an error.
+    template <class Visit>
+    void visit_circle(Vec2 center, float radius, const QueryFilter& filter, Visit&& visit) const;
+    /// One more than the highest slot ever used: the size of a dense array by SlotHit::slot.
+    std::uint32_t slot_count() const { return static_cast<std::uint32_t>(bodies_.size()); }
     /// The nearest hit along the segment `from`-`to`.
     std::optional<RayHit> ray_cast(Vec2 from, Vec2 to, const RayFilter& filter = {}) const;
     /// Every body along the segment, nearest first, at most `filter.max_results`.
@@ -123,9 +152,11 @@ private:
     struct Body {
         std::uint32_t generation = 0;
         bool alive = false;
+        bool one_circle = false;   // exactly one shape, a circle
+        bool fast_mover = false;   // one circle centred on the position: moves take the short way
+        Vec2 position;             // while moved the short way (STALE), the grid entry's centre is
         std::uint64_t serial = 0;  // creation order, the tie-break of every result order
         BodyKind kind = BodyKind::BODY;
-        Vec2 position;
         float rotation = 0.0f, cos_r = 1.0f, sin_r = 0.0f;
         LayerMask layers = 0, mask = 0;
         ObjectId owner = INVALID_OBJECT_ID;
@@ -137,19 +168,6 @@ private:
         std::vector<Contact> detected;       // areas: what they detect, by serial
         std::vector<std::uint32_t> watchers;  // slots of areas that detect this body
     };
-    // What every candidate test reads, packed apart from the rest so a query
-    // walks one small record per candidate.
-    struct Hot {
-        Rect2 bounds;
-        Vec2 position;
-        Vec2 circle_center;        // when the body is one circle
-        float circle_radius = 0.0f;
-        LayerMask layers = 0;      // 0 while removed, disabled or shapeless: never matches
-        std::uint32_t flags = 0;
-        mutable std::uint32_t exclude_stamp = 0;
-        std::uint64_t serial = 0;
-    };
-    static constexpr std::uint32_t HOT_AREA = 1, HOT_ONE_CIRCLE = 2;
     struct PendingEvent {
         std::uint64_t area_serial, other_serial;
         AreaEvent event;
@@ -166,20 +184,55 @@ private:
         std::uint64_t serial;
         RayHit ray;
     };
+    // Marks a visit under way, so the visitor cannot change or query the world under it.
+    struct VisitScope {
+        explicit VisitScope(int& depth) : depth_(depth) { ++depth_; }
+        ~VisitScope() { --depth_; }
+        VisitScope(const VisitScope&) = delete;
+        VisitScope& operator=(const VisitScope&) = delete;
+        int& depth_;
+    };
 
     Body* body(BodyId id);
     const Body* body(BodyId id) const;
     const Body* find(BodyId id) const;  // body() without the warning
     BodyId id_of(std::uint32_t slot) const { return {slot, bodies_[slot].generation, serial_}; }
     void place_shapes(Body& b);
+    // The body in `slot` with its position, placed shapes and bounds caught up
+    // with moves that took the short way.
+    const Body& settled(std::uint32_t slot) const;
+    Body& settled(std::uint32_t slot) { return const_cast<Body&>(static_cast<const PhysicsWorld*>(this)->settled(slot)); }
+    bool set_position_the_long_way(BodyId id, Vec2 position);
     void place_shape(const Body& b, PlacedShape& s) const;
     void refresh_grid(std::uint32_t slot);
-    void sync_hot(std::uint32_t slot);
+    bool refused_during_visit() const;
+    // Checks a circle query's input and filter; false (after a warning for bad input) means no hits.
+    bool circle_query_ok(Vec2 center, float radius, const QueryFilter& filter) const;
+    // Stamps the excluded bodies; 0 when there are none.
+    std::uint32_t mark_exclusions(std::span<const BodyId> exclude) const;
+    void sync_dense(std::uint32_t slot) {
+        const Body& b = bodies_[slot];
+        dense_[slot].generation = b.alive ? b.generation : 0;
+        dense_[slot].moves = (dense_[slot].moves & STALE) | (b.fast_mover ? FAST_MOVER : 0);
+    }
+    bool admits(const SpatialGrid::Entry& e, LayerMask mask, bool hit_bodies, bool hit_areas,
+                std::uint32_t excluded) const {
+        const bool kind_ok = (e.flags & SpatialGrid::AREA) ? hit_areas : hit_bodies;
+        return ((e.layers & mask) != 0) & kind_ok & (excluded == 0 || exclude_stamps_[e.key] != excluded);
+    }
+    // The lowest shape of body `slot` overlapping the query, or -1.
+    int overlapping_shape(std::uint32_t slot, const collision::ShapeView& query, const Rect2& bounds) const;
+    int circle_shape_index(std::uint32_t slot, Vec2 center, float radius) const;
+    // Circle hits in grid order: on_hit(entry, shape index) returns false to stop.
+    template <class F>
+    void circle_walk(Vec2 center, float radius, const QueryFilter& filter, F&& on_hit) const;
+    // Bodies the filter admits whose entries may meet `area`, in grid order: per_body(entry) returns false to stop.
     template <class F>
     void collect(const Rect2& area, bool hit_bodies, bool hit_areas, LayerMask mask, std::span<const BodyId> exclude,
                  F&& per_body) const;
     std::vector<OverlapHit> overlap_view(const Rect2& bounds, Vec2 origin, const collision::ShapeView& query,
                                          const QueryFilter& filter) const;
+    std::vector<OverlapHit> to_overlap_hits(std::vector<Candidate>& found, const QueryFilter& filter) const;
     void collect_ray(Vec2 from, Vec2 to, const RayFilter& filter, std::vector<RayCandidate>& out) const;
     bool pair_overlaps(const Body& a, const Body& b) const;
     AreaEvent make_event(const Body& area, BodyId area_id, const Body& other, BodyId other_id) const;
@@ -188,7 +241,14 @@ private:
     std::uint32_t serial_;
     SpatialGrid grid_;
     std::vector<Body> bodies_;
-    std::vector<Hot> hot_;  // by slot
+    // By slot, small and dense so a move touches little: the generation of a
+    // live body (0 for a free slot) and the short-move bits.
+    static constexpr std::uint32_t FAST_MOVER = 1, STALE = 2;
+    struct Dense {
+        std::uint32_t generation = 0;
+        std::uint32_t moves = 0;
+    };
+    mutable std::vector<Dense> dense_;
     std::vector<std::uint32_t> free_slots_;
     std::uint64_t next_serial_ = 1;
     int live_count_ = 0;
@@ -198,7 +258,40 @@ private:
     mutable std::vector<std::uint32_t> scratch_slots_;
     mutable std::vector<Candidate> scratch_candidates_;
     mutable std::vector<RayCandidate> scratch_rays_;
+    mutable std::vector<std::uint32_t> exclude_stamps_;  // by slot
     mutable std::uint32_t exclude_stamp_ = 0;
+    mutable int visiting_ = 0;
 };
+
+template <class F>
+void PhysicsWorld::circle_walk(Vec2 center, float radius, const QueryFilter& filter, F&& on_hit) const {
+    const std::uint32_t excluded = mark_exclusions(filter.exclude);
+    const LayerMask mask = filter.mask;
+    const bool hit_bodies = filter.hit_bodies, hit_areas = filter.hit_areas;
+    // The grid visits only entries whose circle meets the query's: for a circle
+    // body that is the test itself (the common case, without leaving the cell).
+    grid_.visit_circle(center, radius, [&](const SpatialGrid::Entry& e) {
+        if (!admits(e, mask, hit_bodies, hit_areas, excluded)) return true;
+        int shape = 0;
+        if (!(e.flags & SpatialGrid::EXACT_CIRCLE) && (shape = circle_shape_index(e.key, center, radius)) < 0) return true;
+        return on_hit(e, shape);
+    });
+}
+
+template <class Visit>
+void PhysicsWorld::visit_circle(Vec2 center, float radius, const QueryFilter& filter, Visit&& visit) const {
+    if (!circle_query_ok(center, radius, filter)) return;
+    VisitScope scope(visiting_);
+    int left = filter.max_results;
+    circle_walk(center, radius, filter, [&](const SpatialGrid::Entry& e, int) {
+        const SlotHit hit{e.owner, e.key};
+        if constexpr (std::is_void_v<decltype(visit(hit))>) {
+            visit(hit);
+        } else if (!visit(hit)) {
+            return false;
+        }
+        return --left > 0;
+    });
+}
 
 } // namespace engine

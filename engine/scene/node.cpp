@@ -308,6 +308,26 @@ void Node::update_resolved_mode() {
         if (c->process_mode_ == ProcessMode::INHERIT) c->update_resolved_mode();
 }
 
+void Node::note_step_bytes(const void* from, const void* to) {
+    const char* self = reinterpret_cast<const char*>(this);
+    const char* a = static_cast<const char*>(from);
+    const char* b = static_cast<const char*>(to);
+    // Only ranges inside what a 16-bit offset reaches; anything else is a mistake and ignored.
+    if (a < self || b <= a || b - self > 0xFFFF) {
+        log_error("note_step_bytes: the range is not inside the node");
+        return;
+    }
+    const auto first = uint16_t(a - self);
+    const auto end = uint16_t(b - self);
+    if (step_bytes_to_ == 0) {
+        step_bytes_from_ = first;
+        step_bytes_to_ = end;
+    } else {
+        step_bytes_from_ = std::min(step_bytes_from_, first);
+        step_bytes_to_ = std::max(step_bytes_to_, end);
+    }
+}
+
 bool Node::can_process() const {
     if (!tree_) return false;
     switch (resolved_mode_) {

@@ -30,6 +30,16 @@ class Node : public Object {
 public:
     enum class ProcessMode { INHERIT, PAUSABLE, WHEN_PAUSED, ALWAYS, DISABLED };
 
+private:
+    // What the loop reads of every processed node each step, first: in the
+    // cache line of the vtable pointer, so a node's step costs one line less.
+    SceneTree* tree_ = nullptr;
+    Node* parent_ = nullptr;
+    ProcessMode process_mode_ = ProcessMode::INHERIT;
+    ProcessMode resolved_mode_ = ProcessMode::PAUSABLE;
+
+public:
+
     Node();
     explicit Node(std::string name);
     ~Node() override;
@@ -122,6 +132,11 @@ public:
     /// Builds this class's named child nodes; PackedScene calls it once.
     virtual void build_scene() {}
 
+    /// Bytes of this node, from its start, that a step of it reads besides its first two
+    /// cache lines (see note_step_bytes); both 0 when none were noted.
+    uint32_t get_step_bytes_from() const { return step_bytes_from_; }
+    uint32_t get_step_bytes_to() const { return step_bytes_to_; }
+
     /// Tree order stamp: increases with each entry into the tree, parents
     /// before children; draw and process ties use it.
     uint64_t get_tree_order() const { return tree_order_; }
@@ -143,6 +158,12 @@ protected:
     /// Input that no UI consumed. Call get_tree()->set_input_as_handled() to stop it.
     virtual void _unhandled_input(const InputEvent& event) {}
 
+    /// Widens the bytes a step of this node reads to take in [from, to), two addresses
+    /// inside this object: the loop asks the memory for them a few nodes before this
+    /// one's turn (nodes lie wherever they were allocated). For the fields a class
+    /// reads on every step; note them while making the node, before it enters a tree.
+    void note_step_bytes(const void* from, const void* to);
+
     uint8_t kind_flags_ = 0;
 
 private:
@@ -158,12 +179,8 @@ private:
     SceneTree* tree_for_deferred(std::string_view what) const;
 
     std::string name_;
-    Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
-    SceneTree* tree_ = nullptr;
     std::vector<std::string> groups_;
-    ProcessMode process_mode_ = ProcessMode::INHERIT;
-    ProcessMode resolved_mode_ = ProcessMode::PAUSABLE;
     int process_priority_ = 0;
     mutable uint32_t name_counter_ = 0;
     uint64_t tree_order_ = 0;
@@ -174,6 +191,8 @@ private:
     bool input_pass_enabled_ = false;
     bool ready_done_ = false;
     bool queued_for_deletion_ = false;
+    uint16_t step_bytes_from_ = 0;
+    uint16_t step_bytes_to_ = 0;
 };
 
 /// A class's scene: `using Scene = PackedScene<Enemy>;` then

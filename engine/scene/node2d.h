@@ -9,7 +9,8 @@ class Node2D : public CanvasItem {
     ENGINE_CLASS_WITH_PROPERTIES(Node2D, CanvasItem)
 
 public:
-    using CanvasItem::CanvasItem;
+    Node2D() { note_transform_bytes(); }
+    explicit Node2D(std::string name) : CanvasItem(std::move(name)) { note_transform_bytes(); }
 
     Vec2 get_position() const { return position_; }
     void set_position(Vec2 p);
@@ -42,8 +43,13 @@ private:
     // changes outside one (set-up, frames) jump, so only step motion is smoothed.
     uint64_t begin_move();
     void end_move(uint64_t step);
+    // A processed node moves most steps: the transform and its smoothing are read each one.
+    void note_transform_bytes() { note_step_bytes(&prev_position_, &scale_ + 1); }
 
-    Vec2 prev_position_;
+    // The transform and its smoothing, everything a moving node writes each step, start a
+    // cache line of their own (and its subclasses' fields follow in it), so a walk touches
+    // one line here rather than two.
+    alignas(64) Vec2 prev_position_;
     float prev_rotation_ = 0.0f;
     Vec2 prev_scale_{1, 1};
     uint64_t moved_step_ = 0;  ///< physics step whose start the prev_ values hold; 0 for none

@@ -41,6 +41,7 @@ Transform2D SceneDrawer::local_transform(const CanvasItem& item) const {
 }
 
 void SceneDrawer::draw(SceneTree& tree, Canvas& canvas, Vec2 view_size) {
+    tree.note_drawn();
     order_ = 0;
     items_ = 0;
     last_step_ = tree.get_physics_frames();

@@ -65,7 +65,7 @@ SceneTree* SceneTree::current() { return current_tree(); }
 // --- node lists -----------------------------------------------------------------
 
 void SceneTree::NodeList::add(Node* n, int priority, uint64_t seq) {
-    entries.push_back({n, priority, seq});
+    entries.push_back({n, priority, n->step_bytes_from_, n->step_bytes_to_, seq});
     if (entries.size() > 1) {
         const ListEntry& prev = entries[entries.size() - 2];
         if (prev.node && (prev.priority > priority || (prev.priority == priority && prev.seq > seq))) dirty = true;
@@ -151,11 +151,30 @@ int SceneTree::get_group_size(std::string_view group) const {
 
 // --- loop -------------------------------------------------------------------------
 
+namespace {
+constexpr size_t PREFETCH_AHEAD = 8;
+} // namespace
+
 void SceneTree::run_list(NodeList& list, bool physics, double delta) {
     list.sort_if_dirty();
     // Nodes added during the walk run from the next step on.
     const size_t n = list.entries.size();
     for (size_t i = 0; i < n; ++i) {
+        // Nodes lie wherever they were allocated: ask for a node a few places ahead while
+        // this one runs (its first two lines, which every step reads, and the bytes its
+        // class noted), so they are at hand when its turn comes.
+        if (i + PREFETCH_AHEAD < n) {
+            const ListEntry& ahead = list.entries[i + PREFETCH_AHEAD];
+            if (ahead.node) {
+                const char* base = reinterpret_cast<const char*>(ahead.node);
+                __builtin_prefetch(base);
+                __builtin_prefetch(base + 64);
+                if (ahead.step_bytes_to != 0) {
+                    for (uint32_t at = ahead.step_bytes_from; at < ahead.step_bytes_to; at += 64) __builtin_prefetch(base + at);
+                    __builtin_prefetch(base + ahead.step_bytes_to - 1);
+                }
+            }
+        }
         Node* node = list.entries[i].node;
         if (!node || !node->can_process()) continue;
         if (physics) node->_physics_process(delta);

@@ -102,6 +102,10 @@ public:
     /// Game clock in seconds: game ticks / 60.
     double get_game_time() const { return static_cast<double>(game_ticks_) / PHYSICS_TICKS_PER_SECOND; }
     bool is_in_physics_step() const { return in_physics_; }
+    /// Whether anything has drawn this tree (SceneDrawer::draw says so); never in a
+    /// headless run. Cosmetics that only show when drawn may skip their work without.
+    bool is_drawn() const { return drawn_; }
+    void note_drawn() { drawn_ = true; }
     /// How far the time since the last physics step has run towards the next one, 0 to 1
     /// (smoothing draws moving nodes that far between their last two steps).
     double get_physics_step_fraction() const {
@@ -165,6 +169,10 @@ private:
     struct ListEntry {
         Node* node;
         int priority;
+        // The node's step bytes (Node::note_step_bytes), kept here so the loop can ask for
+        // them ahead without reading the node itself.
+        uint16_t step_bytes_from;
+        uint16_t step_bytes_to;
         uint64_t seq;
     };
     struct NodeList {
@@ -208,6 +216,7 @@ private:
     uint64_t order_counter_ = 0;
     uint64_t list_seq_ = 0;
     bool in_physics_ = false;
+    bool drawn_ = false;
     bool input_handled_ = false;
 
     NodeList process_list_;

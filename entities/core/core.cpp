@@ -340,8 +340,9 @@ std::vector<Enemy*> Core::get_targettable_enemies(double range, const std::vecto
     std::vector<CollisionCheck::BodyId> skip;
     for (engine::ObjectId id : excluded)
         if (auto* e = engine::object_cast<Enemy>(engine::object_from_id(id))) skip.push_back(e->get_area());
-    for (const CollisionCheck::Hit& hit :
-         world->collision().circle(get_global_position(), float(range), {"Enemy"}, skip, PULSE_MAX_RESULTS)) {
+    // The pulse sweeps outwards: past the cap, the nearest are the ones it reaches.
+    for (const CollisionCheck::Hit& hit : world->collision().circle(get_global_position(), float(range), {"Enemy"}, skip,
+                                                                    PULSE_MAX_RESULTS, CollisionCheck::QueryOrder::NEAREST_FIRST)) {
         auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
         if (enemy && !enemy->is_dead && std::find(out.begin(), out.end(), enemy) == out.end()) out.push_back(enemy);
     }

@@ -9,6 +9,7 @@
 #include "effects/combat/explosion.h"
 #include "effects/spring.h"
 #include "effects/combat/explosion_entity.h"
+#include "engine/core/mixin_cast.h"
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/camera.h"
@@ -43,29 +44,41 @@ int whole_health(double value) {
 
 } // namespace
 
-engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const {
+engine::Vec2 Enemy::world_to_parent(engine::Vec2 world) const { return to_parent_in(world, world_.get()); }
+
+namespace {
+// The inverse of the global transform of the canvas item `parent` stands in (or of its nearest canvas-item ancestor).
+engine::Transform2D inverse_global_of(const engine::Node* parent) {
+    for (const engine::Node* n = parent; n; n = n->get_parent()) {
+        if (n->is_canvas_layer()) break;
+        if (n->is_canvas_item()) return static_cast<const engine::CanvasItem*>(n)->get_global_transform().affine_inverse();
+    }
+    return {};
+}
+} // namespace
+
+const LevelWorld::ParentFrame* Enemy::shared_parent_frame(LevelWorld* level_world) const {
     const engine::Node* parent = get_parent();
     engine::SceneTree* tree = get_tree();
-    if (!parent || !tree) return world;
+    if (!parent || !tree || !level_world) return nullptr;
     // Enemies walk in world coordinates under one parent (the level). Its
     // transform is looked up once per physics step and shared through the
     // level's world, not once per enemy.
-    LevelWorld* level_world = world_.get();
-    LevelWorld::ParentFrame local;
-    LevelWorld::ParentFrame& cache = level_world ? level_world->parent_frame() : local;
+    LevelWorld::ParentFrame& cache = level_world->parent_frame();
     const uint64_t frame = tree->get_physics_frames();
     if (cache.parent != parent->get_instance_id() || cache.frame != frame || !tree->is_in_physics_step()) {
-        engine::Transform2D global;
-        for (const engine::Node* n = parent; n; n = n->get_parent()) {
-            if (n->is_canvas_layer()) break;
-            if (n->is_canvas_item()) {
-                global = static_cast<const engine::CanvasItem*>(n)->get_global_transform();
-                break;
-            }
-        }
-        cache = {parent->get_instance_id(), frame, global.affine_inverse()};
+        cache = {parent->get_instance_id(), frame, inverse_global_of(parent)};
+        const engine::Transform2D& t = cache.to_parent;
+        cache.identity = t.x == Vec2(1, 0) && t.y == Vec2(0, 1) && t.origin == Vec2();
     }
-    return cache.to_parent.xform(world);
+    return &cache;
+}
+
+engine::Vec2 Enemy::to_parent_in(engine::Vec2 world, LevelWorld* level_world) const {
+    if (const LevelWorld::ParentFrame* frame = shared_parent_frame(level_world))
+        return frame->identity ? world : frame->to_parent.xform(world);
+    const engine::Node* parent = get_parent();
+    return parent && get_tree() ? inverse_global_of(parent).xform(world) : world;
 }
 
 LevelInterface* Enemy::level() const {
@@ -105,7 +118,8 @@ Enemy::Enemy() : engine::Node2D("Enemy") {
     slowed_color = ProjectColors::SLOWED_STATUS;
     speedup_color = ProjectColors::SPEEDUP_STATUS;
     sprite_animation_progress = CombatSound::cosmetic_rng().randf();
-    previous_states.reserve(MAX_PREVIOUS_STATES + 1);
+    // The walk's fields, read on every step (see the walk in enemy.h).
+    note_step_bytes(&traversed_path_length, &world_ + 1);
 }
 
 Enemy::~Enemy() { remove_area(); }
@@ -122,7 +136,7 @@ void Enemy::build_scene() {
 }
 
 LevelInterface::SpawnPointInterface* Enemy::get_spawn_point_interface() const {
-    return dynamic_cast<LevelInterface::SpawnPointInterface*>(spawn_point.get());
+    return engine::mixin_cast<LevelInterface::SpawnPointInterface>(spawn_point.get());
 }
 
 // --- entering the level ----------------------------------------------------------
@@ -147,6 +161,7 @@ void Enemy::_enter_tree() {
     configure();
 
     path_length = Shapes::line_length(offset_path);
+    build_segments();
     path_segment_index = 0;
     path_segment_start_length = 0.0;
     velocity = movement_velocity * base_movement_velocity_multiplier * movement_velocity_multiplier;
@@ -277,57 +292,87 @@ void Enemy::_physics_process(double delta) {
     move(delta);
     if (is_dead || !is_inside_tree()) return;
 
-    sprite_animation_progress += delta * base_movement_velocity_multiplier * movement_velocity_multiplier;
-    if (sprite) {
-        double hop = std::fabs(std::sin(sprite_animation_progress * sway_wave_length)) * sway_wave_amplitude;
-        sprite->set_position({sprite_rest_position.x, sprite_rest_position.y - float(hop)});
+    // The hop is the look of the walk: worked out only while something draws the tree.
+    if (springs_shown()) {
+        sprite_animation_progress += delta * base_movement_velocity_multiplier * movement_velocity_multiplier;
+        if (sprite) {
+            const double hop = std::fabs(std::sin(sprite_animation_progress * sway_wave_length)) * sway_wave_amplitude;
+            sprite->set_position({sprite_rest_position.x, sprite_rest_position.y - float(hop)});
+        }
     }
 
     elapsed_physics_time += delta;
     if (elapsed_physics_time - last_state_registered_at > STATE_INTERVAL) register_state();
 }
 
+// Whether this physics step's frame of the level is known and is the identity:
+// then a world point is the enemy's own position.
+inline bool Enemy::walks_in_world_frame(const LevelWorld* level_world) const {
+    if (!level_world) return false;
+    const LevelWorld::ParentFrame& known = level_world->parent_frame();
+    const engine::SceneTree* tree = get_tree();
+    const engine::Node* parent = get_parent();
+    return known.identity && tree && parent && known.frame == tree->get_physics_frames() && tree->is_in_physics_step() &&
+           known.parent == parent->get_instance_id();
+}
+
 void Enemy::register_state() {
-    previous_states.push_back(
-        {get_global_position(), velocity, traversed_path_length, path_segment_index, path_segment_start_length});
+    // Under a level at the origin (unturned, unscaled) the global position is the position.
+    const Vec2 at = walks_in_world_frame(world_.get()) ? get_position() : get_global_position();
+    previous_states.push_back({at, velocity, traversed_path_length, path_segment_index, path_segment_start_length});
     last_state_registered_at = elapsed_physics_time;
-    if (previous_states.size() > size_t(MAX_PREVIOUS_STATES)) previous_states.erase(previous_states.begin());
+}
+
+void Enemy::build_segments() {
+    LevelWorld* world = world_.get();
+    segments_ = world ? world->path_segments(offset_path) : LevelWorld::make_path_segments(offset_path);
+    direction_segment_ = -1;
 }
 
 void Enemy::move(double delta) {
-    const int point_count = static_cast<int>(offset_path.size());
-    if (point_count < 2) return;
+    // The segment table stands for offset_path (made when the enemy entered).
+    if (!segments_) build_segments();
+    const LevelWorld::PathSegments& segments = *segments_;
+    const int segment_count = static_cast<int>(segments.size());
+    if (segment_count < 1) return;
+    LevelWorld* world = world_.get();
     traversed_path_length += velocity * delta;
     if (traversed_path_length >= path_length) {
         traversed_path_length = path_length;
         cached_targetting_priority = -INF;
-        if (LevelInterface* level = this->level()) level->core_enter_with_enemy(*this);
+        if (world) {
+            world->collision().set_priority(area_, cached_targetting_priority);
+            world->level().core_enter_with_enemy(*this);
+        }
         return;
     }
-    while (path_segment_index < point_count - 1) {
-        Vec2 a = offset_path[path_segment_index];
-        Vec2 b = offset_path[path_segment_index + 1];
-        double length = a.distance_to(b);
-        double walked = traversed_path_length - path_segment_start_length;
+    while (path_segment_index < segment_count) {
+        const LevelWorld::PathSegment& seg = segments[size_t(path_segment_index)];
+        const double walked = traversed_path_length - path_segment_start_length;
         // A segment of no length is passed over; it has no direction to place anyone on.
-        if (length > 1e-6 && walked <= length) {
-            float t = float(walked / length);
-            Vec2 at = a + (b - a) * t;
-            set_position(world_to_parent(at));
-            move_area(at);
+        if (seg.length > 1e-6 && walked <= seg.length) {
+            const Vec2 at = seg.from + seg.delta * float(walked * seg.inverse_length);
+            set_position(walks_in_world_frame(world) ? at : to_parent_in(at, world));
             distance_from_core = path_length - traversed_path_length;
-            cached_targetting_priority = get_targetting_priority();
-            Vec2 unit = (b - a) / float(length);
-            Vec2 rounded(std::round(unit.x), std::round(unit.y));
-            if (!(rounded == direction) && Shapes::is_cardinal_vector(rounded)) set_direction(rounded);
+            cached_targetting_priority = targetting_priority_in(world ? &world->level() : nullptr);
+            // The body and the priority towers rank it by, in one call.
+            if (world) world->collision().set_position(area_, at, cached_targetting_priority);
+            // The turn is the segment's: looked at when the walk reaches a segment, not every step.
+            if (direction_segment_ != path_segment_index) {
+                direction_segment_ = path_segment_index;
+                if (seg.cardinal && !(seg.turn == direction)) set_direction(seg.turn);
+            }
             return;
         }
-        path_segment_start_length += length;
+        path_segment_start_length += seg.length;
         path_segment_index += 1;
-        Vec2 passed = path_segment_index < int(path.size()) ? path[path_segment_index] : b;
+        const Vec2 passed = path_segment_index < int(path.size())          ? path[path_segment_index]
+                            : path_segment_index < int(offset_path.size()) ? offset_path[path_segment_index]
+                                                                           : seg.from + seg.delta;
         engine::Handle<Enemy> self(this);
         passed_world_coords.emit(passed, path_segment_index);
         if (!self || is_dead) return;
+        world = world_.get();
     }
 }
 
@@ -360,11 +405,15 @@ void Enemy::rewind(bool silent) {
     State oldest = previous_states.front();
     // The body slides back visibly while the enemy jumps to the snapshot.
     knockback_target = {};
-    if (position_spring_) {
+    if (position_spring_ && springs_shown()) {
         position_spring_->skip_to(get_global_position() - oldest.global_position);
         position_spring_->set_target(Vec2{});
+    } else if (position_spring_) {
+        position_spring_->skip_to(Vec2{});
     }
     set_global_position(oldest.global_position);
+    // A jump, not a walk: drawn at the snapshot at once, not slid there between two steps.
+    reset_physics_interpolation();
     move_area(oldest.global_position);
     velocity = oldest.velocity;
     traversed_path_length = oldest.traversed_path_length;
@@ -375,8 +424,7 @@ void Enemy::rewind(bool silent) {
     if (!silent) rewound.emit();
 }
 
-double Enemy::get_targetting_priority() const {
-    LevelInterface* level = this->level();
+double Enemy::targetting_priority_in(const LevelInterface* level) const {
     if (level && level->is_marked_enemy(*this)) return INF;
     return -distance_from_core;
 }
@@ -413,8 +461,9 @@ void Enemy::on_hit(const std::shared_ptr<DamageEntity>& hit) {
         LevelWorld* w = world_.get();
         auto wall = w ? w->collision().ray(from, from + dir * 50.0f, {"Wall"}) : std::nullopt;
         knockback_target = wall ? (wall->position - from - dir * 10.0f) : dir * 40.0f;
-        if (position_spring_) position_spring_->set_target(knockback_target);
-    } else if (position_spring_) {
+        if (position_spring_ && springs_shown()) position_spring_->set_target(knockback_target);
+        else if (position_spring_) position_spring_->skip_to(knockback_target);
+    } else if (position_spring_ && springs_shown()) {
         position_spring_->add_velocity(hit->direction * 5.0f);
     }
     engine::Handle<Enemy> self(this);
@@ -424,13 +473,23 @@ void Enemy::on_hit(const std::shared_ptr<DamageEntity>& hit) {
     if (LevelInterface* level = this->level()) level->update_stats(*this, true);
 }
 
+// The body's springs are looks only: with nothing drawing the tree (a
+// headless run) a spring is set straight to where it would come to rest and
+// a push is dropped, so no spring steps for a picture nobody sees.
+bool Enemy::springs_shown() const {
+    const engine::SceneTree* tree = get_tree();
+    return tree && tree->is_drawn();
+}
+
 void Enemy::aim_scale(double scale) {
     scale_target = scale;
-    if (scale_spring_) scale_spring_->set_target(Vec2{float(scale), float(scale)});
+    if (!scale_spring_) return;
+    if (springs_shown()) scale_spring_->set_target(Vec2{float(scale), float(scale)});
+    else scale_spring_->skip_to(Vec2{float(scale), float(scale)});
 }
 
 void Enemy::push_scale(double by) {
-    if (scale_spring_) scale_spring_->add_velocity(Vec2{float(by), float(by)});
+    if (scale_spring_ && springs_shown()) scale_spring_->add_velocity(Vec2{float(by), float(by)});
 }
 
 void Enemy::hit_flash() {
@@ -612,7 +671,7 @@ engine::Task<> Enemy::death_aftermath() {
     engine::Handle<Enemy> self(this);
     auto last = health_component->get_last_damage_entity();
     if (last) {
-        if (auto* tower = dynamic_cast<TowerInterface*>(last->source.get())) tower->register_defeated_enemy(*this);
+        if (auto* tower = engine::mixin_cast<TowerInterface>(last->source.get())) tower->register_defeated_enemy(*this);
     }
     if (!self) co_return;
     const double zone_chance = upgrade_values().get_value(UpgradeId::SLOW_ZONE);

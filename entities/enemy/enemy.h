@@ -3,6 +3,7 @@
 // component, carries statuses, dies and hands out its rewards. The kinds
 // derive from it and set their own fields before the base configuration.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -33,7 +34,9 @@ namespace engine {
 class LightOccluder;
 }
 
-class Enemy : public engine::Node2D, public Damageable, public StatusHolder {
+// Aligned to a cache line, so the fields every physics step reads (the walk,
+// below) fall in the lines they are laid out for, whatever the allocator gives.
+class alignas(64) Enemy : public engine::Node2D, public Damageable, public StatusHolder {
     ENGINE_CLASS_WITH_PROPERTIES(Enemy, engine::Node2D)
 
 public:
@@ -59,10 +62,65 @@ public:
         double path_segment_start_length = 0.0;
     };
 
+    /// The last MAX_PREVIOUS_STATES snapshots, oldest first, in a fixed ring:
+    /// a new one over a full history replaces the oldest without moving the rest.
+    class StateHistory {
+    public:
+        void push_back(const State& state) {
+            if (count_ < states_.size()) {
+                states_[(first_ + count_) % states_.size()] = state;
+                ++count_;
+            } else {
+                states_[first_] = state;
+                first_ = (first_ + 1) % states_.size();
+            }
+        }
+        /// Snapshot `i`, 0 the oldest.
+        const State& operator[](size_t i) const { return states_[(first_ + i) % states_.size()]; }
+        const State& front() const { return (*this)[0]; }
+        const State& back() const { return (*this)[count_ - 1]; }
+        size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        void clear() { first_ = count_ = 0; }
+
+    private:
+        std::array<State, MAX_PREVIOUS_STATES> states_{};
+        size_t first_ = 0, count_ = 0;
+    };
+
     Enemy();
     ~Enemy() override;
     void build_scene() override;
 
+    // --- the walk ---------------------------------------------------------------
+    // What every physics step of the walk reads, together and first: two cache
+    // lines per enemy rather than a dozen spread over the object (the private
+    // walk state sits in between, where it packs).
+    double traversed_path_length = 0.0;
+    double path_length = 0.0;
+    double velocity = 0.0;
+    int path_segment_index = 0;
+
+private:
+    int direction_segment_ = -1;  // the segment whose turn was last applied
+
+public:
+    double path_segment_start_length = 0.0;
+    double distance_from_core = INF;
+    double cached_targetting_priority = -INF;
+    double elapsed_physics_time = 0.0;
+    double last_state_registered_at = 0.0;
+    bool active = true;
+    /// True from the moment its death begins (it stops the walk, like `active`).
+    bool is_dead = false;
+
+private:
+    CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;
+    // offset_path's segments, shared with everyone in the level walking the same path.
+    std::shared_ptr<const LevelWorld::PathSegments> segments_;
+    engine::Handle<LevelWorld> world_;
+
+public:
     // --- children ------------------------------------------------------------
     HealthComponent* health_component = nullptr;
     StatusComponent* status_component = nullptr;
@@ -86,31 +144,28 @@ public:
     static double status_visual_scale_of(Enemies::Types kind);
 
     // --- path ------------------------------------------------------------------
+    /// The path walked (path shifted by path_offset), set before the enemy enters the tree:
+    /// its segment table is made then.
+    std::vector<engine::Vec2> offset_path;
+    engine::Vec2 direction{1, 0};
     engine::Handle<engine::Node> spawn_point;
     std::vector<engine::Vec2> path;
     int path_index = -1;
     double path_offset = 0.0;
-    std::vector<engine::Vec2> offset_path;
-    double path_length = 0.0;
-    double traversed_path_length = 0.0;
-    int path_segment_index = 0;
-    double path_segment_start_length = 0.0;
-    double distance_from_core = INF;
-    engine::Vec2 direction{1, 0};
     int spawn_index_for_spawn_point = 0;
     int spawn_index = 0;
     int spawn_point_index = 0;
     int spawned_wave_index = 0;
 
-    // --- speed -----------------------------------------------------------------
+    // --- speed and the look of the walk ------------------------------------------
     double movement_velocity = 100.0;
     double base_movement_velocity_multiplier = 1.0;
     double movement_velocity_multiplier = 1.0;
-    double velocity = 0.0;
-    bool active = true;
+    /// Where the sprite's hop is; it goes on with the physics steps while the tree is drawn.
+    double sprite_animation_progress = 0.0;
     double sway_wave_length = 3.0 * 3.14159265358979323846;
     int sway_wave_amplitude = 5;
-    double sprite_animation_progress = 0.0;
+    /// The sprite's place without the hop; the hop is laid on it each step while drawn.
     engine::Vec2 sprite_rest_position;
     engine::Color base_color{1, 1, 1, 1};
     engine::Color slowed_color;
@@ -120,10 +175,7 @@ public:
     engine::Color tint_color{1, 1, 1, 1};
 
     // --- history and targeting -------------------------------------------------
-    std::vector<State> previous_states;
-    double elapsed_physics_time = 0.0;
-    double last_state_registered_at = 0.0;
-    double cached_targetting_priority = -INF;
+    StateHistory previous_states;
     int core_damage = 1;
 
     // --- health, rewards, death -------------------------------------------------
@@ -137,7 +189,6 @@ public:
     std::map<engine::ObjectId, double> token_drop_multipliers;
     bool hide_boss_health_bar = false;
     double base_scale = 1.0;
-    bool is_dead = false;
     double base_explosive_chance = 0.0;
     bool is_explosive = false;
     bool has_exploded = false;
@@ -176,7 +227,10 @@ public:
     virtual void update_velocity_multiplier();
     virtual std::shared_ptr<StatusEntity> get_highest_slow_status() const;
     virtual void rewind(bool silent = false);
-    virtual double get_targetting_priority() const;
+    /// Higher is shot first: infinity for the enemy the level's mark is on, else minus the
+    /// distance left to the core. Kinds that rank themselves otherwise override
+    /// targetting_priority_in, which the walk asks every step with the level it holds.
+    double get_targetting_priority() const { return targetting_priority_in(level()); }
     virtual int get_core_damage() const;
     virtual void roll_explosive();
     /// Places the light occluder for the kind; the base leaves it centred on the body.
@@ -229,6 +283,8 @@ protected:
     void _physics_process(double delta) override;
     void _draw(engine::Canvas& canvas) override;
 
+    /// The targeting priority with the enemy's level (null outside one) at hand.
+    virtual double targetting_priority_in(const LevelInterface* level) const;
     /// Runs on every hit before it is applied; may scale it.
     virtual bool before_damage_hook(DamageEntity& hit);
     virtual void on_hit(const std::shared_ptr<DamageEntity>& hit);
@@ -246,6 +302,14 @@ private:
     engine::Task<> update_stats_next_physics_frame(bool removal);
     void explode_after(double seconds);
 
+    void build_segments();
+    engine::Vec2 to_parent_in(engine::Vec2 world_position, LevelWorld* world) const;
+    bool walks_in_world_frame(const LevelWorld* world) const;
+    // The parent's inverse global transform for this physics step, shared through the level's world;
+    // null without a parent, a tree or a world.
+    const LevelWorld::ParentFrame* shared_parent_frame(LevelWorld* world) const;
+
+    bool springs_shown() const;
     void advance_health_bar(double delta);
     void follow_sprite_with_occluder();
     void aim_scale(double scale);
@@ -258,8 +322,6 @@ private:
     class Spring* scale_spring_ = nullptr;
     bool is_boss_ = false;
     bool configured_ = false;
-    engine::Handle<LevelWorld> world_;
-    CollisionCheck::BodyId area_ = CollisionCheck::NULL_BODY;
     HealthComponent::CallbackId damage_hook_ = 0;
     double health_bar_progress_ = 0.0;
     double health_bar_from_ = 0.0;

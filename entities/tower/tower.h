@@ -60,8 +60,6 @@ public:
     static constexpr double MIN_CAST_TIME_TO_SHOW_CAST_BAR = 3.0;
     /// Shots per second at most.
     static constexpr double MAX_FIRE_RATE = 5.0;
-    /// Results of one targeting query at most.
-    static constexpr int MAX_TARGET_QUERY_RESULTS = 100;
     /// Radius of the body explosions and shields find the tower by (layer "Tower").
     static constexpr float COLLISION_RADIUS = 10.0f;
     static constexpr double DEFAULT_LEVEL_SCALING = 1.25;

@@ -2,6 +2,7 @@
 // the cast bar.
 
 #include <algorithm>
+#include <limits>
 
 #include "effects/charge_effect.h"
 #include "effects/line_node.h"
@@ -120,12 +121,13 @@ std::vector<Enemy*> Tower::get_targettable_enemies(bool exclude_about_to_die, in
     if (range_tracked_ && float(range) == range_radius_) {
         for (engine::ObjectId id : in_range_) consider(id);
     } else {
-        // The area is new or about to change size: ask the world directly this once.
-        std::vector<CollisionCheck::BodyId> excluded;
-        if (marked) excluded.push_back(marked->get_area());
-        for (const CollisionCheck::Hit& hit :
-             w->collision().circle(center, float(range), {"Enemy"}, excluded, MAX_TARGET_QUERY_RESULTS))
-            consider(hit.owner);
+        // The area is new or about to change size: ask the world directly this once, for every
+        // enemy in range as the tracked area would give (the ranking below picks among them all).
+        static const uint32_t enemy_layer = CollisionCheck::mask_of({"Enemy"});
+        std::vector<engine::ObjectId> in_circle;
+        w->collision().visit_circle(center, float(range), enemy_layer, std::numeric_limits<int>::max(),
+                                    [&](const CollisionCheck::SlotHit& hit) { in_circle.push_back(hit.owner); });
+        for (engine::ObjectId id : in_circle) consider(id);
     }
     if (found.empty()) return found;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/mixin_cast.h"
 #include "engine/core/object.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damageable.h"
@@ -27,7 +28,7 @@ void Damage::apply_damage_to_health_component(HealthComponent& health_component,
 
 HealthComponent* Damage::get_health_component(engine::Object* body) {
     return NodeOwned::find_along_owners<HealthComponent>(body, [](engine::Object* object) -> HealthComponent* {
-        auto* damageable = dynamic_cast<Damageable*>(object);
+        auto* damageable = engine::mixin_cast<Damageable>(object);
         return damageable ? damageable->get_health_component() : nullptr;
     });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/mixin_cast.h"
 #include "engine/scene/node.h"
 #include "gameplay/damage/damage_dealer.h"
 #include "gameplay/damage/damage_options.h"
@@ -36,7 +37,7 @@ DamageEntity::DamageEntity(const DamageOptions& o) {
 
     // Without a meter of its own, a hit counts on its source's meter.
     if (!damage_component) {
-        if (auto* dealer = dynamic_cast<DamageDealer*>(source.get())) damage_component = dealer->get_damage_component();
+        if (auto* dealer = engine::mixin_cast<DamageDealer>(source.get())) damage_component = dealer->get_damage_component();
     }
     if (o.meta) meta = *o.meta;
 }

@@ -2,6 +2,7 @@
 // A part that speaks for another object (a collider for its tower, a boss part
 // for its body): component lookups continue on the owner.
 
+#include "engine/core/mixin_cast.h"
 #include "engine/core/object.h"
 
 class NodeOwned {
@@ -16,7 +17,7 @@ public:
     static T* find_along_owners(engine::Object* object, F&& find) {
         for (int depth = 0; object && depth < 16; ++depth) {
             if (T* found = find(object)) return found;
-            auto* owned = dynamic_cast<NodeOwned*>(object);
+            auto* owned = engine::mixin_cast<NodeOwned>(object);
             if (!owned) return nullptr;
             engine::Object* owner = owned->get_node_owner();
             if (owner == object) return nullptr;

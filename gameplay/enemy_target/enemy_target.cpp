@@ -1,6 +1,7 @@
 #include "gameplay/enemy_target/enemy_target.h"
 
 #include <algorithm>
+#include <limits>
 #include <numbers>
 
 #include "effects/polygon_node.h"
@@ -25,18 +26,20 @@ ENGINE_REGISTER_CLASS(EnemyTarget)
 
 Enemy* EnemyTarget::find_closest_enemy(const CollisionCheck& world, engine::Vec2 pos, float radius,
                                        std::span<const engine::ObjectId> excluded_enemies) {
+    // Every hit counts (no cap): a cut-off list in grid order could leave the nearest out.
+    static const uint32_t enemy_layer = CollisionCheck::mask_of({"Enemy"});
     Enemy* best = nullptr;
     float best_d = 0.0f;
-    for (const CollisionCheck::Hit& hit : world.circle(pos, radius, {"Enemy"})) {
+    world.visit_circle(pos, radius, enemy_layer, std::numeric_limits<int>::max(), [&](const CollisionCheck::SlotHit& hit) {
         auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
-        if (!enemy || enemy->is_dead) continue;
-        if (std::find(excluded_enemies.begin(), excluded_enemies.end(), hit.owner) != excluded_enemies.end()) continue;
+        if (!enemy || enemy->is_dead) return;
+        if (std::find(excluded_enemies.begin(), excluded_enemies.end(), hit.owner) != excluded_enemies.end()) return;
         float d = pos.distance_squared_to(enemy->get_global_position());
         if (!best || d < best_d) {
             best = enemy;
             best_d = d;
         }
-    }
+    });
     return best;
 }
 
@@ -95,17 +98,20 @@ void EnemyTarget::attempt_to_target() {
     const engine::Vec2 screen = tree->get_input().get_pointer_position();
     engine::WorldPicker* picker = engine::WorldPicker::of(tree);
     const engine::Vec2 pointer = picker ? picker->screen_to_world(screen) : screen;
+    // The nearest under the pointer, among every enemy there (a cut-off list could leave it out).
+    static const uint32_t enemy_layer = CollisionCheck::mask_of({"Enemy"});
     Enemy* best = nullptr;
     float best_d = 0.0f;
-    for (const CollisionCheck::Hit& hit : world->collision().circle(pointer, TARGET_RADIUS, {"Enemy"}, {}, TARGET_MAX_RESULTS)) {
-        auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
-        if (!enemy || enemy->is_dead || enemy->is_queued_for_deletion()) continue;
-        const float d = pointer.distance_squared_to(enemy->get_global_position());
-        if (!best || d < best_d) {  // the first found wins a tie
-            best = enemy;
-            best_d = d;
-        }
-    }
+    world->collision().visit_circle(pointer, TARGET_RADIUS, enemy_layer, std::numeric_limits<int>::max(),
+                                    [&](const CollisionCheck::SlotHit& hit) {
+                                        auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
+                                        if (!enemy || enemy->is_dead || enemy->is_queued_for_deletion()) return;
+                                        const float d = pointer.distance_squared_to(enemy->get_global_position());
+                                        if (!best || d < best_d) {  // the first in grid order wins a tie
+                                            best = enemy;
+                                            best_d = d;
+                                        }
+                                    });
     if (best) target(*best);
 }
 

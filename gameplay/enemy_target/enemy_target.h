@@ -32,14 +32,14 @@ class EnemyTarget : public engine::Node2D {
 
 public:
     static constexpr float TARGET_RADIUS = 50.0f;
-    static constexpr int TARGET_MAX_RESULTS = 32;
     static constexpr const char* TARGET_ACTION = "TARGET";
 
     EnemyTarget();
     ~EnemyTarget() override;
 
     /// The nearest living enemy in `world` within `radius` of `pos`, skipping
-    /// the ids in `excluded_enemies`; null when there is none.
+    /// the ids in `excluded_enemies`; null when there is none. Of equally near
+    /// ones, the first in the query's grid order.
     static Enemy* find_closest_enemy(const CollisionCheck& world, engine::Vec2 pos, float radius,
                                      std::span<const engine::ObjectId> excluded_enemies = {});
 

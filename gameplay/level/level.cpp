@@ -5,6 +5,7 @@
 
 #include "effects/combat/damage_number_manager.h"
 #include "effects/music_player.h"
+#include "engine/core/mixin_cast.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/build_point/build_point.h"
@@ -83,7 +84,7 @@ ChallengeHit challenge_hit_of(const DamageEntity& hit) {
                 if (auto* n = engine::object_cast<engine::Node>(engine::object_from_id(engine::ObjectId(v.to_int()))))
                     shooter = n;
         }
-        if (auto* tower = dynamic_cast<TowerInterface*>(shooter)) out.from_arrow_tower = tower->is_arrow_tower();
+        if (auto* tower = engine::mixin_cast<TowerInterface>(shooter)) out.from_arrow_tower = tower->is_arrow_tower();
     }
     out.lightning_tail = hit.damage_type == Damage::DamageType::LIGHTNING_TAIL;
     if (const engine::Variant* jump = hit.meta.find("lightning_jump"); jump && jump->is_number())
@@ -595,7 +596,7 @@ void Level::register_build_point(engine::Node& build_point) { build_points.push_
 void Level::charge_towers(double seconds) {
     const std::vector<engine::ObjectId> towers = built_towers;
     for (engine::ObjectId id : towers)
-        if (auto* tower = dynamic_cast<TowerInterface*>(engine::object_from_id(id))) tower->charge(seconds, false);
+        if (auto* tower = engine::mixin_cast<TowerInterface>(engine::object_from_id(id))) tower->charge(seconds, false);
 }
 
 void Level::change_quick_menu_active(bool active) {

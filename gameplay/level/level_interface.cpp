@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/mixin_cast.h"
 #include "engine/scene/node2d.h"
 #include "entities/enemy/enemy.h"
 #include "engine/scene/scene_tree.h"
@@ -18,7 +19,7 @@ LevelInterface::~LevelInterface() = default;
 
 LevelInterface* LevelInterface::of(const engine::Node* node) {
     for (const engine::Node* n = node; n; n = n->get_parent())
-        if (auto* level = dynamic_cast<const LevelInterface*>(n)) return const_cast<LevelInterface*>(level);
+        if (auto* level = engine::mixin_cast<LevelInterface>(n)) return const_cast<LevelInterface*>(level);
     return nullptr;
 }
 

@@ -9,7 +9,15 @@
 #include "ui/hud/level_hud.h"
 #include "utilities/services.h"
 
-ENGINE_REGISTER_CLASS(LevelPlayer)
+ENGINE_REGISTER_CLASS_WITH_PROPERTIES(LevelPlayer)
+
+// The router sets a navigation's properties by these names.
+void LevelPlayer::bind_properties(engine::ClassBuilder<LevelPlayer>& b) {
+    b.property("level_index", &LevelPlayer::level_index);
+    b.property("level_type", &LevelPlayer::level_type);
+    b.property("level_props", &LevelPlayer::level_props);
+    b.property("scenario_time_scale", &LevelPlayer::scenario_time_scale);
+}
 
 LevelPlayer::LevelPlayer() : engine::Node2D("LevelPlayer") {}
 

@@ -16,7 +16,7 @@ class Level;
 class ScenarioPlayer;
 
 class LevelPlayer : public engine::Node2D {
-    ENGINE_CLASS(LevelPlayer, engine::Node2D)
+    ENGINE_CLASS_WITH_PROPERTIES(LevelPlayer, engine::Node2D)
 
 public:
     LevelPlayer();

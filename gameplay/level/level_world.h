@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/math/transform2d.h"
@@ -40,7 +42,23 @@ public:
         engine::ObjectId parent = engine::INVALID_OBJECT_ID;
         uint64_t frame = ~uint64_t(0);
         engine::Transform2D to_parent;
+        /// The level sits at the origin unturned and unscaled: world points are the parent's.
+        bool identity = false;
     };
+
+    /// One segment of a walked path as the walk uses it (a cache line each).
+    struct alignas(64) PathSegment {
+        engine::Vec2 from;
+        engine::Vec2 delta;  ///< to the segment's end
+        double length = 0.0;    ///< |delta|, in float as the path measures it
+        double inverse_length = 0.0;  ///< 1 / length (0 for a segment of no length)
+        engine::Vec2 turn;      ///< the unit direction, each component rounded to a whole number
+        bool cardinal = false;  ///< turn lies along an axis
+    };
+    using PathSegments = std::vector<PathSegment>;
+
+    /// The segment table of a path (a polyline's points), worked out once.
+    static std::shared_ptr<const PathSegments> make_path_segments(const std::vector<engine::Vec2>& points);
 
     LevelWorld(LevelInterface& level, uint64_t seed);
     ~LevelWorld() override;
@@ -78,6 +96,10 @@ public:
     std::unordered_map<int, double>& kept_explosive_chances() { return kept_explosive_chances_; }
     const std::unordered_map<int, double>& kept_explosive_chances() const { return kept_explosive_chances_; }
     ParentFrame& parent_frame() { return parent_frame_; }
+    const ParentFrame& parent_frame() const { return parent_frame_; }
+    /// The segment table of `points`, shared by everyone walking the same path in this level
+    /// (one table in the cache, not one per enemy).
+    std::shared_ptr<const PathSegments> path_segments(const std::vector<engine::Vec2>& points);
 
 private:
     LevelInterface& level_;
@@ -91,4 +113,9 @@ private:
     std::unordered_map<engine::ObjectId, double> charge_times_;
     std::unordered_map<int, double> kept_explosive_chances_;
     ParentFrame parent_frame_;
+    struct KnownPath {
+        std::vector<engine::Vec2> points;
+        std::weak_ptr<const PathSegments> segments;
+    };
+    std::vector<KnownPath> known_paths_;
 };

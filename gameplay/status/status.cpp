@@ -1,5 +1,6 @@
 #include "gameplay/status/status.h"
 
+#include "engine/core/mixin_cast.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/object.h"
 #include "gameplay/damage/node_owned.h"
@@ -41,7 +42,7 @@ StatusComponent* Status::get_status_component(engine::Object* object) {
 
 StatusHolder* Status::get_status_holder(engine::Object* object) {
     return NodeOwned::find_along_owners<StatusHolder>(object, [](engine::Object* o) -> StatusHolder* {
-        auto* holder = dynamic_cast<StatusHolder*>(o);
+        auto* holder = engine::mixin_cast<StatusHolder>(o);
         return holder && holder->get_status_component() ? holder : nullptr;
     });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/mixin_cast.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "effects/combat/explosion.h"
@@ -297,11 +298,13 @@ void BurningStatus::spread(const std::shared_ptr<StatusEntity>& highest) {
     engine::Node* chosen = nullptr;
     LevelWorld* world = LevelWorld::of(self_body);
     if (!world) return;
+    // The fire jumps to the nearest neighbour that can take it.
     for (const CollisionCheck::Hit& hit :
-         world->collision().circle(self_body->get_global_position(), SPREAD_RADIUS, {"Enemy"})) {
+         world->collision().circle(self_body->get_global_position(), SPREAD_RADIUS, {"Enemy"}, {},
+                                   CollisionCheck::DEFAULT_MAX_RESULTS, CollisionCheck::QueryOrder::NEAREST_FIRST)) {
         auto* body = engine::object_cast<engine::Node2D>(engine::object_from_id(hit.owner));
         if (!body || body == self_body) continue;
-        StatusHolder* holder = dynamic_cast<StatusHolder*>(body);
+        StatusHolder* holder = engine::mixin_cast<StatusHolder>(body);
         if (!holder || holder->is_status_holder_dead()) continue;
         StatusComponent* status = holder->get_status_component();
         if (!to_burning && status && status->has_status(ST::ENEMY_BURNING)) continue;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/mixin_cast.h"
 #include "engine/scene/node2d.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/status/status_component.h"
@@ -60,7 +61,7 @@ void EnemyStatusManager::on_status_applied(const std::shared_ptr<StatusEntity>& 
     effect->status_entity = entity;
     engine::Node* parent = nullptr;
     if (effect->shows_on_target()) {
-        if (auto* holder = dynamic_cast<StatusHolder*>(target)) parent = holder->get_sprite_container();
+        if (auto* holder = engine::mixin_cast<StatusHolder>(target)) parent = holder->get_sprite_container();
     }
     if (!parent) {
         if (LevelInterface* level = LevelInterface::of(target)) parent = level->get_level_node();

@@ -6,6 +6,7 @@
 #include "utilities/upgrade_values.h"
 #include "gameplay/status/status_component.h"
 #include "gameplay/status/status_entity.h"
+#include "engine/core/mixin_cast.h"
 
 ENGINE_REGISTER_CLASS(ShieldedStatus)
 
@@ -31,7 +32,7 @@ bool ShieldedStatus::on_damage(DamageEntity& hit) {
     engine::Vec2 at;
     if (auto* body = engine::object_cast<engine::Node2D>(target_node())) at = body->get_global_position();
     CombatSound::play(Audio::sfx::SHIELD_HIT, at, 0.85f, 1.15f, -5.0f);
-    auto* tower = dynamic_cast<TowerInterface*>(hit.source.get());
+    auto* tower = engine::mixin_cast<TowerInterface>(hit.source.get());
     if (tower && tower->is_arrow_tower() && pierce_multiplier_ > 0.0) {
         hit.damage *= pierce_multiplier_;
     } else if (poison_through_shields_ && hit.damage_type == Damage::DamageType::POISON) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/mixin_cast.h"
 #include "engine/scene/scene_tree.h"
 #include "gameplay/damage/damage_entity.h"
 #include "gameplay/damage/damage_options.h"
@@ -124,7 +125,7 @@ bool SlowStatus::linked_damage_hook(DamageEntity& hit) {
     std::vector<engine::Handle<engine::Node2D>> linked;
     for (engine::Node* node : tree->get_nodes_in_group("enemies")) {
         auto* body = engine::object_cast<engine::Node2D>(node);
-        auto* holder = dynamic_cast<StatusHolder*>(node);
+        auto* holder = engine::mixin_cast<StatusHolder>(node);
         if (!body || !holder || node == self_target) continue;
         StatusComponent* status = holder->get_status_component();
         if (!status || !status->has_status(ST::ENEMY_SLOW)) continue;

@@ -31,7 +31,9 @@ constexpr int DEMO_TICKS = 5 * 60;
 struct DemoRun {
     std::unique_ptr<SceneTree> tree = std::make_unique<SceneTree>();
     BossesDemo* demo = nullptr;
-    DemoRun() {
+    /// `drawn`: the fight runs as it does on screen (its looks too), not as a headless run.
+    explicit DemoRun(bool drawn = false) {
+        if (drawn) tree->note_drawn();
         demo = static_cast<BossesDemo*>(tree->get_root()->add_child(std::make_unique<BossesDemo>()));
         tree->run_ticks(DEMO_TICKS);
     }
@@ -95,7 +97,7 @@ Image draw_demo(const RenderSettings& settings, const std::function<void(DemoRun
     gl->warm_up(shaders);
     gl->set_settings(settings);
 
-    DemoRun run;
+    DemoRun run(true);
     if (dress) dress(run, canvas);
     SceneDrawer drawer;
     canvas.begin_frame(BossesDemo::DESIGN_SIZE);

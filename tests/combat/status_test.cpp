@@ -410,3 +410,26 @@ TEST_F(CombatTest, FastGrantsOneTokenBonus) {
     EXPECT_TRUE(e->token_drop_multipliers.empty());
     EXPECT_DOUBLE_EQ(e->get_token_drops(), 1.0);
 }
+
+TEST_F(CombatTest, StatusManagersThatComeAndGoLeaveNoSlotsOnTheClassWideSignal) {
+    auto& applied = StatusComponent::static_signals.status_applied;
+    Enemy* e = standing_grunt();
+    Status::apply_status(record(e, ST::ENEMY_FAST, 0.0, 0.1));  // settles the list's own bookkeeping
+    const int listening = applied.listener_count();
+    const size_t stored = applied.stored_slot_count();
+    for (int round = 0; round < 20; ++round) {
+        // One taken out of the tree and freed, one queued for freeing inside it, one moved out and back.
+        auto* taken = level->make_child<EnemyStatusManager>();
+        auto* queued = level->make_child<EnemyStatusManager>();
+        auto* moved = level->make_child<EnemyStatusManager>();
+        EXPECT_EQ(applied.listener_count(), listening + 3);
+        level->remove_child(taken).reset();
+        queued->queue_free();
+        std::unique_ptr<engine::Node> out = level->remove_child(moved);
+        level->add_child(std::move(out))->queue_free();
+        ticks(1);
+        Status::apply_status(record(e, ST::ENEMY_FAST, 0.0, 0.1));
+    }
+    EXPECT_EQ(applied.listener_count(), listening);
+    EXPECT_EQ(applied.stored_slot_count(), stored);
+}

@@ -132,8 +132,8 @@ TEST(Services, StartUpRunsThreePhasesInOrder) {
         "construct:PlayTime", "construct:Achievements", "construct:Leaderboard", "construct:LeaderboardService",
         "construct:PostHog", "construct:PostHogDebugLogger", "construct:AnalyticsService", "construct:Modal", "construct:Router", "entry",
         "ready:Build", "ready:Steamworks", "ready:Audio", "ready:Settings", "ready:WindowManager",
-        "ready:MusicPlayer", "ready:Levels", "ready:SaveSystem", "ready:Achievements", "ready:Leaderboard",
-        "ready:PostHog", "ready:PostHogDebugLogger",
+        "ready:MusicPlayer", "ready:Levels", "ready:SaveSystem", "ready:PlayTime", "ready:Achievements",
+        "ready:Leaderboard", "ready:PostHog", "ready:PostHogDebugLogger", "ready:Router",
     };
     EXPECT_EQ(world.services->startup_log(), expected);
     // The progression and level services come up wired to each other.

@@ -6,7 +6,10 @@
 #include "engine/input/input_event.h"
 #include "engine/input/input_map.h"
 #include "gameplay/level/spawn_manager.h"
+#include "engine/io/user_files.h"
+#include "gameplay/scenario_loader/scenario_loader.h"
 #include "support/level_fixture.h"
+#include "support/temp_dir.h"
 #include "ui/hud/level_hud.h"
 #include "utilities/input_actions.h"
 
@@ -135,6 +138,30 @@ TEST_F(Cheats, NoReplayButtonInAReleaseBuild) {
     }
     EXPECT_EQ(asked, 1);
     LevelHud::last_played_scenario() = kept;
+}
+
+TEST_F(Cheats, TheReplayButtonFindsTheLastWrittenPlayThroughOfItsLevelAndMode) {
+    test_support::TempDir data;
+    engine::user_files::set_user_data_root(data.path());
+    const LevelHud::LastPlayedScenario& source = LevelHud::last_played_scenario();
+    EXPECT_FALSE(source(LevelType::LEVEL_2, Mode::NORMAL)) << "nothing written yet: no button, no warning";
+
+    ScenarioRecord written;
+    written.level = "LEVEL_2";
+    written.mode = Mode::NORMAL;
+    PlayerAction build;
+    build.coords = {3, 5};
+    build.tower_type = TowerType::ARROW;
+    written.actions.push_back(build);
+    ASSERT_TRUE(engine::user_files::write_file(
+        ScenarioLoader::path() + "/" + ScenarioLoader::get_scenario_filename("LEVEL_2", Mode::NORMAL),
+        ScenarioLoader::to_json(written)));
+    std::optional<ScenarioRecord> found = source(LevelType::LEVEL_2, Mode::NORMAL);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->level, "LEVEL_2");
+    EXPECT_EQ(found->actions.size(), 1u);
+    EXPECT_FALSE(source(LevelType::LEVEL_2, Mode::HARD)) << "another mode's run is not this one";
+    engine::user_files::set_user_data_root({});
 }
 
 } // namespace

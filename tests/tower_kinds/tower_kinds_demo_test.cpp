@@ -41,7 +41,9 @@ struct DemoRun {
     std::vector<int> announced;
     int fireballs_seen = 0;
 
-    DemoRun() {
+    /// `drawn`: the fight runs as it does on screen (its looks too), not as a headless run.
+    explicit DemoRun(bool drawn = false) {
+        if (drawn) tree->note_drawn();
         TowerKindsDemo::buy_demo_upgrades(context->table());
         demo = static_cast<TowerKindsDemo*>(tree->get_root()->add_child(std::make_unique<TowerKindsDemo>()));
         const std::vector<Tower*> towers = demo->get_towers();
@@ -117,7 +119,7 @@ TEST(TowerKindsDemo, ThePictureMatchesItsGolden) {
     settings.lights = false;
     gl->set_settings(settings);
 
-    DemoRun run;
+    DemoRun run(true);
     SceneDrawer drawer;
     canvas.begin_frame(TowerKindsDemo::DESIGN_SIZE);
     drawer.draw(*run.tree, canvas, TowerKindsDemo::DESIGN_SIZE);

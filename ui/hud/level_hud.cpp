@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/io/user_files.h"
 #include "engine/text/translation.h"
 #include "engine/widgets/box_container.h"
 #include "engine/widgets/h_box_container.h"
@@ -18,6 +19,7 @@
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/spawn_manager.h"
+#include "gameplay/scenario_loader/scenario_loader.h"
 #include "gameplay/scenario_player/scenario_player.h"
 #include "ui/hud/boss_health_bar.h"
 #include "ui/hud/mobile_auto_start_wave_icon.h"
@@ -79,10 +81,13 @@ void style_button(ProjectButton& b, Vec2 size) {
 } // namespace
 
 LevelHud::LastPlayedScenario& LevelHud::last_played_scenario() {
+    // The level end writes each development run as the last play-through of its level and
+    // mode; the button replays that file when there is one.
     static LastPlayedScenario source = [](LevelType level, Mode mode) -> std::optional<ScenarioRecord> {
-        engine::log_info("LevelHud: no recorded play-through of " + std::string(level_type_name(level)) + " in " +
-                         std::string(mode_name(mode)) + " to replay yet");
-        return std::nullopt;
+        const std::string file = ScenarioLoader::path() + "/" +
+                                 ScenarioLoader::get_scenario_filename(level_type_name(level), mode);
+        if (!engine::user_files::exists(file)) return std::nullopt;
+        return ScenarioLoader::load_scenario(ScenarioLoader::get_scenario_filename(level_type_name(level), mode));
     };
     return source;
 }

@@ -164,8 +164,9 @@ std::vector<engine::Handle<Enemy>> FireTower::apply_burn_at(Vec2 position) {
     std::vector<engine::Handle<Enemy>> burned;
     LevelWorld* w = LevelWorld::of(this);
     if (!w) return burned;
-    const std::vector<CollisionCheck::Hit> found =
-        w->collision().circle(position, BURN_AREA_RADIUS, {"Enemy"}, {}, BURN_AREA_MAX_RESULTS);
+    // A crowded landing burns the enemies nearest to where the ball comes down.
+    const std::vector<CollisionCheck::Hit> found = w->collision().circle(
+        position, BURN_AREA_RADIUS, {"Enemy"}, {}, BURN_AREA_MAX_RESULTS, CollisionCheck::QueryOrder::NEAREST_FIRST);
     const UpgradeValues& up = upgrade_values();
     const double concentration = up.get_value(U::BURN_CONCENTRATION);
     // Few enough enemies in the circle: every burn of this shot is concentrated.

@@ -1,6 +1,7 @@
 #include "entities/tower/fire_tower/fire_tower_ball.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -114,10 +115,16 @@ bool FireTowerBall::lane_is_spent(Vec2 at, Vec2 travel, float distance) const {
                     std::abs(travel.y) * distance / 2.0f + std::abs(travel.x) * LANE_WIDTH / 2.0f};
     for (const CollisionCheck::Hit& hit : w->collision().rectangle(center, half, {"Enemy"}))
         if (engine::object_cast<Enemy>(engine::object_from_id(hit.owner))) return false;
-    for (const CollisionCheck::Hit& hit : w->collision().circle(at, DEAD_ENEMY_RADIUS, {"Enemy"}))
-        if (auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner)); enemy && enemy->is_dead)
-            return true;
-    return false;
+    // Any dead enemy under the ball will do, however many live ones stand there with it.
+    static const uint32_t enemy_layer = CollisionCheck::mask_of({"Enemy"});
+    bool spent = false;
+    w->collision().visit_circle(at, DEAD_ENEMY_RADIUS, enemy_layer, std::numeric_limits<int>::max(),
+                                [&](const CollisionCheck::SlotHit& hit) {
+                                    auto* enemy = engine::object_cast<Enemy>(engine::object_from_id(hit.owner));
+                                    spent = enemy && enemy->is_dead;
+                                    return !spent;
+                                });
+    return spent;
 }
 
 void FireTowerBall::burn(Enemy& enemy) {

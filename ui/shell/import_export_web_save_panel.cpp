@@ -1,0 +1,75 @@
+#include "ui/shell/import_export_web_save_panel.h"
+
+#include "engine/text/translation.h"
+#include "ui/project_colors.h"
+#include "ui/shell/shell_layout.h"
+#include "utilities/modal_service.h"
+#include "utilities/save_system/save_system.h"
+#include "utilities/services.h"
+#include "utilities/string_utils.h"
+
+ENGINE_REGISTER_CLASS_WITH_PROPERTIES(ImportExportWebSavePanel)
+
+void ImportExportWebSavePanel::bind_properties(engine::ClassBuilder<ImportExportWebSavePanel>& b) {
+    b.property("type", &ImportExportWebSavePanel::type);
+}
+
+ImportExportWebSavePanel::ImportExportWebSavePanel() { set_name("ImportExportWebSavePanel"); }
+
+void ImportExportWebSavePanel::build_scene() {
+    if (get_child_count() > 0) return;
+    engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1300, 0});
+    ShellLayout::label(*column, "TitleLabel", "", ShellLayout::TITLE_SIZE);
+    ShellLayout::label(*column, "DescriptionLabel", "")->set_autowrap(true);
+    auto* edit = column->make_child<engine::LineEdit>();
+    edit->set_name("TextEdit");
+    edit->set_custom_minimum_size({1160, 80});
+    edit->add_theme_font_size_override("font_size", ShellLayout::SMALL_SIZE);
+    engine::Label* failed = ShellLayout::label(*column, "ImportFailedLabel", engine::tr("IMPORT_WEB_SAVE_FAILED"));
+    failed->add_theme_color_override("font_color", ProjectColors::FAIL_FOREGROUND);
+    engine::BoxContainer* buttons = ShellLayout::row(*column, "Buttons");
+    ShellLayout::button(*buttons, "CloseButton", engine::tr("CLOSE"))->pressed.connect([this] { on_close_pressed(); }, this);
+    ShellLayout::button(*buttons, "ImportButton", engine::tr("IMPORT"))->pressed.connect([this] { on_import_pressed(); }, this);
+}
+
+engine::LineEdit* ImportExportWebSavePanel::text_edit() const {
+    return static_cast<engine::LineEdit*>(find_child("TextEdit"));
+}
+
+bool ImportExportWebSavePanel::is_failure_shown() const {
+    auto* failed = static_cast<engine::Control*>(find_child("ImportFailedLabel"));
+    return failed && failed->is_visible();
+}
+
+void ImportExportWebSavePanel::_ready() {
+    build_scene();
+    auto* title = static_cast<engine::Label*>(find_child("TitleLabel"));
+    auto* description = static_cast<engine::Label*>(find_child("DescriptionLabel"));
+    const bool importing = type == Type::IMPORT;
+    title->set_text(engine::tr(importing ? "IMPORT_WEB_SAVE" : "EXPORT_WEB_SAVE"));
+    description->set_text(StringUtils::format_bbcode(
+        engine::tr(importing ? "IMPORT_WEB_SAVE_DESCRIPTION" : "EXPORT_WEB_SAVE_DESCRIPTION")));
+    if (!importing) {
+        const SaveSystem* save = services().find<SaveSystem>();
+        text_edit()->set_text(save ? save->generate_web_export_string() : std::string());
+        static_cast<engine::Control*>(find_child("ImportButton"))->hide();
+    }
+    static_cast<engine::Control*>(find_child("ImportFailedLabel"))->hide();
+}
+
+void ImportExportWebSavePanel::on_import_pressed() {
+    const SaveSystem* save = services().find<SaveSystem>();
+    auto* failed = static_cast<engine::Control*>(find_child("ImportFailedLabel"));
+    WebSaveImport decoded = save ? save->decode_web_save(text_edit()->get_text()) : WebSaveImport{};
+    if (!decoded.ok) {
+        engine::log_info("Web save import refused: " + (decoded.problem.empty() ? std::string("no save system") : decoded.problem));
+        failed->show();
+        return;
+    }
+    failed->hide();
+    import_save.emit(decoded);
+}
+
+void ImportExportWebSavePanel::on_close_pressed() {
+    if (auto* modal = services().find<ModalService>()) modal->close();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// ShellLayout: the few building blocks every shell screen and dialog is made
+// of (a dialog panel, a column, a caption, a button), so they all look alike.
+
+#include <memory>
+#include <string>
+
+#include "engine/widgets/box_container.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/center_container.h"
+#include "engine/widgets/panel_container.h"
+#include "ui/project_button.h"
+
+class HoldButton;
+
+class ShellLayout {
+public:
+    static constexpr int TITLE_SIZE = 76;
+    static constexpr int TEXT_SIZE = 40;
+    static constexpr int SMALL_SIZE = 32;
+
+    /// A rounded dialog panel of at least `min_size`, holding a column that is returned.
+    static engine::BoxContainer* dialog_column(engine::Node& parent, const std::string& name, engine::Vec2 min_size);
+    /// A column of children, `separation` apart.
+    static engine::BoxContainer* column(engine::Node& parent, const std::string& name, int separation = 16);
+    static engine::BoxContainer* row(engine::Node& parent, const std::string& name, int separation = 16);
+    /// A centred, wrapping caption.
+    static engine::Label* label(engine::Node& parent, const std::string& name, const std::string& text,
+                                int font_size = TEXT_SIZE);
+    static ProjectButton* button(engine::Node& parent, const std::string& name, const std::string& text);
+    /// A button that must be held to act (erasing, replacing a save).
+    static HoldButton* hold_button(engine::Node& parent, const std::string& name, const std::string& text);
+    /// A full-screen plain background of `color`.
+    static void background(engine::Node& parent, engine::Color color);
+};
