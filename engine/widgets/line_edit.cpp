@@ -56,8 +56,7 @@ int LineEdit::get_length() const { return length_of(text_); }
 void LineEdit::set_text(std::string text) {
     if (max_length_ > 0 && length_of(text) > max_length_) text = first_chars(text, max_length_);
     text_ = std::move(text);
-    caret_ = std::min(caret_, get_length());
-    selection_anchor_ = -1;
+    selection_.place(selection_.caret(), get_length());
     queue_redraw();
 }
 
@@ -67,40 +66,30 @@ void LineEdit::set_max_length(int length) {
 }
 
 void LineEdit::set_caret_column(int column) {
-    caret_ = std::clamp(column, 0, get_length());
-    selection_anchor_ = -1;
+    selection_.place(column, get_length());
     queue_redraw();
 }
 
 void LineEdit::move_caret(int column, bool extend) {
-    if (extend && selection_anchor_ < 0) selection_anchor_ = caret_;
-    const int anchor = extend ? selection_anchor_ : -1;
-    set_caret_column(column);
-    selection_anchor_ = anchor;
+    selection_.move(column, get_length(), extend);
+    queue_redraw();
 }
 
 void LineEdit::clear() {
     text_.clear();
-    caret_ = 0;
-    selection_anchor_ = -1;
+    selection_.collapse_to(0);
     queue_redraw();
 }
 
 void LineEdit::select(int from, int to) {
-    from = std::clamp(from, 0, get_length());
-    to = std::clamp(to, 0, get_length());
-    caret_ = to;
-    selection_anchor_ = from;
+    selection_.select(from, to, get_length());
     queue_redraw();
 }
 
 void LineEdit::deselect() {
-    selection_anchor_ = -1;
+    selection_.deselect();
     queue_redraw();
 }
-
-int LineEdit::get_selection_from() const { return has_selection() ? std::min(selection_anchor_, caret_) : caret_; }
-int LineEdit::get_selection_to() const { return has_selection() ? std::max(selection_anchor_, caret_) : caret_; }
 
 std::string LineEdit::get_selected_text() const {
     return has_selection() ? utf8::slice(text_, get_selection_from(), get_selection_to()) : std::string();
@@ -109,7 +98,7 @@ std::string LineEdit::get_selected_text() const {
 void LineEdit::delete_selection() {
     if (!has_selection()) return;
     const int from = get_selection_from(), to = get_selection_to();
-    selection_anchor_ = -1;
+    selection_.deselect();
     delete_range(from, to);
 }
 
@@ -151,9 +140,8 @@ void LineEdit::insert_text_at_caret(std::string_view text) {
         if (!self) return;
     }
     if (!add.empty()) {
-        text_.insert(byte_of(text_, caret_), add);
-        caret_ += length_of(add);
-        selection_anchor_ = -1;
+        text_.insert(byte_of(text_, selection_.caret()), add);
+        selection_.collapse_to(selection_.caret() + length_of(add));
         queue_redraw();
         text_changed.emit(text_);
         if (!self) return;
@@ -167,8 +155,7 @@ void LineEdit::delete_range(int from, int to) {
     if (from >= to) return;
     size_t a = byte_of(text_, from), b = byte_of(text_, to);
     text_.erase(a, b - a);
-    caret_ = from;
-    selection_anchor_ = -1;
+    selection_.collapse_to(from);
     queue_redraw();
     text_changed.emit(text_);
 }
@@ -178,17 +165,7 @@ std::string LineEdit::shown_text() const { return secret_ ? std::string(static_c
 int LineEdit::column_at(float x) const {
     StyleBox s = get_theme_stylebox("normal");
     auto stops = get_text_measurer().caret_stops(shown_text(), font_size());
-    float local = x - s.get_offset().x;
-    int best = 0;
-    float best_d = 1e30f;
-    for (size_t i = 0; i < stops.size(); ++i) {
-        float d = std::abs(stops[i] - local);
-        if (d < best_d) {
-            best_d = d;
-            best = static_cast<int>(i);
-        }
-    }
-    return best;
+    return TextSelection::nearest_stop(stops, x - s.get_offset().x);
 }
 
 void LineEdit::_gui_input(const InputEvent& event) {
@@ -198,8 +175,8 @@ void LineEdit::_gui_input(const InputEvent& event) {
             if (event.double_click) {
                 select_all();
             } else {
-                move_caret(column_at(event.position.x), event.shift);
-                if (!event.shift) selection_anchor_ = caret_;
+                selection_.press(column_at(event.position.x), get_length(), event.shift);
+                queue_redraw();
             }
         }
         dragging_ = event.pressed && !event.double_click;
@@ -223,31 +200,22 @@ void LineEdit::_gui_input(const InputEvent& event) {
     accept_event();
     if (!event.pressed) return;
     if (event.ctrl) {
-        if (event.key == key_of('a')) select_all();
-        else if (event.key == key_of('c')) copy_selection();
-        else if (event.key == key_of('x')) cut_selection();
-        else if (event.key == key_of('v')) paste_from_clipboard();
+        TextSelection::apply_shortcut(*this, event.key);
         return;
     }
     switch (event.key) {
         case Key::ENTER: text_submitted.emit(text_); break;
         case Key::BACKSPACE:
-            if (!editable_) break;
-            if (has_selection()) delete_selection();
-            else delete_range(caret_ - 1, caret_);
-            break;
         case Key::DELETE:
-            if (!editable_) break;
-            if (has_selection()) delete_selection();
-            else delete_range(caret_, caret_ + 1);
+            if (editable_) {
+                const auto [from, to] = selection_.erase_span(event.key == Key::BACKSPACE ? -1 : 1);
+                delete_range(from, to);
+            }
             break;
         case Key::LEFT:
-            if (has_selection() && !event.shift) set_caret_column(get_selection_from());
-            else move_caret(caret_ - 1, event.shift);
-            break;
         case Key::RIGHT:
-            if (has_selection() && !event.shift) set_caret_column(get_selection_to());
-            else move_caret(caret_ + 1, event.shift);
+            selection_.step(event.key == Key::LEFT ? -1 : 1, get_length(), event.shift);
+            queue_redraw();
             break;
         case Key::HOME: move_caret(0, event.shift); break;
         case Key::END: move_caret(get_length(), event.shift); break;
@@ -284,7 +252,7 @@ void LineEdit::_draw(Canvas& canvas) {
     }
     if (has_focus() && editable_) {
         auto stops = get_text_measurer().caret_stops(shown_text(), fs);
-        float x = content.position.x + stops[std::min<size_t>(static_cast<size_t>(caret_), stops.size() - 1)];
+        float x = content.position.x + stops[std::min<size_t>(static_cast<size_t>(get_caret_column()), stops.size() - 1)];
         float w = static_cast<float>(std::max(1, get_theme_constant("caret_width")));
         canvas.draw_rect({x, y, w, line}, get_theme_color("caret_color"));
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/widgets/control.h"
+#include "engine/widgets/text_selection.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ public:
 
     /// Caret position in characters (code points) from the start.
     void set_caret_column(int column);
-    int get_caret_column() const { return caret_; }
+    int get_caret_column() const { return selection_.caret(); }
     /// Characters in the text.
     int get_length() const;
     /// Inserts at the caret as typing does (respects the maximum length, emits text_changed).
@@ -47,9 +48,9 @@ public:
     void select(int from, int to);
     void select_all() { select(0, get_length()); }
     void deselect();
-    bool has_selection() const { return selection_anchor_ >= 0 && selection_anchor_ != caret_; }
-    int get_selection_from() const;
-    int get_selection_to() const;
+    bool has_selection() const { return selection_.has_selection(); }
+    int get_selection_from() const { return selection_.from(); }
+    int get_selection_to() const { return selection_.to(); }
     std::string get_selected_text() const;
     /// Removes the selected text (emits text_changed); nothing without a selection.
     void delete_selection();
@@ -81,9 +82,7 @@ private:
 
     std::string text_;
     std::string placeholder_;
-    int caret_ = 0;
-    /// The fixed end of the selection, -1 for none.
-    int selection_anchor_ = -1;
+    TextSelection selection_;
     bool dragging_ = false;
     int max_length_ = 0;
     bool editable_ = true;

@@ -67,10 +67,10 @@ std::string TextEdit::get_line(int line) const {
 
 int TextEdit::get_caret_line() const {
     std::vector<int> starts = line_starts();
-    return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), caret_) - starts.begin()) - 1;
+    return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), get_caret()) - starts.begin()) - 1;
 }
 
-int TextEdit::get_caret_column() const { return caret_ - line_starts()[get_caret_line()]; }
+int TextEdit::get_caret_column() const { return get_caret() - line_starts()[get_caret_line()]; }
 
 int TextEdit::position_of(int line, int column) const {
     std::vector<int> starts = line_starts();
@@ -81,45 +81,36 @@ int TextEdit::position_of(int line, int column) const {
 
 void TextEdit::set_text(std::string text) {
     text_ = cleaned(text);
-    caret_ = std::min(caret_, get_length());
-    anchor_ = -1;
+    selection_.place(get_caret(), get_length());
     wanted_column_ = -1;
     queue_redraw();
 }
 
 void TextEdit::set_caret(int position) {
-    caret_ = std::clamp(position, 0, get_length());
-    anchor_ = -1;
+    selection_.place(position, get_length());
     queue_redraw();
 }
 
 void TextEdit::move_caret(int position, bool extend) {
-    if (extend && anchor_ < 0) anchor_ = caret_;
-    const int anchor = extend ? anchor_ : -1;
-    set_caret(position);
-    anchor_ = anchor;
+    selection_.move(position, get_length(), extend);
+    queue_redraw();
 }
 
 void TextEdit::clear() {
     text_.clear();
-    caret_ = 0;
-    anchor_ = -1;
+    selection_.collapse_to(0);
     queue_redraw();
 }
 
 void TextEdit::select(int from, int to) {
-    anchor_ = std::clamp(from, 0, get_length());
-    caret_ = std::clamp(to, 0, get_length());
+    selection_.select(from, to, get_length());
     queue_redraw();
 }
 
 void TextEdit::deselect() {
-    anchor_ = -1;
+    selection_.deselect();
     queue_redraw();
 }
-
-int TextEdit::get_selection_from() const { return has_selection() ? std::min(anchor_, caret_) : caret_; }
-int TextEdit::get_selection_to() const { return has_selection() ? std::max(anchor_, caret_) : caret_; }
 
 std::string TextEdit::get_selected_text() const {
     return has_selection() ? utf8::slice(text_, get_selection_from(), get_selection_to()) : std::string();
@@ -131,8 +122,7 @@ void TextEdit::delete_range(int from, int to) {
     if (from >= to) return;
     const size_t a = utf8::byte_of(text_, from), b = utf8::byte_of(text_, to);
     text_.erase(a, b - a);
-    caret_ = from;
-    anchor_ = -1;
+    selection_.collapse_to(from);
     queue_redraw();
     text_changed.emit(text_);
 }
@@ -151,9 +141,8 @@ void TextEdit::insert_text_at_caret(std::string_view text) {
         if (!self) return;
     }
     if (add.empty()) return;
-    text_.insert(utf8::byte_of(text_, caret_), add);
-    caret_ += utf8::length_of(add);
-    anchor_ = -1;
+    text_.insert(utf8::byte_of(text_, get_caret()), add);
+    selection_.collapse_to(get_caret() + utf8::length_of(add));
     queue_redraw();
     text_changed.emit(text_);
 }
@@ -180,25 +169,16 @@ int TextEdit::position_at(Vec2 local) const {
     const float line_h = get_text_measurer().line_height(fs);
     const Vec2 p = local - s.get_offset();
     const int line = std::clamp(static_cast<int>(std::floor(p.y / line_h)), 0, get_line_count() - 1);
-    auto stops = get_text_measurer().caret_stops(get_line(line), fs);
-    int best = 0;
-    float best_d = 1e30f;
-    for (size_t i = 0; i < stops.size(); ++i) {
-        const float d = std::abs(stops[i] - p.x);
-        if (d < best_d) {
-            best_d = d;
-            best = static_cast<int>(i);
-        }
-    }
-    return position_of(line, best);
+    const auto stops = get_text_measurer().caret_stops(get_line(line), fs);
+    return position_of(line, TextSelection::nearest_stop(stops, p.x));
 }
 
 void TextEdit::_gui_input(const InputEvent& event) {
     using T = InputEvent::Type;
     if ((event.type == T::MOUSE_BUTTON && event.button == MouseButton::LEFT) || event.type == T::TOUCH) {
         if (event.pressed) {
-            move_caret(position_at(event.position), event.shift);
-            if (!event.shift) anchor_ = caret_;
+            selection_.press(position_at(event.position), get_length(), event.shift);
+            queue_redraw();
             wanted_column_ = -1;
         }
         dragging_ = event.pressed;
@@ -223,10 +203,7 @@ void TextEdit::_gui_input(const InputEvent& event) {
     accept_event();
     if (!event.pressed) return;
     if (event.ctrl) {
-        if (event.key == key_of('a')) select_all();
-        else if (event.key == key_of('c')) copy_selection();
-        else if (event.key == key_of('x')) cut_selection();
-        else if (event.key == key_of('v')) paste_from_clipboard();
+        TextSelection::apply_shortcut(*this, event.key);
         return;
     }
     const bool vertical = event.key == Key::UP || event.key == Key::DOWN;
@@ -236,28 +213,22 @@ void TextEdit::_gui_input(const InputEvent& event) {
             if (editable_) insert_text_at_caret("\n");
             break;
         case Key::BACKSPACE:
-            if (!editable_) break;
-            if (has_selection()) delete_selection();
-            else delete_range(caret_ - 1, caret_);
-            break;
         case Key::DELETE:
-            if (!editable_) break;
-            if (has_selection()) delete_selection();
-            else delete_range(caret_, caret_ + 1);
+            if (editable_) {
+                const auto [from, to] = selection_.erase_span(event.key == Key::BACKSPACE ? -1 : 1);
+                delete_range(from, to);
+            }
             break;
         case Key::LEFT:
-            if (has_selection() && !event.shift) set_caret(get_selection_from());
-            else move_caret(caret_ - 1, event.shift);
-            break;
         case Key::RIGHT:
-            if (has_selection() && !event.shift) set_caret(get_selection_to());
-            else move_caret(caret_ + 1, event.shift);
+            selection_.step(event.key == Key::LEFT ? -1 : 1, get_length(), event.shift);
+            queue_redraw();
             break;
         case Key::UP:
         case Key::DOWN: {
             if (wanted_column_ < 0) wanted_column_ = get_caret_column();
             const int line = get_caret_line() + (event.key == Key::UP ? -1 : 1);
-            int target = caret_;
+            int target = get_caret();
             if (line < 0) target = 0;
             else if (line >= get_line_count()) target = get_length();
             else target = position_of(line, wanted_column_);
@@ -306,10 +277,11 @@ void TextEdit::_draw(Canvas& canvas) {
             canvas.draw_rect({x0, y, x1 - x0, line_h}, get_theme_color("selection_color"));
         }
         if (!line.empty()) draw_plain_text(canvas, line, {content.position.x, y}, fs, get_theme_color("font_color"));
-        if (has_focus() && editable_ && caret_ >= start && caret_ <= end &&
-            (i + 1 == starts.size() || caret_ < starts[i + 1])) {
+        const int caret = get_caret();
+        if (has_focus() && editable_ && caret >= start && caret <= end &&
+            (i + 1 == starts.size() || caret < starts[i + 1])) {
             const float w = static_cast<float>(std::max(1, get_theme_constant("caret_width")));
-            canvas.draw_rect({x_at(caret_), y, w, line_h}, get_theme_color("caret_color"));
+            canvas.draw_rect({x_at(caret), y, w, line_h}, get_theme_color("caret_color"));
         }
     }
 }

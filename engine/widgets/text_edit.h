@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/widgets/control.h"
+#include "engine/widgets/text_selection.h"
 
 namespace engine {
 
@@ -37,7 +38,7 @@ public:
     std::string get_line(int line) const;
 
     void set_caret(int position);
-    int get_caret() const { return caret_; }
+    int get_caret() const { return selection_.caret(); }
     /// The caret's line and column (both from 0).
     int get_caret_line() const;
     int get_caret_column() const;
@@ -50,9 +51,9 @@ public:
     void select(int from, int to);
     void select_all() { select(0, get_length()); }
     void deselect();
-    bool has_selection() const { return anchor_ >= 0 && anchor_ != caret_; }
-    int get_selection_from() const;
-    int get_selection_to() const;
+    bool has_selection() const { return selection_.has_selection(); }
+    int get_selection_from() const { return selection_.from(); }
+    int get_selection_to() const { return selection_.to(); }
     std::string get_selected_text() const;
     void delete_selection();
     void copy_selection() const;
@@ -79,8 +80,7 @@ private:
 
     std::string text_;
     std::string placeholder_;
-    int caret_ = 0;
-    int anchor_ = -1;
+    TextSelection selection_;
     /// The column Up and Down aim for, -1 when the caret's own.
     int wanted_column_ = -1;
     bool editable_ = true;

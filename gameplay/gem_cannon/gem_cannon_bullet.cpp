@@ -1,8 +1,5 @@
 #include "gameplay/gem_cannon/gem_cannon_bullet.h"
 
-#include <algorithm>
-
-#include "effects/spring.h"
 #include "engine/render/canvas.h"
 #include "entities/enemy/enemy.h"
 #include "entities/gem_stash/gem_stash.h"
@@ -50,46 +47,24 @@ Enemy* GemCannonBullet::find_target(const LevelWorld& world, Vec2 point) {
 void GemCannonBullet::_ready() {
     ZIndex::set_layer(*this, ZIndex::BULLET);
     start_position_ = get_global_position();
-    engine::Handle<GemCannonBullet> self(this);
-    position_spring_ = engine::Handle<Spring>(Spring::create({
-        .add_to = this,
-        .animated_callback =
-            [self](const AnimatedValue& v) {
-                if (GemCannonBullet* b = self.get()) b->set_global_position(v.as_vec2());
-            },
-        .start = start_position_,
-        .target = start_position_,
-        .stiffness = POSITION_STIFFNESS,
-        .damping = POSITION_DAMPING,
-    }));
-    scale_spring_ = engine::Handle<Spring>(Spring::create({
-        .add_to = this,
-        .start = Vec2{1.0f, 1.0f},
-        .target = Vec2{1.0f, 1.0f},
-        .stiffness = SCALE_STIFFNESS,
-        .damping = SCALE_DAMPING,
-    }));
+    flight_.start(*this, {.position_stiffness = POSITION_STIFFNESS,
+                          .position_damping = POSITION_DAMPING,
+                          .scale_stiffness = SCALE_STIFFNESS,
+                          .scale_damping = SCALE_DAMPING});
 }
 
 void GemCannonBullet::shoot_at(Vec2 pos) {
     target_position = pos;
     launched_ = true;
-    look_at(pos);
-    if (Spring* s = position_spring_.get()) s->set_target(pos);
-    // Stretched along its flight at launch.
-    if (Spring* s = scale_spring_.get()) s->add_velocity(Vec2{4.0f, 0.0f});
+    flight_.launch(*this, pos);
     set_physics_process(true);
 }
 
 void GemCannonBullet::_physics_process(double) {
     if (!launched_ || resolved_) return;
-    const float stretch = scale_spring_ ? std::max(1.0f, scale_spring_->get_value().as_vec2().x) : 1.0f;
-    set_scale({stretch, 1.0f});
-    const Vec2 here = get_global_position();
-    const Vec2 aim = target_position + (target_position - here).normalized() * AIM_BEYOND;
-    look_at(aim);
-    if (Spring* s = position_spring_.get()) s->set_target(aim);
-    if ((aim - here).length() <= RESOLVE_DISTANCE) resolve();
+    const Vec2 aim = HomingFlight::aim_past(get_global_position(), target_position, AIM_BEYOND);
+    flight_.steer(*this, aim);
+    if ((aim - get_global_position()).length() <= RESOLVE_DISTANCE) resolve();
 }
 
 void GemCannonBullet::resolve() {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "effects/homing_flight.h"
 #include "engine/core/signal.h"
 #include "engine/math/vec2.h"
 #include "engine/scene/node2d.h"
@@ -16,7 +17,6 @@ class DamageEntity;
 class Enemy;
 class GemStash;
 class LevelWorld;
-class Spring;
 namespace engine {
 class Canvas;
 }
@@ -66,8 +66,7 @@ protected:
 private:
     void resolve();
 
-    engine::Handle<Spring> position_spring_;
-    engine::Handle<Spring> scale_spring_;
+    HomingFlight flight_;
     engine::Vec2 start_position_;
     bool launched_ = false;
     bool resolved_ = false;

@@ -9,62 +9,28 @@
 #include "gameplay/level/level_world.h"
 #include "ui/color_utils.h"
 #include "ui/project_colors.h"
-#include "utilities/shapes.h"
-#include "utilities/z_index.h"
 
 ENGINE_REGISTER_CLASS(GemCannonChargeTarget)
 
 using engine::Vec2;
 
-GemCannonChargeTarget::GemCannonChargeTarget() : engine::Node2D("GemCannonChargeTarget") {}
+GemCannonChargeTarget::GemCannonChargeTarget() : GemCannonRing("GemCannonChargeTarget") {}
 
 GemCannonChargeTarget::~GemCannonChargeTarget() = default;
 
 void GemCannonChargeTarget::build_scene() {
-    auto ring = std::make_unique<LineNode>("Ring");
-    ring->set_closed(true);
-    ring->set_width(LINE_WIDTH);
-    ring->set_default_color(ColorUtils::lightened(ProjectColors::KEYWORD_EXPLOSIVE, 0.1));
-    ring_ = engine::Handle<LineNode>(static_cast<LineNode*>(add_child(std::move(ring))));
+    build_ring(LINE_WIDTH, ColorUtils::lightened(ProjectColors::KEYWORD_EXPLOSIVE, 0.1));
 }
 
-LineNode* GemCannonChargeTarget::get_ring() const { return ring_.get(); }
-
 GemCannonChargeTarget* GemCannonChargeTarget::target_at(GemStash& owner, Vec2 target_position, int max_radius) {
-    LevelInterface* level = LevelInterface::of(&owner);
-    engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
-    if (!level_node) return nullptr;
     auto ring = Scene::instantiate();
     ring->radius = max_radius;
-    ring->set_position(level->to_level_local(target_position));
-    return static_cast<GemCannonChargeTarget*>(level_node->add_child(std::move(ring)));
+    return static_cast<GemCannonChargeTarget*>(add_to_level(owner, target_position, std::move(ring)));
 }
 
 void GemCannonChargeTarget::_ready() {
-    // On the ground, under towers and enemies.
-    ZIndex::set_layer(*this, ZIndex::WALL, 1);
-    if (LineNode* ring = ring_.get()) ring->set_points(Shapes::circle(float(radius), SEGMENTS));
+    pop_in(float(radius));
     if (LevelWorld* world = LevelWorld::of(this)) stash = engine::Handle<GemStash>(GemStash::of(*world));
-    engine::Handle<GemCannonChargeTarget> self(this);
-    scale_spring_ = engine::Handle<Spring>(Spring::create({
-        .add_to = this,
-        .animated_callback =
-            [self](const AnimatedValue& v) {
-                if (GemCannonChargeTarget* t = self.get()) t->set_scale(v.as_vec2());
-            },
-        .start = Vec2{0.0f, 0.0f},
-        .target = Vec2{1.0f, 1.0f},
-        .stiffness = 400.0,
-        .damping = 25.0,
-    }));
-    opacity_ = engine::Handle<Transition>(Transition::create({
-        .add_to = this,
-        .animated_node = {engine::Handle<engine::Object>(this)},
-        .animated_prop = "modulate:a",
-        .start = 0.0,
-        .target = 1.0,
-        .duration = 0.1,
-    }));
     set_physics_process(true);
 }
 

@@ -5,22 +5,14 @@
 // while its drawn line keeps a width of 10, and when let go swells, fades out
 // over 0.5 s and frees itself after 5 s. Lives under the level.
 
-#include "engine/core/task.h"
-#include "engine/math/vec2.h"
-#include "engine/scene/node2d.h"
+#include "gameplay/gem_cannon/gem_cannon_ring.h"
 
-class GemStash;
-class LineNode;
-class Spring;
-class Transition;
-
-class GemCannonChargeTarget : public engine::Node2D {
-    ENGINE_CLASS(GemCannonChargeTarget, engine::Node2D)
+class GemCannonChargeTarget : public GemCannonRing {
+    ENGINE_CLASS(GemCannonChargeTarget, GemCannonRing)
 
 public:
     using Scene = engine::PackedScene<GemCannonChargeTarget>;
 
-    static constexpr int SEGMENTS = 32;
     /// The drawn width of the ring, whatever its scale.
     static constexpr float LINE_WIDTH = 10.0f;
     /// Units of the aim point's distance caught up per second (times the step).
@@ -46,7 +38,6 @@ public:
     /// Stops following, swells and fades out, then frees itself.
     void untarget();
 
-    LineNode* get_ring() const;
     Spring* get_scale_spring() const { return scale_spring_.get(); }
 
 protected:
@@ -55,8 +46,4 @@ protected:
 
 private:
     engine::Task<> free_later();
-
-    engine::Handle<LineNode> ring_;
-    engine::Handle<Spring> scale_spring_;
-    engine::Handle<Transition> opacity_;
 };

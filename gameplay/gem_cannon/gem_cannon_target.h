@@ -3,25 +3,16 @@
 // pops in and fades in over 0.1 s, fades out after 0.25 s and is gone 0.4 s
 // after it appeared. Lives under the level.
 
-#include "engine/core/task.h"
-#include "engine/math/vec2.h"
-#include "engine/scene/node2d.h"
+#include "gameplay/gem_cannon/gem_cannon_ring.h"
 
-class GemStash;
-class LineNode;
-class Spring;
-class Transition;
-
-class GemCannonTarget : public engine::Node2D {
-    ENGINE_CLASS(GemCannonTarget, engine::Node2D)
+class GemCannonTarget : public GemCannonRing {
+    ENGINE_CLASS(GemCannonTarget, GemCannonRing)
 
 public:
     using Scene = engine::PackedScene<GemCannonTarget>;
 
     static constexpr float RADIUS = 20.0f;
-    static constexpr int SEGMENTS = 32;
     static constexpr double SHOWN_FOR = 0.25;
-    static constexpr double FADE = 0.1;
     /// Seconds after the fade-out starts until the marker goes.
     static constexpr double FREE_AFTER_FADE = 0.15;
 
@@ -33,15 +24,9 @@ public:
     /// A marker at world point `target_position`, added to `stash`'s level.
     static GemCannonTarget* target_at(GemStash& stash, engine::Vec2 target_position);
 
-    LineNode* get_ring() const;
-
 protected:
     void _ready() override;
 
 private:
     engine::Task<> live();
-
-    engine::Handle<LineNode> ring_;
-    engine::Handle<Spring> scale_spring_;
-    engine::Handle<Transition> opacity_;
 };

@@ -490,22 +490,12 @@ void UpgradeNode::update_affordability_style() {
     }
 
     const bool affordable_milestone = ups && ups->is_milestone(upgrade) && s.level == A::AVAILABLE && s.affordable;
-    if (artifact) {
-        DiamondHighlight* h = diamond_highlight_.get();
-        if (h && !h->is_active() && affordable_milestone) {
-            h->set_color(UpgradeNodeStyle::outline(s));
-            h->appear();
-        } else if (h && h->is_active() && !affordable_milestone) {
-            h->disappear();
-        }
-    } else {
-        CircleHighlight* h = circle_highlight_.get();
-        if (h && !h->is_active() && affordable_milestone) {
-            h->set_color(UpgradeNodeStyle::outline(s));
-            h->appear();
-        } else if (h && h->is_active() && !affordable_milestone) {
-            h->disappear();
-        }
+    TileHighlight* h = artifact ? static_cast<TileHighlight*>(diamond_highlight_.get()) : circle_highlight_.get();
+    if (h && !h->is_active() && affordable_milestone) {
+        h->set_color(UpgradeNodeStyle::outline(s));
+        h->appear();
+    } else if (h && h->is_active() && !affordable_milestone) {
+        h->disappear();
     }
 }
 

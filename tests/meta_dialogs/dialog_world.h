@@ -1,19 +1,17 @@
 #pragma once
 // A world for the meta dialogs' tests: the game's services in either edition
-// with a GUI root, helpers to set campaign progress and spending, and a
-// scripted leaderboard whose answers arrive when the test says.
+// with a GUI root and counted sounds, helpers to set campaign progress and
+// spending, and a scripted leaderboard whose answers arrive when the test says.
 
 #include <deque>
 #include <memory>
 #include <vector>
 
 #include "engine/core/signal.h"
-#include "engine/widgets/gui_root.h"
-#include "foundation_services/fakes.h"
-#include "foundation_services/test_world.h"
 #include "levels/levels.h"
 #include "ui/leaderboard/leaderboard_rows_source.h"
 #include "ui/tooltip.h"
+#include "ui_kit/ui_world.h"
 #include "utilities/tokens.h"
 
 inline BuildFlags edition_flags(bool demo) {
@@ -22,38 +20,18 @@ inline BuildFlags edition_flags(bool demo) {
     return f;
 }
 
-inline ServicesConfig quiet_audio_config(std::shared_ptr<FakeAudioOutput> audio) {
-    ServicesConfig c;
-    c.audio_output = std::move(audio);
-    return c;
-}
-
-struct DialogWorld {
-    explicit DialogWorld(bool demo = false, const std::string& prefs = "")
-        : audio(make_audio()), world(edition_flags(demo), quiet_audio_config(audio), prefs) {
-        gui = world.tree->get_root()->make_child<engine::GuiRoot>();
+/// The interface kit's world (counted sounds, a GUI root) at full-HD size.
+struct DialogWorld : UiWorld {
+    explicit DialogWorld(bool demo = false, const std::string& prefs = "") : UiWorld(edition_flags(demo), prefs) {
         gui->set_viewport_size({1920, 1080});
         Tooltip::tooltip_layers.clear();
     }
     ~DialogWorld() { Tooltip::tooltip_layers.clear(); }
 
-    static std::shared_ptr<FakeAudioOutput> make_audio() {
-        auto a = std::make_shared<FakeAudioOutput>();
-        a->players_keep_playing = false;
-        return a;
-    }
-    int plays_of(const std::string& name) const {
-        int n = 0;
-        for (const auto& p : audio->plays)
-            if (p.sound == name) ++n;
-        return n;
-    }
-
     Services& services() { return *world.services; }
     Levels& levels() { return world.services->get<Levels>(); }
     CampaignProgress& progress() { return levels().progress(); }
     Tokens& tokens() { return world.services->get<Tokens>(); }
-    void run_ticks(int n) { world.run_ticks(n); }
     void run_seconds(double s) { world.run_seconds(s); }
 
     /// The NORMAL campaign cleared up to `order`.
@@ -61,10 +39,6 @@ struct DialogWorld {
     void clear_campaign() { clear_up_to(levels().get_level_count()); }
     /// Makes `spent` more of a kind spent, past the wallets' caps if need be.
     void spend(Tokens::Types kind, int spent) { tokens().entry(kind).total += spent; }
-
-    std::shared_ptr<FakeAudioOutput> audio;
-    TestWorld world;
-    engine::GuiRoot* gui = nullptr;
 };
 
 /// Leaderboard rows a test scripts: every fetch waits until the test answers it.

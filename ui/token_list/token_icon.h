@@ -1,10 +1,8 @@
 #pragma once
-// TokenIcon: the picture of a token kind, drawn with vector glyphs in the
-// kind's colour: BASIC a token, ADVANCED a gem, STAR a star, TIME an
-// hourglass, CHALLENGE a flag, ARTIFACT a diamond.
+// TokenIcon: the picture of a token kind in the token panel and the upgrade
+// tree, drawn as every screen draws it (TokenGlyph).
 
 #include "engine/widgets/control.h"
-#include "ui/icon_glyphs.h"
 #include "utilities/tokens.h"
 
 class TokenIcon : public engine::Control {
@@ -12,9 +10,6 @@ class TokenIcon : public engine::Control {
 
 public:
     TokenIcon();
-
-    static IconGlyphs::Glyph glyph_of(Tokens::Types kind);
-    static engine::Color color_of(Tokens::Types kind);
 
     void set_kind(Tokens::Types kind);
     Tokens::Types get_kind() const { return kind_; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/spring.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "entities/enemy/enemy.h"
@@ -62,25 +61,10 @@ void ArrowTowerBullet::_ready() {
     else if (shooter && shooter->enchant == Enchants::Type::FIRE) tint_ = ProjectColors::FIRE_ENCHANT;
     shooter_position_ = get_global_position();
 
-    engine::Handle<ArrowTowerBullet> self(this);
-    position_spring_ = engine::Handle<Spring>(Spring::create({
-        .add_to = this,
-        .animated_callback =
-            [self](const AnimatedValue& v) {
-                if (ArrowTowerBullet* b = self.get()) b->set_global_position(v.as_vec2());
-            },
-        .start = shooter_position_,
-        .target = shooter_position_,
-        .stiffness = POSITION_STIFFNESS,
-        .damping = POSITION_DAMPING,
-    }));
-    scale_spring_ = engine::Handle<Spring>(Spring::create({
-        .add_to = this,
-        .start = Vec2{1.0f, 1.0f},
-        .target = Vec2{1.0f, 1.0f},
-        .stiffness = SCALE_STIFFNESS,
-        .damping = SCALE_DAMPING,
-    }));
+    flight_.start(*this, {.position_stiffness = POSITION_STIFFNESS,
+                          .position_damping = POSITION_DAMPING,
+                          .scale_stiffness = SCALE_STIFFNESS,
+                          .scale_damping = SCALE_DAMPING});
     queue_redraw();
 }
 
@@ -90,9 +74,7 @@ void ArrowTowerBullet::shoot_at(Enemy& enemy) {
     Tower* shooter = shooter_node.get();
     target_node = engine::Handle<Enemy>(&enemy);
     target_node_position = enemy.get_global_position();
-    look_at(target_node_position);
-    if (Spring* s = position_spring_.get()) s->set_target(target_node_position);
-    if (Spring* s = scale_spring_.get()) s->add_velocity(Vec2{4.0f, 0.0f});
+    flight_.launch(*this, target_node_position);
     if (!shooter) {
         // An arrow nobody fired has nothing to roll: it goes at once.
         queue_free();
@@ -131,8 +113,7 @@ double ArrowTowerBullet::get_predicted_damage() const {
 }
 
 Vec2 ArrowTowerBullet::aim_point() const {
-    const Vec2 here = get_global_position();
-    Vec2 aim = target_node_position + (target_node_position - here).normalized() * AIM_BEYOND;
+    Vec2 aim = HomingFlight::aim_past(get_global_position(), target_node_position, AIM_BEYOND);
     if (const Enemy* enemy = present(target_node))
         aim += enemy->direction * float(enemy->velocity * LEAD_SECONDS);
     return aim;
@@ -141,13 +122,8 @@ Vec2 ArrowTowerBullet::aim_point() const {
 void ArrowTowerBullet::_physics_process(double) {
     if (landed_ || !launched_) return;
     if (const Enemy* enemy = present(target_node)) target_node_position = enemy->get_global_position();
-    // The arrow only ever stretches along its length.
-    const float stretch = scale_spring_ ? std::max(1.0f, scale_spring_->get_value().as_vec2().x) : 1.0f;
-    set_scale({stretch, 1.0f});
-
     const Vec2 aim = aim_point();
-    look_at(aim);
-    if (Spring* s = position_spring_.get()) s->set_target(aim);
+    flight_.steer(*this, aim);
 
     // Sped-up play moves enemies further per step: the catch radius widens with it.
     const double scale = time_scale();

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "effects/homing_flight.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/math/vec2.h"
@@ -17,7 +18,6 @@
 
 class DamageEntity;
 class Enemy;
-class Spring;
 class Tower;
 namespace engine {
 class Canvas;
@@ -88,8 +88,7 @@ private:
     void withdraw_prediction();
     engine::Vec2 aim_point() const;
 
-    engine::Handle<Spring> position_spring_;
-    engine::Handle<Spring> scale_spring_;
+    HomingFlight flight_;
     engine::Vec2 shooter_position_;
     engine::Color tint_{1, 1, 1, 1};
     bool heavy_ = false;
