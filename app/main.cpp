@@ -41,6 +41,7 @@
 #include "utilities/router.h"
 #include "gameplay/level/headless_level_run.h"
 #include "gameplay/scenario_loader/scenario_loader.h"
+#include "utilities/console_commands/console_commands.h"
 #include "utilities/game_main_loop.h"
 #include "utilities/settings.h"
 #include "utilities/window_manager.h"
@@ -322,6 +323,13 @@ int main(int argc, char** argv) {
     gui->set_text_measurer(std::make_shared<engine::TextSystemMeasurer>(text));
     // World objects under the pointer (build points, the core, towers) take what the widgets left.
     auto* picker = game->tree().get_root()->make_child<engine::WorldPicker>();
+    // Development builds: the console (F1), the debug drawing overlay and the scene reloader.
+#ifdef NDEBUG
+    constexpr bool debug_build = false;
+#else
+    constexpr bool debug_build = true;
+#endif
+    ConsoleCommands::install(game->tree(), game->services(), debug_build);
     // The layout size follows the router's content scale: a tall window shows everything larger.
     engine::Vec2 design_size = router.scaled_design_size();
     auto apply_design_size = [&design_size, gui, picker, w = window.get()](engine::Vec2 size) {
