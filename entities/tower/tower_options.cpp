@@ -352,8 +352,7 @@ void TowerOptions::add_debug_option(const DebugOption& option) {
 void TowerOptions::on_upgrade_hover(bool on) {
     Tower* t = tower.get();
     if (!t) return;
-    if (const UpgradeStatsPreview& preview = upgrade_stats_preview()) preview(*t, on);
-    else if (on) engine::log_debug("TowerOptions: the stats panel shows no next-level preview yet");
+    preview_upgrade_stats(*t, on);
     generate_range_line(on);
 }
 
@@ -364,7 +363,7 @@ void TowerOptions::choose_upgrade() {
     t->upgrade();
     if (!self) return;
     hide_options();
-    if (const UpgradeStatsPreview& preview = upgrade_stats_preview(); preview && tower) preview(*tower, false);
+    if (Tower* upgraded = tower.get()) preview_upgrade_stats(*upgraded, false);
 }
 
 void TowerOptions::toggle_firing_from_menu() {
@@ -551,7 +550,7 @@ void TowerOptions::on_click() {
         }
         if (!self) return;
         update_quick_menu();
-        if (const UpgradeStatsPreview& preview = upgrade_stats_preview(); preview && tower) preview(*tower, true);
+        if (Tower* upgraded = tower.get()) preview_upgrade_stats(*upgraded, true);
         return;
     }
     show_options();
@@ -578,7 +577,7 @@ void TowerOptions::on_pointer_entered() {
     show_stats(true);
     if (is_quick_menu_active()) {
         set_quick_menu_opacity(1.0);
-        if (const UpgradeStatsPreview& preview = upgrade_stats_preview(); preview && tower) preview(*tower, true);
+        if (Tower* upgraded = tower.get()) preview_upgrade_stats(*upgraded, true);
     }
 }
 
@@ -590,6 +589,18 @@ void TowerOptions::on_pointer_left() {
     range_line_disappear();
     if (is_quick_menu_active()) set_quick_menu_opacity(0.9);
     show_stats(false);
+}
+
+void TowerOptions::preview_upgrade_stats(Tower& t, bool show) {
+    if (const UpgradeStatsPreview& preview = upgrade_stats_preview()) {
+        preview(t, show);
+        return;
+    }
+    Level* level = Level::of(this);
+    TowerStatsLink* panel = level ? level->get_tower_stats() : nullptr;
+    if (!panel) return;
+    if (show) panel->show_upgrade_stats(t);
+    else panel->hide_upgrade_stats(t);
 }
 
 void TowerOptions::show_stats(bool show) {

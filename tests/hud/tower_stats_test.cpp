@@ -11,12 +11,14 @@
 #include "engine/widgets/v_box_container.h"
 #include "entities/enemy/enemy.h"
 #include "entities/tower/arrow_tower/arrow_tower.h"
+#include "entities/tower/tower_options.h"
 #include "entities/tower/towers.h"
 #include "gameplay/enchant/enchants.h"
 #include "gameplay/level/spawn_manager.h"
 #include "gameplay/tiles/tiles.h"
 #include "hud_fixture.h"
 #include "ui/hud/tower_stats.h"
+#include "ui/floating_option_list/floating_option_item.h"
 #include "ui/hud/tower_stats_line.h"
 
 namespace {
@@ -216,6 +218,22 @@ TEST_F(StatsPanelTest, TheLevelReachesThePanelThroughItsLink) {
     link->show_upgrade_stats(*tower);
     EXPECT_TRUE(panel->last_called_with_upgrade_stats);
     link->hide_upgrade_stats(*tower);
+    EXPECT_FALSE(panel->last_called_with_upgrade_stats);
+}
+
+TEST_F(StatsPanelTest, HoveringTheMenusUpgradePreviewsTheNextLevel) {
+    ArrowTower* tower = tower_at({3, 0});
+    TowerOptions* options = TowerOptions::of(*tower);
+    ASSERT_NE(options, nullptr);
+    options->show_options();
+    h.f.ticks(2);
+    FloatingOptionItem* upgrade = options->upgrade_item.get();
+    ASSERT_NE(upgrade, nullptr);
+    level->get_tower_stats()->appear(*tower);  // as the hovered tower does
+    ASSERT_EQ(panel->get_active_node(), tower);
+    upgrade->hover_changed.emit(true);
+    EXPECT_TRUE(panel->last_called_with_upgrade_stats);
+    upgrade->hover_changed.emit(false);
     EXPECT_FALSE(panel->last_called_with_upgrade_stats);
 }
 
