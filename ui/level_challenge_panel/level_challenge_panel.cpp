@@ -11,6 +11,7 @@
 #include "gameplay/level/level.h"
 #include "levels/prop_value.h"
 #include "ui/hud/hud_icon.h"
+#include "ui/panel_bump.h"
 #include "ui/project_colors.h"
 #include "ui/tooltip.h"
 #include "utilities/services.h"
@@ -57,24 +58,7 @@ LevelChallengePanel::LevelChallengePanel() {
     text->set_custom_minimum_size({380, 0});
     tooltip_label_ = engine::Handle<engine::RichTextLabel>(text);
 
-    SpringOptions bump_spring;
-    bump_spring.add_to = this;
-    bump_spring.animated_node = {engine::Handle<engine::Object>(this)};
-    bump_spring.animated_prop = "scale";
-    bump_spring.start = engine::Vec2{1, 1};
-    bump_spring.target = engine::Vec2{1, 1};
-    bump_spring.stiffness = 250.0;
-    bump_spring.damping = 17.0;
-    bump_spring.interpolate = false;
-    bump_spring.active_process_mode = ProcessMode::ALWAYS;
-    scale_spring_ = engine::Handle<Spring>(Spring::create(bump_spring));
-    TransitionOptions tint;
-    tint.add_to = this;
-    tint.animated_node = {engine::Handle<engine::Object>(label)};
-    tint.animated_prop = "self_modulate";
-    tint.start = engine::Color(1, 1, 1, 1);
-    tint.target = engine::Color(1, 1, 1, 1);
-    color_transition_ = engine::Handle<Transition>(Transition::create(tint));
+    bump_ = PanelBump::make(*this, *label);
 }
 
 void LevelChallengePanel::_enter_tree() { set_process_mode(ProcessMode::ALWAYS); }
@@ -99,7 +83,7 @@ void LevelChallengePanel::set_portrait_styles() {
 }
 
 engine::Color LevelChallengePanel::get_target_color() const {
-    return color_transition_ ? color_transition_->get_target().as_color() : engine::Color(1, 1, 1, 1);
+    return bump_.target_color();
 }
 
 void LevelChallengePanel::setup(LevelChallenge& challenge) {
@@ -118,7 +102,7 @@ void LevelChallengePanel::setup(LevelChallenge& challenge) {
 }
 
 void LevelChallengePanel::bump(double amount) {
-    if (Spring* s = scale_spring_.get()) s->add_velocity(engine::Vec2{float(amount), float(amount)});
+    if (Spring* s = bump_.scale.get()) s->add_velocity(engine::Vec2{float(amount), float(amount)});
 }
 
 void LevelChallengePanel::_on_level_challenge_state_changed(State state) {
@@ -139,7 +123,7 @@ void LevelChallengePanel::update(State state) {
     set_modulate(get_modulate().with_alpha(1.0f));
     const std::optional<std::string> progress = c->get_progress_string();
     auto aim = [this](engine::Color color) {
-        if (Transition* t = color_transition_.get()) t->set_target(color);
+        if (Transition* t = bump_.tint.get()) t->set_target(color);
     };
     switch (state) {
         case State::CHALLENGE_NOT_STARTED:

@@ -11,6 +11,7 @@
 #include "engine/core/task.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel_container.h"
+#include "ui/panel_bump.h"
 #include "engine/widgets/rich_text_label.h"
 #include "gameplay/challenges/level_challenge.h"
 #include "ui/tooltip.h"
@@ -68,6 +69,5 @@ private:
     engine::Handle<Tooltip> tooltip_;
     engine::Handle<engine::Label> tooltip_title_;
     engine::Handle<engine::RichTextLabel> tooltip_label_;
-    engine::Handle<Spring> scale_spring_;
-    engine::Handle<Transition> color_transition_;
+    PanelBump bump_;
 };

@@ -6,6 +6,7 @@
 #include "engine/widgets/h_box_container.h"
 #include "engine/widgets/label.h"
 #include "ui/hud/hud_icon.h"
+#include "ui/panel_bump.h"
 #include "ui/project_colors.h"
 
 ENGINE_REGISTER_CLASS(TimeChallengePanel)
@@ -26,24 +27,7 @@ TimeChallengePanel::TimeChallengePanel() {
     label->set_v_size_flags(SIZE_SHRINK_CENTER);
     label_ = engine::Handle<engine::Label>(label);
 
-    SpringOptions bump_spring;
-    bump_spring.add_to = this;
-    bump_spring.animated_node = {engine::Handle<engine::Object>(this)};
-    bump_spring.animated_prop = "scale";
-    bump_spring.start = engine::Vec2{1, 1};
-    bump_spring.target = engine::Vec2{1, 1};
-    bump_spring.stiffness = 250.0;
-    bump_spring.damping = 17.0;
-    bump_spring.interpolate = false;
-    bump_spring.active_process_mode = ProcessMode::ALWAYS;
-    scale_spring_ = engine::Handle<Spring>(Spring::create(bump_spring));
-    TransitionOptions tint;
-    tint.add_to = this;
-    tint.animated_node = {engine::Handle<engine::Object>(label)};
-    tint.animated_prop = "self_modulate";
-    tint.start = engine::Color(1, 1, 1, 1);
-    tint.target = engine::Color(1, 1, 1, 1);
-    color_transition_ = engine::Handle<Transition>(Transition::create(tint));
+    bump_ = PanelBump::make(*this, *label);
 }
 
 void TimeChallengePanel::_enter_tree() { set_process_mode(ProcessMode::ALWAYS); }
@@ -60,7 +44,7 @@ engine::Task<> TimeChallengePanel::center_pivot_next_step() {
 }
 
 engine::Color TimeChallengePanel::get_target_color() const {
-    return color_transition_ ? color_transition_->get_target().as_color() : engine::Color(1, 1, 1, 1);
+    return bump_.target_color();
 }
 
 void TimeChallengePanel::setup(TimeChallenge& challenge) {
@@ -98,16 +82,16 @@ void TimeChallengePanel::time_challenge_completion_state_changed(CompletionState
 }
 
 void TimeChallengePanel::bump() {
-    if (Spring* s = scale_spring_.get()) s->add_velocity(engine::Vec2{float(BUMP), float(BUMP)});
+    if (Spring* s = bump_.scale.get()) s->add_velocity(engine::Vec2{float(BUMP), float(BUMP)});
 }
 
 void TimeChallengePanel::fail() {
     bump();
-    if (Transition* t = color_transition_.get()) t->set_target(ProjectColors::FAIL_FOREGROUND);
+    if (Transition* t = bump_.tint.get()) t->set_target(ProjectColors::FAIL_FOREGROUND);
 }
 
 void TimeChallengePanel::complete(bool animate) {
-    Transition* t = color_transition_.get();
+    Transition* t = bump_.tint.get();
     if (!t) return;
     if (animate) {
         bump();

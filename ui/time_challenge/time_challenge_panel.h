@@ -9,6 +9,7 @@
 #include "engine/core/task.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel_container.h"
+#include "ui/panel_bump.h"
 #include "gameplay/challenges/time_challenge.h"
 
 class Spring;
@@ -48,7 +49,6 @@ private:
     engine::ScopedConnection time_connection_;
     engine::ScopedConnection completion_connection_;
     engine::Handle<engine::Label> label_;
-    engine::Handle<Spring> scale_spring_;
-    engine::Handle<Transition> color_transition_;
+    PanelBump bump_;
     bool refreshing_ = false;
 };
