@@ -28,11 +28,7 @@ MainMenu::MainMenu() : engine::Control("MainMenu") {
 
 void MainMenu::build_scene() {
     if (get_child_count() > 0) return;
-    ShellLayout::background(*this, ProjectColors::BACKGROUND);
-    auto* center = make_child<engine::CenterContainer>();
-    center->set_name("Center");
-    center->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    center->set_mouse_filter(MouseFilter::IGNORE);
+    engine::CenterContainer* center = ShellLayout::centered_screen(*this);
     engine::BoxContainer* buttons = ShellLayout::column(*center, "Buttons", 26);
     engine::Label* title = ShellLayout::label(*buttons, "TitleLabel", "COREHOLD", 150);
     title->add_theme_color_override("font_color", ProjectColors::HIGHLIGHTED_FOREGROUND);

@@ -23,11 +23,7 @@ SaveSlotPicker::SaveSlotPicker() : engine::Control("SaveSlotPicker") {
 
 void SaveSlotPicker::build_scene() {
     if (get_child_count() > 0) return;
-    ShellLayout::background(*this, ProjectColors::BACKGROUND);
-    auto* center = make_child<engine::CenterContainer>();
-    center->set_name("Center");
-    center->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    center->set_mouse_filter(MouseFilter::IGNORE);
+    engine::CenterContainer* center = ShellLayout::centered_screen(*this);
     engine::BoxContainer* column = ShellLayout::column(*center, "Column", 80);
     const bool portrait = services().flags().mobile;
     engine::BoxContainer* slots = portrait ? ShellLayout::column(*column, "SaveSlots", 80) : ShellLayout::row(*column, "SaveSlots", 80);

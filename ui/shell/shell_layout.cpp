@@ -76,3 +76,12 @@ void ShellLayout::background(engine::Node& parent, engine::Color color) {
     bg->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(color));
     bg->set_mouse_filter(engine::Control::MouseFilter::IGNORE);
 }
+
+engine::CenterContainer* ShellLayout::centered_screen(engine::Control& screen) {
+    background(screen, ProjectColors::BACKGROUND);
+    auto* center = screen.make_child<engine::CenterContainer>();
+    center->set_name("Center");
+    center->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FULL_RECT);
+    center->set_mouse_filter(engine::Control::MouseFilter::IGNORE);
+    return center;
+}

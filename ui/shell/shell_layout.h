@@ -32,4 +32,7 @@ public:
     static HoldButton* hold_button(engine::Node& parent, const std::string& name, const std::string& text);
     /// A full-screen plain background of `color`.
     static void background(engine::Node& parent, engine::Color color);
+    /// A whole screen: the plain background, then a full-screen "Center" container that
+    /// holds the screen's content in the middle and lets the pointer through around it.
+    static engine::CenterContainer* centered_screen(engine::Control& screen);
 };
