@@ -5,27 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "engine/io/user_files.h"
 #include "fuzz/save_world.h"
 #include "utilities/save_system/save_system.h"
 
-namespace {
+FUZZ_SAVE_WORLD("corehold-save-fuzz-")
 
 using World = fuzz::SaveWorld;
-
-World& world() {
-    static World w("corehold-save-fuzz-");
-    return w;
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::set_log_sink([](engine::LogLevel, std::string_view) {});
-    world();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     World& w = world();

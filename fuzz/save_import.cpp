@@ -5,27 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "fuzz/save_world.h"
 #include "utilities/save_system/save_system.h"
 #include "utilities/save_system/web_save_codec.h"
 
-namespace {
+FUZZ_SAVE_WORLD("corehold-import-fuzz-")
 
 using World = fuzz::SaveWorld;
-
-World& world() {
-    static World w("corehold-import-fuzz-");
-    return w;
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::set_log_sink([](engine::LogLevel, std::string_view) {});
-    world();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/io/user_files.h"
+#include "fuzz/fuzz_common.h"
 #include "engine/scene/scene_tree.h"
 #include "levels/levels.h"
 #include "utilities/save_system/save_system.h"
@@ -40,3 +41,18 @@ struct SaveWorld {
 };
 
 } // namespace fuzz
+
+/// The target's one save world, `world()`, under a temporary folder named from
+/// `prefix`, made quietly when the fuzzer starts.
+#define FUZZ_SAVE_WORLD(prefix)                                   \
+    namespace {                                                   \
+    fuzz::SaveWorld& world() {                                    \
+        static fuzz::SaveWorld w(prefix);                         \
+        return w;                                                 \
+    }                                                             \
+    }                                                             \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {          \
+        fuzz::silence_log();                                      \
+        world();                                                  \
+        return 0;                                                 \
+    }

@@ -62,11 +62,6 @@ Build* build_flags() {
     return s ? s->find<Build>() : nullptr;
 }
 
-TowerOptions::UpgradeStatsPreview& upgrade_stats_preview() {
-    static TowerOptions::UpgradeStatsPreview preview;
-    return preview;
-}
-
 std::unique_ptr<Item> make_item(Item::Type type, std::string label, std::string icon) {
     auto item = std::make_unique<Item>();
     item->type = type;
@@ -82,12 +77,6 @@ T* make_named(engine::Node& parent, const char* name) {
     return static_cast<T*>(parent.add_child(std::move(node)));
 }
 } // namespace
-
-TowerOptions::UpgradeStatsPreview TowerOptions::set_upgrade_stats_preview(UpgradeStatsPreview preview) {
-    UpgradeStatsPreview previous = std::move(upgrade_stats_preview());
-    upgrade_stats_preview() = std::move(preview);
-    return previous;
-}
 
 TowerOptions::TowerOptions() : engine::Node2D(NODE_NAME) { build_scene(); }
 TowerOptions::~TowerOptions() = default;
@@ -592,10 +581,6 @@ void TowerOptions::on_pointer_left() {
 }
 
 void TowerOptions::preview_upgrade_stats(Tower& t, bool show) {
-    if (const UpgradeStatsPreview& preview = upgrade_stats_preview()) {
-        preview(t, show);
-        return;
-    }
     Level* level = Level::of(this);
     TowerStatsLink* panel = level ? level->get_tower_stats() : nullptr;
     if (!panel) return;

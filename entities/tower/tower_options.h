@@ -84,12 +84,6 @@ public:
         std::function<void()> callback;
     };
 
-    /// Shows (`show` true) or ends the next-level preview of `tower`. By default the level's
-    /// stats panel shows it; tests may install their own.
-    using UpgradeStatsPreview = std::function<void(Tower& tower, bool show)>;
-    /// Installs `preview` (empty restores the stand-in) and returns the previous one.
-    static UpgradeStatsPreview set_upgrade_stats_preview(UpgradeStatsPreview preview);
-
     TowerOptions();
     ~TowerOptions() override;
     /// Makes HoverArea, RangeLine, the three lists (FloatingOptionList, EnchantOptions,
@@ -201,6 +195,7 @@ private:
     void refresh_confirm_amount();
     void set_quick_menu_opacity(double opacity);
     void show_stats(bool show);
+    /// Shows (`show` true) or ends the next-level preview of `t` in the level's stats panel.
     void preview_upgrade_stats(Tower& t, bool show);
     bool is_quick_menu_active() const;
     bool is_mobile() const;

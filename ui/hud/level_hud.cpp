@@ -84,10 +84,9 @@ LevelHud::LastPlayedScenario& LevelHud::last_played_scenario() {
     // The level end writes each development run as the last play-through of its level and
     // mode; the button replays that file when there is one.
     static LastPlayedScenario source = [](LevelType level, Mode mode) -> std::optional<ScenarioRecord> {
-        const std::string file = ScenarioLoader::path() + "/" +
-                                 ScenarioLoader::get_scenario_filename(level_type_name(level), mode);
-        if (!engine::user_files::exists(file)) return std::nullopt;
-        return ScenarioLoader::load_scenario(ScenarioLoader::get_scenario_filename(level_type_name(level), mode));
+        const std::string name = ScenarioLoader::get_scenario_filename(level_type_name(level), mode);
+        if (!engine::user_files::exists(ScenarioLoader::path() + "/" + name)) return std::nullopt;
+        return ScenarioLoader::load_scenario(name);
     };
     return source;
 }

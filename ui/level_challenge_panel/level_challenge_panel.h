@@ -11,9 +11,9 @@
 #include "engine/core/task.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel_container.h"
-#include "ui/panel_bump.h"
 #include "engine/widgets/rich_text_label.h"
 #include "gameplay/challenges/level_challenge.h"
+#include "ui/panel_bump.h"
 #include "ui/tooltip.h"
 
 namespace engine {
@@ -21,9 +21,7 @@ class Label;
 class RichTextLabel;
 }
 class HudIcon;
-class Spring;
 class Tooltip;
-class Transition;
 
 class LevelChallengePanel : public engine::PanelContainer {
     ENGINE_CLASS(LevelChallengePanel, engine::PanelContainer)

@@ -9,11 +9,8 @@
 #include "engine/core/task.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel_container.h"
-#include "ui/panel_bump.h"
 #include "gameplay/challenges/time_challenge.h"
-
-class Spring;
-class Transition;
+#include "ui/panel_bump.h"
 
 class TimeChallengePanel : public engine::PanelContainer {
     ENGINE_CLASS(TimeChallengePanel, engine::PanelContainer)
