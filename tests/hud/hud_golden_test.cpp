@@ -34,27 +34,6 @@ namespace {
 using namespace engine;
 using hud_test::HudFixture;
 using test_support::LevelFixture;
-using T = Enemies::Types;
-
-const std::string WIDE_ROUTE = "[legend]\n. empty\n_ type=FLOOR\nR type=SPAWN_POINT direction=1,0\n"
-                               "C type=CORE\n# type=WALL\nB type=WALL buildable=true\n[grid]\n"
-                               "#########\n#B##B##B#\nR_______C\n#B##B##B#\n#########\n";
-const std::string TALL_ROUTE = "[legend]\n. empty\n_ type=FLOOR\nR type=SPAWN_POINT direction=0,1\n"
-                               "C type=CORE\n# type=WALL\nB type=WALL buildable=true\n[grid]\n"
-                               "##R##\n#B_B#\n##_##\n#B_B#\n##_##\n#B_B#\n##C##\n";
-
-LevelConfig golden_row() {
-    Wave first = LevelFixture::wave_of(T::GRUNT, 6, 0.6);
-    SpawnEntry boss;
-    boss.type = T::GRUNT_BOSS;
-    boss.count = 1;
-    first.entries.insert(first.entries.begin(), boss);
-    LevelConfig row = LevelFixture::row_with_waves({first, LevelFixture::wave_of(T::GRUNT, 8), LevelFixture::wave_of(T::RUNNER, 8)});
-    row.challenge = "BIG_CRIT";
-    row.challenge_props = {{"crit_goal", PropValue(std::int64_t(400))}};
-    row.time_challenge_duration = 90.0;
-    return row;
-}
 
 /// The level a few seconds into its first wave, drawn once.
 Image draw_hud(bool portrait) {
@@ -90,11 +69,9 @@ Image draw_hud(bool portrait) {
 
     Tooltip::tooltip_layers.clear();
     LogCapture log;
-    HudFixture h(golden_row(), portrait, {}, portrait ? TALL_ROUTE : WIDE_ROUTE);
+    HudFixture h(hud_test::boss_wave_row(), portrait, {}, portrait ? hud_test::TALL_ROUTE : hud_test::WIDE_ROUTE);
     h.gui->set_text_measurer(std::make_shared<TextSystemMeasurer>(text));
-    for (UpgradeId u : {UpgradeId::EARLY_SPAWN, UpgradeId::LEVEL_CHALLENGE_UNLOCK, UpgradeId::TIME_CHALLENGE_UNLOCK,
-                        UpgradeId::TOWER_UPGRADE_UNLOCK, UpgradeId::TOWER_UPGRADE_AUTO, UpgradeId::AUTO_START_WAVE})
-        h.f.upgrades->set(u, 1.0, 1);
+    hud_test::buy_display_upgrades(h.f);
     // Drawn as a player sees it: the enemies' hops and springs run.
     h.f.tree->note_drawn();
     Level& level = h.start();
