@@ -10,6 +10,7 @@
 #include <set>
 
 #include "effects/shader_cache.h"
+#include "engine/core/log.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
 #include "engine/platform/png_file.h"
@@ -65,8 +66,11 @@ LevelHud* open_first_level(shell_test::ShellWorld& w) {
 
 TEST(HudInTheGame, FillsTheShellsDesignViewAndTakesThePointerWhereItIsDrawn) {
     shell_test::ShellWorld w;
+    engine::LogCapture log;
     LevelHud* hud = open_first_level(w);
     ASSERT_NE(hud, nullptr);
+    for (const engine::LogCapture::Line& line : log.lines())
+        EXPECT_EQ(line.text.find("Tooltip"), std::string::npos) << line.text;
     w.gui->update_layout();
     EXPECT_FLOAT_EQ(hud->get_display_scale(), 2.0f);
     const Rect2 screen = on_view(*w.gui, *hud->get_named("Screen"));

@@ -245,11 +245,12 @@ void LevelHud::build() {
     tip->direction = Tooltip::Direction::DOWN;
     // Its own layer above the display's, scaled with it.
     tip->canvas_layer_index = TOOLTIP_LAYER;
-    auto* tooltip = add_named<Tooltip>(screen, "AutoUpgradeTooltip", std::move(tip));
-    auto* tip_panel = tooltip->make_child<engine::PanelContainer>();
+    // The content is its first child, made before the tooltip's own parts (its springs) join it.
+    auto* tip_panel = tip->make_child<engine::PanelContainer>();
     tip_panel->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(C::DARK_BACKGROUND, 12, 14));
     auto* tip_label = make_named<engine::Label>(tip_panel, "AutoUpgradeTooltipLabel");
     tip_label->set_text(engine::tr("AUTO_UPGRADE_TOOLTIP"));
+    auto* tooltip = add_named<Tooltip>(screen, "AutoUpgradeTooltip", std::move(tip));
     // Into its layer now (not a step later), so the layer takes the display's scale from the start.
     tooltip->setup();
 
