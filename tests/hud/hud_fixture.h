@@ -5,6 +5,8 @@
 // the pictures and layout checks show: a boss wave with both challenges.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/gui_root.h"
@@ -36,6 +38,24 @@ inline LevelConfig boss_wave_row() {
     row.challenge_props = {{"crit_goal", PropValue(std::int64_t(400))}};
     row.time_challenge_duration = 90.0;
     return row;
+}
+
+/// One layer index is drawn with one transform: the layers other than `hud` that take the
+/// display's index (there must be none), and those of its tooltips not at its scale.
+inline std::vector<std::string> layers_drawn_off_the_displays_scale(const engine::SceneTree& tree, const LevelHud& hud) {
+    std::vector<std::string> wrong;
+    std::vector<const engine::Node*> stack{tree.get_root()};
+    while (!stack.empty()) {
+        const engine::Node* n = stack.back();
+        stack.pop_back();
+        if (n->is_canvas_layer()) {
+            const auto* l = static_cast<const engine::CanvasLayer*>(n);
+            if (l != &hud && l->layer == LevelHud::CANVAS_LAYER) wrong.push_back(l->get_name() + " shares the display's index");
+            if (l->layer == LevelHud::TOOLTIP_LAYER && l->scale != hud.scale) wrong.push_back(l->get_name() + " is off its scale");
+        }
+        for (const auto& c : n->children()) stack.push_back(c.get());
+    }
+    return wrong;
 }
 
 /// Every upgrade the display shows a part for: the early start, both challenges, the toggles.

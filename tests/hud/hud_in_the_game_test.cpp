@@ -24,6 +24,7 @@
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_player.h"
 #include "gameplay/scenario_player/scenario_player.h"
+#include "hud_fixture.h"
 #include "shell/shell_world.h"
 #include "support/golden_window.h"
 #include "ui/hud/level_hud.h"
@@ -95,22 +96,8 @@ TEST(HudInTheGame, FillsTheShellsDesignViewAndTakesThePointerWhereItIsDrawn) {
     EXPECT_TRUE(w.modal().is_open());
     EXPECT_EQ(w.modal().current_modal_type(), ModalService::ModalType::IN_GAME_MENU);
 
-    // One index is drawn with one transform: no other layer may take the display's, and its
-    // tooltips' layer is at its scale.
-    std::vector<const engine::CanvasLayer*> layers;
-    std::vector<const engine::Node*> stack{w.tree().get_root()};
-    while (!stack.empty()) {
-        const engine::Node* n = stack.back();
-        stack.pop_back();
-        if (n->is_canvas_layer()) layers.push_back(static_cast<const engine::CanvasLayer*>(n));
-        for (const auto& c : n->children()) stack.push_back(c.get());
-    }
-    int sharing = 0;
-    for (const engine::CanvasLayer* l : layers) {
-        if (l->layer == LevelHud::CANVAS_LAYER && l != hud) ++sharing;
-        if (l->layer == LevelHud::TOOLTIP_LAYER) EXPECT_FLOAT_EQ(l->scale, 2.0f) << l->get_name();
-    }
-    EXPECT_EQ(sharing, 0);
+    // With the in-game menu open, nothing else takes the display's layer index.
+    EXPECT_EQ(hud_test::layers_drawn_off_the_displays_scale(w.tree(), *hud), std::vector<std::string>{});
 }
 
 TEST(HudInTheGame, PictureOfTheFirstLevelAtTheDesignSize) {

@@ -167,6 +167,10 @@ TEST(HudLayout, FillsEveryViewWithItsBoxesInsideAndApart) {
             EXPECT_GT(n.rect.size.x, 0.0f) << n.name;
             EXPECT_TRUE(inside(n.rect, c.view)) << n.name << " leaves the view";
         }
+        // Drawn as laid out: no other layer resets the display's transform (its challenge
+        // tooltip's, the option lists'), and its tooltips are at its scale.
+        b.h.f.seconds(0.1);
+        EXPECT_EQ(hud_test::layers_drawn_off_the_displays_scale(*b.h.f.tree, hud), std::vector<std::string>{});
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j)
                 EXPECT_FALSE(overlap(boxes[i].rect, boxes[j].rect)) << boxes[i].name << " over " << boxes[j].name;

@@ -491,7 +491,7 @@ void LevelHud::set_up_challenge_panels(Level& level) {
     if (LevelChallenge* challenge = level.level_challenge.get()) {
         auto* panel = container->make_child<LevelChallengePanel>();
         // Its tooltip goes to the display's tooltip layer, drawn at the display's scale.
-        if (auto* tip = engine::object_cast<Tooltip>(panel->find_child("Tooltip"))) tip->canvas_layer_index = TOOLTIP_LAYER;
+        if (Tooltip* tip = panel->get_tooltip()) tip->canvas_layer_index = TOOLTIP_LAYER;
         panel->setup(*challenge);
         // The challenge announced its first state while the level added it, before this panel
         // listened: show it now as the announcement would have.
