@@ -40,6 +40,7 @@
 #include "effects/shader_cache.h"
 #include "ui/external_page.h"
 #include "ui/main_theme.h"
+#include "ui/project_colors.h"
 #include "utilities/modal.h"
 #include "utilities/router.h"
 #include "gameplay/level/headless_level_run.h"
@@ -383,6 +384,7 @@ int main(int argc, char** argv) {
             const engine::Vec2 view{float(size.x), float(size.y)};
             engine::Canvas shot(textures, &text);
             shot.begin_frame(view);
+            shot.set_clear_color(ProjectColors::DEFAULT_CLEAR_COLOR);
             shot.set_effects_layer_limit(Modal::MODAL_LAYER);
             gl->set_output(size, engine::Rect2(0, 0, view.x, view.y), false);
             drawer.draw(game->tree(), shot, view);

@@ -12,6 +12,13 @@ UpgradeTree* HeaderCapsule::upgrade_tree() const { return engine::object_cast<Up
 
 void HeaderCapsule::_ready() {
     auto* tree = static_cast<UpgradeTree*>(add_child(UpgradeTree::create()));
-    // The screen shows its overlay as it sets itself up, on entering the tree.
     if (engine::CanvasLayer* overlay = tree->overlay()) overlay->visible = false;
+    hide_task_ = hide_overlay_when_ready(engine::Handle<UpgradeTree>(tree));
+}
+
+engine::Task<> HeaderCapsule::hide_overlay_when_ready(engine::Handle<UpgradeTree> tree) {
+    // The screen shows its overlay again while it sets itself up.
+    if (UpgradeTree* t = tree.get()) co_await t->wait_for_ready();
+    if (UpgradeTree* t = tree.get())
+        if (engine::CanvasLayer* overlay = t->overlay()) overlay->visible = false;
 }

@@ -2,6 +2,8 @@
 // HeaderCapsule, a key-art scene: the upgrade tree screen with its overlay
 // (token panel and buttons) hidden, for the wide header picture.
 
+#include "engine/core/object.h"
+#include "engine/core/task.h"
 #include "engine/scene/node.h"
 
 class UpgradeTree;
@@ -16,4 +18,9 @@ public:
 
 protected:
     void _ready() override;
+
+private:
+    engine::Task<> hide_overlay_when_ready(engine::Handle<UpgradeTree> tree);
+
+    engine::Task<> hide_task_;
 };
