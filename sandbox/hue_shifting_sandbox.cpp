@@ -7,6 +7,7 @@
 #include "engine/widgets/box_container.h"
 #include "engine/widgets/h_slider.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/panel.h"
 #include "engine/widgets/panel_container.h"
 #include "sandbox/ok_hsl.h"
 #include "ui/color_utils.h"
@@ -42,6 +43,13 @@ PolygonNode* HueShiftingSandbox::square(const char* name) const {
 }
 
 void HueShiftingSandbox::_ready() {
+    // The game's background behind the squares: the shades are judged against it.
+    auto* backdrop = make_child<engine::CanvasLayer>("Backdrop");
+    backdrop->layer = -1;
+    auto* fill = backdrop->make_child<engine::Panel>();
+    fill->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FULL_RECT);
+    fill->set_mouse_filter(engine::Control::MouseFilter::IGNORE);
+    fill->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(ProjectColors::BACKGROUND));
     auto* squares = make_child<engine::Node2D>("Squares");
     squares->set_position({900, 420});
     const struct {

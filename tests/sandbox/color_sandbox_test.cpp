@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/input/recording_clipboard.h"
+#include "engine/widgets/gui_root.h"
 #include "foundation_services/test_world.h"
 #include "sandbox/color_sandbox.h"
 #include "sandbox/color_sandbox_item.h"
@@ -52,14 +53,29 @@ TEST(ColorSandbox, ListsThePaletteInDeclarationOrderThirtyToAColumn) {
 
 TEST(ColorSandbox, ALeftClickCopiesSixUpperCaseDigits) {
     TestWorld world;
+    auto* gui = world.tree->get_root()->make_child<engine::GuiRoot>();
+    gui->set_viewport_size({2560, 1440});
+    auto* scene = world.tree->get_root()->make_child<ColorSandbox>();
+    world.run_ticks(1);
     auto clipboard = std::make_shared<engine::RecordingClipboard>();
     std::shared_ptr<engine::Clipboard> before = engine::Clipboard::install(clipboard);
     engine::LogCapture log;
-    ColorSandboxItem item("CORE", ProjectColors::CORE.with_alpha(0.5f));
-    item.call_gui_input(engine::InputEvent::mouse_button_event(engine::MouseButton::RIGHT, true, {5, 5}));
-    EXPECT_TRUE(clipboard->history().empty());
-    item.call_gui_input(engine::InputEvent::mouse_button_event(engine::MouseButton::LEFT, true, {5, 5}));
+    // CORE, clicked through the widget root as the window delivers it.
+    ColorSandboxItem* core = nullptr;
+    for (ColorSandboxItem* item : scene->items())
+        if (item->color_name() == "CORE") core = item;
+    ASSERT_NE(core, nullptr);
+    gui->update_layout();
+    const engine::Rect2 r = core->get_global_rect();
+    const engine::Vec2 p = r.position + r.size * 0.5f;
+    for (engine::MouseButton button : {engine::MouseButton::RIGHT, engine::MouseButton::LEFT}) {
+        world.tree->push_input(engine::InputEvent::mouse_button_event(button, true, p));
+        world.tree->push_input(engine::InputEvent::mouse_button_event(button, false, p));
+    }
+    world.run_ticks(1);
     EXPECT_EQ(clipboard->history(), std::vector<std::string>{"F19A0E"});
     EXPECT_TRUE(log.contains("Copied color #F19A0E to clipboard", engine::LogLevel::INFO));
+    // The digits leave the alpha out.
+    EXPECT_EQ(ColorSandboxItem::hex_digits(ProjectColors::CORE.with_alpha(0.5f)), "F19A0E");
     engine::Clipboard::install(before);
 }

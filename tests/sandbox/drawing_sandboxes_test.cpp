@@ -1,10 +1,14 @@
-// The perceptual colour model behind the hue shifting sandbox, and the squares it fills.
+// The perceptual colour model behind the hue shifting sandbox, the squares it
+// fills, and the rising cloud of instanced sprites.
 #include <gtest/gtest.h>
 
 #include "effects/polygon_node.h"
 #include "engine/core/log.h"
 #include "foundation_services/test_world.h"
+#include "engine/input/input_event.h"
+#include "engine/widgets/h_slider.h"
 #include "sandbox/hue_shifting_sandbox.h"
+#include "sandbox/multimesh_sandbox.h"
 #include "sandbox/ok_hsl.h"
 #include "ui/color_utils.h"
 #include "ui/project_colors.h"
@@ -43,4 +47,23 @@ TEST(HueShiftingSandbox, FillsTheFourSquaresFromThePickedColour) {
     EXPECT_NEAR(bottom.h, top.h, 0.005);
     EXPECT_TRUE(log.contains("TOP h ", engine::LogLevel::INFO));
     EXPECT_TRUE(log.contains("BOTTOM h ", engine::LogLevel::INFO));
+
+    // The picker's sliders pick too: hue 0 at full saturation and value is red.
+    for (const char* name : {"Hue", "Saturation", "Value"}) {
+        auto* slider = engine::object_cast<engine::HSlider>(scene->find_child(name));
+        ASSERT_NE(slider, nullptr) << name;
+        slider->set_value(std::string(name) == "Hue" ? 0.0 : 1.0);
+    }
+    EXPECT_EQ(scene->square("Top")->get_color(), engine::Color(1, 0, 0, 1));
+}
+
+TEST(MultimeshSandbox, RisesEveryStepAndALeftPressPutsItBack) {
+    TestWorld world;
+    auto* scene = world.tree->get_root()->make_child<MultimeshSandbox>();
+    ASSERT_EQ(scene->offsets().size(), 1000u);
+    for (engine::Vec2 offset : scene->offsets()) EXPECT_LE(offset.length(), 200.0f + 1e-3f);
+    world.run_ticks(60);
+    EXPECT_NEAR(scene->get_position().y, MultimeshSandbox::START.y - 300.0f, 0.01f);
+    world.tree->push_input(engine::InputEvent::mouse_button_event(engine::MouseButton::LEFT, true, {10, 10}));
+    EXPECT_EQ(scene->get_position(), MultimeshSandbox::START);
 }
