@@ -44,6 +44,13 @@ void InGameMenu::build_scene() {
     settings->add_child(SettingsMenu::Scene::instantiate());
     ShellLayout::button(*settings, "SettingsBackButton", engine::tr("BACK"))->pressed.connect([this] { show_tab(0); }, this);
     settings->hide();
+    // Both tabs fill the holder, and the buttons stand centred in them.
+    for (engine::BoxContainer* tab : {menu, settings}) {
+        tab->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+        for (int i = 0; i < tab->get_child_count(); ++i)
+            if (auto* button = engine::object_cast<ProjectButton>(tab->get_child(i)))
+                button->set_h_size_flags(SIZE_SHRINK_CENTER);
+    }
 }
 
 void InGameMenu::_ready() {
