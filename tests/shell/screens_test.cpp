@@ -9,6 +9,7 @@
 #include "engine/scene/scene_tree.h"
 #include "shell/shell_world.h"
 #include "ui/hold_button.h"
+#include "ui/level_select_panel/small_token_list_item.h"
 #include "ui/shell/credits.h"
 #include "ui/shell/end_of_demo_panel.h"
 #include "ui/shell/endgame_unlocked_panel.h"
@@ -22,6 +23,7 @@
 #include "utilities/dev_console.h"
 #include "utilities/save_system/save_system.h"
 #include "utilities/settings.h"
+#include "utilities/tokens.h"
 
 using shell_test::ShellWorld;
 using Route = RouterService::Route;
@@ -106,6 +108,8 @@ TEST(SaveSlotPickerTest, NewSlotGoesThroughTheIntroAnExistingOneIsLoadedAndErasi
     SaveSystem& save = w.service<SaveSystem>();
     save.set_save_slot(1);
     w.play_time().load_time(3725);
+    w.service<Tokens>().gain_tokens(Tokens::Types::BASIC, 7);
+    w.service<Tokens>().gain_tokens(Tokens::Types::ARTIFACT, 2);
     ASSERT_TRUE(save.save_game());
     w.router().navigate_to_route(Route::SAVE_SLOT_PICKER);
     w.settle();
@@ -114,6 +118,15 @@ TEST(SaveSlotPickerTest, NewSlotGoesThroughTheIntroAnExistingOneIsLoadedAndErasi
     SaveSlot* filled = picker->slot_card(1);
     EXPECT_EQ(static_cast<engine::Label*>(control(filled, "TimePlayedLabel"))->get_text(), "01:02:05");
     EXPECT_TRUE(control(filled, "TokenListVBox")->is_visible());
+    // The token totals as icons with their counts: only kinds above 0, never the artifacts.
+    std::vector<std::string> shown;
+    engine::Node* grid = filled->find_child("TokenGrid");
+    for (int i = 0; i < grid->get_child_count(); ++i)
+        if (auto* item = engine::object_cast<SmallTokenListItem>(grid->get_child(i)); item && item->is_visible())
+            shown.push_back(std::string(Tokens::type_name(item->token_type)) + " " + item->text());
+    const std::int64_t basic = save.get_save_file_info(1).token_totals[Tokens::Types::BASIC];
+    EXPECT_GE(basic, 7);
+    EXPECT_EQ(shown, std::vector<std::string>{"BASIC " + std::to_string(basic)});
     EXPECT_FALSE(control(picker->slot_card(0), "TimePlayedLabel")->is_visible());  // empty
     EXPECT_TRUE(control(picker->slot_card(0), "NoDataContainer")->is_visible());
 
