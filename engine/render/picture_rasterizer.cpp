@@ -1,7 +1,7 @@
 #include "engine/render/picture_rasterizer.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -12,7 +12,10 @@ namespace engine {
 
 namespace {
 
-using Rgba = std::array<float, 4>; // premultiplied
+// A premultiplied colour.
+struct Rgba {
+    float r, g, b, a;
+};
 
 float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -26,21 +29,31 @@ Rgba sample(const TextureStore::Texture* texture, Vec2 uv) {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-float raw_edge(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+// Points are snapped to a sixteenth of a sample, so that the side of an edge a
+// sample lies on is worked out exactly: two triangles that share an edge then
+// never both cover, nor both miss, a sample on it.
+constexpr std::int64_t SUB = 16;
 
-// Which side of a→b the point p lies on (times twice the area). Worked out from
-// the same end of the edge whichever way it runs, so that two triangles that
-// share an edge get exactly opposite values and no point falls between them.
-float edge(Vec2 a, Vec2 b, Vec2 p) {
-    const bool forward = a.x < b.x || (a.x == b.x && a.y < b.y);
-    return forward ? raw_edge(a, b, p) : -raw_edge(b, a, p);
+struct FixedPoint {
+    std::int64_t x, y;
+};
+
+FixedPoint snap(Vec2 p, float scale) {
+    return {std::int64_t(std::llround(double(p.x) * scale * SUB)), std::int64_t(std::llround(double(p.y) * scale * SUB))};
 }
 
-// Of the two opposite runs of one edge, exactly one owns the points on it.
-bool owns_edge(Vec2 from, Vec2 to) {
-    const Vec2 d = to - from;
-    return d.y > 0.0f || (d.y == 0.0f && d.x < 0.0f);
-}
+// e(p) = a·x + b·y + c: positive inside, for the edge from p to q of a triangle
+// wound one way. The edge run the other way has exactly the opposite values.
+struct Edge {
+    std::int64_t a, b, c;
+    bool owns_ties; // of the two runs of a shared edge, exactly one owns the samples on it
+
+    Edge(FixedPoint p, FixedPoint q)
+        : a(-(q.y - p.y)), b(q.x - p.x), c((q.y - p.y) * p.x - (q.x - p.x) * p.y),
+          owns_ties(q.y - p.y > 0 || (q.y == p.y && q.x < p.x)) {}
+    std::int64_t at(std::int64_t x, std::int64_t y) const { return a * x + b * y + c; }
+    bool covers(std::int64_t e) const { return e > 0 || (e == 0 && owns_ties); }
+};
 
 struct Target {
     int width; // in samples
@@ -51,14 +64,16 @@ struct Target {
         Rgba& dst = samples[size_t(y) * size_t(width) + size_t(x)];
         switch (mode) {
             case BlendMode::ADD:
-                for (int c = 0; c < 4; ++c) dst[c] = unit(dst[c] + src[c]);
+                dst = {unit(dst.r + src.r), unit(dst.g + src.g), unit(dst.b + src.b), unit(dst.a + src.a)};
                 break;
             case BlendMode::MULTIPLY:
-                for (int c = 0; c < 4; ++c) dst[c] = dst[c] * src[c];
+                dst = {dst.r * src.r, dst.g * src.g, dst.b * src.b, dst.a * src.a};
                 break;
-            case BlendMode::MIX:
-                for (int c = 0; c < 4; ++c) dst[c] = src[c] + dst[c] * (1.0f - src[3]);
+            case BlendMode::MIX: {
+                const float keep = 1.0f - src.a;
+                dst = {src.r + dst.r * keep, src.g + dst.g * keep, src.b + dst.b * keep, src.a + dst.a * keep};
                 break;
+            }
         }
     }
 };
@@ -66,65 +81,62 @@ struct Target {
 void fill_triangle(Target& target, float scale, const Vertex& v0, const Vertex& v1, const Vertex& v2,
                    const TextureStore::Texture* texture, BlendMode mode, const Rect2* clip) {
     const Vertex* vs[3] = {&v0, &v1, &v2};
-    Vec2 a = v0.position * scale, b = v1.position * scale, c = v2.position * scale;
-    float area = edge(a, b, c);
-    if (std::abs(area) < 1e-9f) return;
+    FixedPoint p[3] = {snap(v0.position, scale), snap(v1.position, scale), snap(v2.position, scale)};
+    std::int64_t area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+    if (area == 0) return;
     // One winding for all, so that an edge two triangles share runs opposite ways in them.
-    if (area < 0.0f) {
-        std::swap(b, c);
+    if (area < 0) {
+        std::swap(p[1], p[2]);
         std::swap(vs[1], vs[2]);
         area = -area;
     }
-    float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
-    float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+    // Edge i is the one facing vertex i; its value over the area is vertex i's weight.
+    const Edge edges[3] = {Edge(p[1], p[2]), Edge(p[2], p[0]), Edge(p[0], p[1])};
+
+    // Samples whose centre lies in the triangle's box (and the clip), in sample units.
+    auto lowest = [](std::int64_t a, std::int64_t b, std::int64_t c) { return std::min(a, std::min(b, c)); };
+    auto highest = [](std::int64_t a, std::int64_t b, std::int64_t c) { return std::max(a, std::max(b, c)); };
+    double x0 = double(lowest(p[0].x, p[1].x, p[2].x)) / SUB, x1 = double(highest(p[0].x, p[1].x, p[2].x)) / SUB;
+    double y0 = double(lowest(p[0].y, p[1].y, p[2].y)) / SUB, y1 = double(highest(p[0].y, p[1].y, p[2].y)) / SUB;
     if (clip) {
-        x0 = std::max(x0, clip->position.x * scale);
-        y0 = std::max(y0, clip->position.y * scale);
-        x1 = std::min(x1, clip->end().x * scale);
-        y1 = std::min(y1, clip->end().y * scale);
+        x0 = std::max(x0, double(clip->position.x) * scale);
+        y0 = std::max(y0, double(clip->position.y) * scale);
+        x1 = std::min(x1, double(clip->end().x) * scale);
+        y1 = std::min(y1, double(clip->end().y) * scale);
     }
-    const int ix0 = std::max(0, int(std::floor(x0))), ix1 = std::min(target.width - 1, int(std::ceil(x1)));
-    const int iy0 = std::max(0, int(std::floor(y0))), iy1 = std::min(target.height - 1, int(std::ceil(y1)));
-    const Vec2 edges[3][2] = {{b, c}, {c, a}, {a, b}};
+    const int ix0 = std::max(0, int(std::ceil(x0 - 0.5))), ix1 = std::min(target.width - 1, int(std::floor(x1 - 0.5)));
+    const int iy0 = std::max(0, int(std::ceil(y0 - 0.5))), iy1 = std::min(target.height - 1, int(std::floor(y1 - 0.5)));
+    if (ix0 > ix1 || iy0 > iy1) return;
+
+    // Shapes give all three corners one colour and one texel: one colour for the whole triangle.
+    const bool flat = v0.color == v1.color && v1.color == v2.color && v0.uv == v1.uv && v1.uv == v2.uv;
+    auto shade = [texture](Color col, Vec2 uv) {
+        const Rgba tex = sample(texture, uv);
+        const float alpha = unit(col.a);
+            return Rgba{tex.r * unit(col.r) * alpha, tex.g * unit(col.g) * alpha, tex.b * unit(col.b) * alpha, tex.a * alpha};
+    };
+    const Rgba flat_colour = flat ? shade(v0.color, v0.uv) : Rgba{};
+    const double inv_area = 1.0 / double(area);
+
     for (int y = iy0; y <= iy1; ++y) {
-        // The span of this row inside all three edges, widened by a sample: the
-        // test below decides each sample exactly.
-        const float py = float(y) + 0.5f;
-        float lo = float(ix0), hi = float(ix1) + 1.0f;
-        for (const auto& [from, to] : edges) {
-            const float d = to.y - from.y;
-            const float k = (to.x - from.x) * (py - from.y);
-            if (d == 0.0f) {
-                if (k < 0.0f) lo = hi + 1.0f;
-            } else if (d > 0.0f) {
-                hi = std::min(hi, from.x + k / d);
-            } else {
-                lo = std::max(lo, from.x + k / d);
-            }
-        }
-        if (lo > hi) continue;
-        const int sx0 = std::max(ix0, int(std::floor(lo)) - 1), sx1 = std::min(ix1, int(std::ceil(hi)) + 1);
-        for (int x = sx0; x <= sx1; ++x) {
-            const Vec2 p{float(x) + 0.5f, py};
-            if (clip && !(p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1)) continue;
-            const float w0 = edge(b, c, p) / area, w1 = edge(c, a, p) / area, w2 = edge(a, b, p) / area;
-            if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
-            // A point exactly on a shared edge counts for one of its two triangles only.
-            if ((w0 == 0.0f && !owns_edge(b, c)) || (w1 == 0.0f && !owns_edge(c, a)) || (w2 == 0.0f && !owns_edge(a, b)))
+        const std::int64_t py = std::int64_t(y) * SUB + SUB / 2;
+        const std::int64_t px0 = std::int64_t(ix0) * SUB + SUB / 2;
+        std::int64_t e[3] = {edges[0].at(px0, py), edges[1].at(px0, py), edges[2].at(px0, py)};
+        const std::int64_t step[3] = {edges[0].a * SUB, edges[1].a * SUB, edges[2].a * SUB};
+        for (int x = ix0; x <= ix1; ++x, e[0] += step[0], e[1] += step[1], e[2] += step[2]) {
+            if (!edges[0].covers(e[0]) || !edges[1].covers(e[1]) || !edges[2].covers(e[2])) continue;
+            if (flat) {
+                target.blend(x, y, flat_colour, mode);
                 continue;
-            const Vertex& p0 = *vs[0];
-            const Vertex& p1 = *vs[1];
-            const Vertex& p2 = *vs[2];
-            const Color col{p0.color.r * w0 + p1.color.r * w1 + p2.color.r * w2,
-                            p0.color.g * w0 + p1.color.g * w1 + p2.color.g * w2,
-                            p0.color.b * w0 + p1.color.b * w1 + p2.color.b * w2,
-                            p0.color.a * w0 + p1.color.a * w1 + p2.color.a * w2};
-            const Vec2 uv = p0.uv * w0 + p1.uv * w1 + p2.uv * w2;
-            const Rgba tex = sample(texture, uv);
-            const float alpha = unit(col.a);
-            const Rgba src{tex[0] * unit(col.r) * alpha, tex[1] * unit(col.g) * alpha, tex[2] * unit(col.b) * alpha,
-                           tex[3] * alpha};
-            target.blend(x, y, src, mode);
+            }
+            const float w0 = float(double(e[0]) * inv_area), w1 = float(double(e[1]) * inv_area),
+                        w2 = float(double(e[2]) * inv_area);
+            const Vertex& a = *vs[0];
+            const Vertex& b = *vs[1];
+            const Vertex& c = *vs[2];
+            const Color col{a.color.r * w0 + b.color.r * w1 + c.color.r * w2, a.color.g * w0 + b.color.g * w1 + c.color.g * w2,
+                            a.color.b * w0 + b.color.b * w1 + c.color.b * w2, a.color.a * w0 + b.color.a * w1 + c.color.a * w2};
+            target.blend(x, y, shade(col, a.uv * w0 + b.uv * w1 + c.uv * w2), mode);
         }
     }
 }
@@ -169,14 +181,19 @@ Image PictureRasterizer::rasterize(const DrawData& frame, const TextureStore& te
     for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x) {
             Rgba sum{0, 0, 0, 0};
-            for (int sy = 0; sy < samples; ++sy)
+            for (int sy = 0; sy < samples; ++sy) {
+                const Rgba* row = &target.samples[size_t(y * samples + sy) * size_t(target.width) + size_t(x * samples)];
                 for (int sx = 0; sx < samples; ++sx) {
-                    const Rgba& s = target.samples[size_t(y * samples + sy) * size_t(target.width) + size_t(x * samples + sx)];
-                    for (int c = 0; c < 4; ++c) sum[c] += s[c];
+                    sum.r += row[sx].r;
+                    sum.g += row[sx].g;
+                    sum.b += row[sx].b;
+                    sum.a += row[sx].a;
                 }
-            const float a = sum[3] / n;
+            }
+            const float a = sum.a / n;
             std::uint8_t* p = out.pixel(x, y);
-            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(std::lround(a > 0.0f ? unit(sum[c] / n / a) * 255.0f : 0.0f));
+            const float straight[3] = {sum.r, sum.g, sum.b};
+            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(std::lround(a > 0.0f ? unit(straight[c] / n / a) * 255.0f : 0.0f));
             p[3] = std::uint8_t(std::lround(unit(a) * 255.0f));
         }
     }
