@@ -181,7 +181,7 @@ TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
         {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 400000, 150, 300, std::nullopt, -1, 1.0},
         {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 750000, 100, 50, std::nullopt, -1, 1.0},
         {LT::LEVEL_5, E::TWIN_BOSS, 10000, 1000000, 100, 100, std::nullopt, -1, 1.0},
-        {LT::LEVEL_6, E::TWIN_BOSS, 30000, 1250000, 150, 150, 0, 1, 1.0},
+        {LT::LEVEL_6, E::TWIN_BOSS, 12500, 1250000, 150, 150, 0, 1, 1.0},
         {LT::LEVEL_7, E::LEAPER_BOSS, 125000, 2500000, 300, 300, 2, -1, 1.5},
         {LT::LEVEL_8, E::SLIME_BOSS, 150000, 2500000, 400, 400, 1, -1, 1.0},
         {LT::LEVEL_9, E::CENTIPEDE_BOSS, 3500000, 40000000, 500, 500, std::nullopt, -1, 1.0},
