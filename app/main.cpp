@@ -217,20 +217,6 @@ std::filesystem::path find_content(const std::string& given) {
     return found;
 }
 
-// The pictures markup names: the game's drawn icons, then every picture of the
-// icons folder but the window's, by its file name.
-void install_named_pictures(engine::TextureStore& textures) {
-    InlinePictures::install(textures);
-    std::error_code ec;
-    const std::filesystem::path dir = engine::ContentFolder::path() / "icons";
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::filesystem::path& path = entry.path();
-        if (path.extension() != ".png" || path.stem() == "window_icon") continue;
-        engine::Image image;
-        if (engine::PngFile::read(path.string(), image)) textures.add_named(path.stem().string(), image);
-    }
-}
-
 // Draws the game's tree for the sandbox scenes that make pictures (key art, particle frames).
 class ProgramSandboxHost : public SandboxHost {
 public:
@@ -344,7 +330,7 @@ int main(int argc, char** argv) {
     game->tree().set_language_follower([&text](const std::string& code) { text.set_language(code); });
     engine::ShaderRegistry shaders;
     engine::Canvas canvas(textures, &text);
-    install_named_pictures(textures);
+    InlinePictures::install_with_icons_folder(textures, &engine::PngFile::read);
     std::unique_ptr<RenderDemo> demo;
     if (cli.dev_scene) demo = std::make_unique<RenderDemo>(textures, shaders);
     engine::SceneDrawer drawer;
