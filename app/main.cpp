@@ -417,6 +417,8 @@ int main(int argc, char** argv) {
         // The settings ask for smoothing when frames may come faster than the steps.
         if (display) drawer.set_physics_interpolation(display->physics_interpolation);
         canvas.begin_frame(design_size);
+        // Whatever no screen covers shows the game's background, not black.
+        canvas.set_clear_color(ProjectColors::DEFAULT_CLEAR_COLOR);
         // Dialogs and the router's cover are drawn after the lights and bloom of the screens.
         canvas.set_effects_layer_limit(Modal::MODAL_LAYER);
         if (demo) demo->draw(canvas, frames >= 0 ? 0.0f : t * 0.5f);
