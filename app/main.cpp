@@ -17,6 +17,7 @@
 #include "app/window_display.h"
 #include "effects/engine_audio_output.h"
 #include "engine/core/log.h"
+#include "engine/core/heap_pages.h"
 #include "engine/io/content_folder.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
@@ -250,6 +251,9 @@ int main(int argc, char** argv) {
     // Buffers of a megabyte and more (sound renders, pictures) go straight back
     // to the system when freed, instead of staying in the allocator's pools.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // The level's nodes lie all over the heap: on large pages a step over them
+    // misses the processor's address cache far less often.
+    engine::HeapPages::prefer_large_pages();
     Options cli;
     if (std::optional<int> rc = parse_options(argc, argv, cli)) return *rc;
     const long frames = cli.frames;
