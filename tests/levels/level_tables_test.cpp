@@ -89,7 +89,7 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_7, N, {50, 40, 23, 53, 45, 60, 1}, 272,
          {{E::GRUNT, 50}, {E::GRUNT_ELITE, 60}, {E::RUNNER, 90}, {E::RUNNER_ELITE, 40}, {E::LEAPER, 10}, {E::LEAPER_ELITE, 18},
           {E::LEAPER_BOSS, 1}, {E::SHIELDER, 3}},
-         {6.0, 6.0, 7.0, 7.5, 8.0, 9.0, 9.0}, true, {{TK::ADVANCED, 0.5}}, std::nullopt},
+         {2.0, 2.0, 2.3, 2.5, 2.7, 3.0, 3.0}, true, {{TK::ADVANCED, 0.5}}, std::nullopt},
         {LT::LEVEL_7, H, {50, 30, 23, 52, 45, 45, 1}, 246,
          {{E::GRUNT, 60}, {E::GRUNT_ELITE, 50}, {E::RUNNER, 84}, {E::RUNNER_ELITE, 31}, {E::LEAPER, 10}, {E::LEAPER_ELITE, 8},
           {E::LEAPER_BOSS, 1}, {E::SHIELDER, 2}},
@@ -182,7 +182,7 @@ TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
         {LT::LEVEL_4, E::RUNNER_BOSS, 15000, 750000, 100, 50, std::nullopt, -1, 1.0},
         {LT::LEVEL_5, E::TWIN_BOSS, 20000, 1000000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_6, E::TWIN_BOSS, 30000, 1250000, 150, 150, 0, 1, 1.0},
-        {LT::LEVEL_7, E::LEAPER_BOSS, 125000, 2500000, 300, 300, 2, -1, 1.5},
+        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 2500000, 300, 300, 2, -1, 1.5},
         {LT::LEVEL_8, E::SLIME_BOSS, 150000, 2500000, 400, 400, 1, -1, 1.0},
         {LT::LEVEL_9, E::CENTIPEDE_BOSS, 3500000, 40000000, 500, 500, std::nullopt, -1, 1.0},
     };
