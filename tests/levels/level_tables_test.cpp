@@ -97,7 +97,7 @@ const std::vector<WaveSummary>& summaries() {
          std::vector<E>{E::GRUNT_ELITE, E::SHIELDER, E::RUNNER, E::RUNNER_ELITE, E::LEAPER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_8, N, {24, 55, 40, 70, 40, 80, 155, 1}, 465,
          {{E::GRUNT, 220}, {E::GRUNT_ELITE, 44}, {E::RUNNER, 133}, {E::RUNNER_ELITE, 40}, {E::LEAPER, 22}, {E::LEAPER_ELITE, 5}, {E::SLIME_BOSS, 1}},
-         {10.0, 10.0, 10.0, 11.0, 11.0, 12.0, 12.0, 12.0}, true, {{TK::ADVANCED, 0.75}}, std::nullopt},
+         {3.5, 3.5, 3.5, 3.8, 3.8, 4.2, 4.2, 4.2}, true, {{TK::ADVANCED, 0.75}}, std::nullopt},
         {LT::LEVEL_8, H, {19, 45, 28, 50, 19, 45, 30, 1}, 237,
          {{E::GRUNT, 95}, {E::GRUNT_ELITE, 13}, {E::RUNNER, 88}, {E::RUNNER_ELITE, 13}, {E::LEAPER, 27}, {E::SLIME_BOSS, 1}},
          {200, 250, 300, 375, 400, 420, 440, 480}, true, {{TK::ADVANCED, 5.0}}, std::nullopt},
@@ -183,7 +183,7 @@ TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
         {LT::LEVEL_5, E::TWIN_BOSS, 20000, 1000000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_6, E::TWIN_BOSS, 30000, 1250000, 150, 150, 0, 1, 1.0},
         {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 2500000, 300, 300, 2, -1, 1.5},
-        {LT::LEVEL_8, E::SLIME_BOSS, 150000, 2500000, 400, 400, 1, -1, 1.0},
+        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 2500000, 400, 400, 1, -1, 1.0},
         {LT::LEVEL_9, E::CENTIPEDE_BOSS, 3500000, 40000000, 500, 500, std::nullopt, -1, 1.0},
     };
     for (const auto& boss : bosses) {
