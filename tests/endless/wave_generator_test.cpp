@@ -209,7 +209,7 @@ TEST(WaveGeneratorMultipliers, HealthModifierInAndAfterTheFirstLoop) {
 
     // Level 9 names its own curve and multiplies it by 4.
     WaveGenerator g9(catalogue(), LevelType::LEVEL_9, Mode::ENDLESS);
-    EXPECT_DOUBLE_EQ(g9.get_health_modifier(8 + 10), 35 * (1 + 4.0 * g9.health_curve().sample(10)));
+    EXPECT_DOUBLE_EQ(g9.get_health_modifier(8 + 10), 4.0 * (1 + 4.0 * g9.health_curve().sample(10)));
     EXPECT_NE(g9.health_curve().points(), g1.health_curve().points());
 }
 

@@ -104,7 +104,7 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_9, N, {21, 60, 44, 100, 36, 80, 150, 1}, 492,
          {{E::GRUNT, 35}, {E::GRUNT_ELITE, 153}, {E::RUNNER, 65}, {E::RUNNER_ELITE, 128}, {E::LEAPER, 56}, {E::LEAPER_ELITE, 40},
           {E::SHIELDER, 14}, {E::CENTIPEDE_BOSS, 1}},
-         {35, 45, 60, 75, 90, 100, 110, 120, 130, 135}, true, {{TK::ADVANCED, 0.5}}, std::nullopt},
+         {4.0, 4.5, 5.0, 5.5, 6.0, 6.0, 6.0, 6.0, 6.0, 6.0}, true, {{TK::ADVANCED, 0.5}}, std::nullopt},
         {LT::LEVEL_9, H, {19, 55, 44, 100, 34, 80, 148, 1}, 481,
          {{E::GRUNT, 35}, {E::GRUNT_ELITE, 153}, {E::RUNNER, 65}, {E::RUNNER_ELITE, 121}, {E::LEAPER, 56}, {E::LEAPER_ELITE, 40},
           {E::SHIELDER, 10}, {E::CENTIPEDE_BOSS, 1}},
@@ -184,7 +184,7 @@ TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
         {LT::LEVEL_6, E::TWIN_BOSS, 30000, 1250000, 150, 150, 0, 1, 1.0},
         {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 2500000, 300, 300, 2, -1, 1.5},
         {LT::LEVEL_8, E::SLIME_BOSS, 15000, 2500000, 400, 400, 1, -1, 1.0},
-        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 3500000, 40000000, 500, 500, std::nullopt, -1, 1.0},
+        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 40000000, 500, 500, std::nullopt, -1, 1.0},
     };
     for (const auto& boss : bosses) {
         SCOPED_TRACE(std::string(level_type_name(boss.level)));
