@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,10 +34,13 @@
 #include "engine/text/text_system.h"
 #include "engine/text/translation.h"
 #include "sandbox/render_demo.h"
+#include "sandbox/sandbox_host.h"
+#include "sandbox/sandbox_scenes.h"
 #include "utilities/display.h"
 #include "effects/shader_cache.h"
 #include "ui/external_page.h"
 #include "ui/main_theme.h"
+#include "ui/project_colors.h"
 #include "utilities/modal.h"
 #include "utilities/router.h"
 #include "gameplay/level/headless_level_run.h"
@@ -55,6 +59,8 @@ const char* const USAGE =
     "  --frames N         draw N frames, then exit\n"
     "  --screenshot PATH  write the last frame as a PNG file\n"
     "  --dev-scene        draw the renderer's development scene behind the screens\n"
+    "  --sandbox NAME     open a sandbox scene instead of the main menu (development\n"
+    "                     builds; an unknown name lists them)\n"
     "  --headless         play one level without a window as fast as possible and\n"
     "                     print its outcome on one line (needs --level)\n"
     "  --level ID         the level of a headless run (LEVEL_1 ... LEVEL_ARTIFACT_EARTH)\n"
@@ -73,6 +79,7 @@ struct Options {
     std::string screenshot;
     std::string content;
     bool dev_scene = false;
+    std::string sandbox;
     bool headless = false;
     std::string level;
     std::string mode = "NORMAL";
@@ -113,12 +120,14 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
         }
         const bool takes_value = arg == "--frames" || arg == "--screenshot" || arg == "--content" ||
                                  arg == "--level" || arg == "--mode" || arg == "--scenario" || arg == "--seed" ||
-                                 arg == "--max-ticks";
+                                 arg == "--max-ticks" || arg == "--sandbox";
         if (!takes_value) return fail("unknown option '" + arg + "'");
         if (i + 1 >= argc) return fail(arg + " needs a value");
         const char* value = argv[++i];
         if (arg == "--level") {
             out.level = value;
+        } else if (arg == "--sandbox") {
+            out.sandbox = value;
         } else if (arg == "--mode") {
             out.mode = value;
         } else if (arg == "--scenario") {
@@ -141,6 +150,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
         }
     }
     if (out.headless && out.level.empty()) return fail("--headless needs --level");
+    if (out.headless && !out.sandbox.empty()) return fail("--sandbox opens a window; it is no --headless run");
     if (!out.headless && (!out.level.empty() || !out.scenario.empty() || out.seed))
         return fail("--level, --scenario and --seed belong to a --headless run");
     return std::nullopt;
@@ -218,6 +228,25 @@ void install_named_pictures(engine::TextureStore& textures) {
     }
 }
 
+// Draws the game's tree for the sandbox scenes that make pictures (key art, particle frames).
+class ProgramSandboxHost : public SandboxHost {
+public:
+    std::function<engine::Image(engine::Vec2i)> picture;
+    std::function<void(engine::Vec2i)> view;
+    std::function<void()> end;
+
+    engine::Image take_picture(engine::Vec2i size) override { return picture ? picture(size) : engine::Image{}; }
+    bool save_png(const std::filesystem::path& path, const engine::Image& image) override {
+        return engine::PngFile::write(path.string(), image);
+    }
+    void set_view_size(engine::Vec2i size) override {
+        if (view) view(size);
+    }
+    void quit() override {
+        if (end) end();
+    }
+};
+
 engine::Image load_icon() {
     engine::Image icon;
     const std::filesystem::path path = engine::ContentFolder::path() / "icons" / "window_icon.png";
@@ -267,7 +296,7 @@ int main(int argc, char** argv) {
     }
 
     ServicesConfig config;
-    config.show_main_menu = true;
+    config.show_main_menu = cli.sandbox.empty();
     // The sounds come from the cache or render on worker threads; the device
     // opens after the first frame.
     std::shared_ptr<EngineAudioOutput> audio = EngineAudioOutput::from_content(nullptr);
@@ -332,6 +361,8 @@ int main(int argc, char** argv) {
     ConsoleCommands::install(game->tree(), game->services(), debug_build);
     // The layout size follows the router's content scale: a tall window shows everything larger.
     engine::Vec2 design_size = router.scaled_design_size();
+    // A sandbox that makes pictures fixes the view to the picture's size.
+    bool fixed_view = false;
     auto apply_design_size = [&design_size, gui, picker, w = window.get()](engine::Vec2 size) {
         design_size = size;
         gui->set_viewport_size(size);
@@ -339,10 +370,37 @@ int main(int argc, char** argv) {
         if (w) w->set_design_size(size);
     };
     apply_design_size(design_size);
-    router.scale_factor_changed.connect([&](double) { apply_design_size(router.scaled_design_size()); });
+    router.scale_factor_changed.connect([&](double) {
+        if (!fixed_view) apply_design_size(router.scaled_design_size());
+    });
     // Only the router ends the program, a moment after a close request.
     bool program_ended = false;
     router.end_program = [&program_ended] { program_ended = true; };
+    bool sandbox_refused = false;
+    if (!cli.sandbox.empty()) {
+        auto host = std::make_shared<ProgramSandboxHost>();
+        host->picture = [&](engine::Vec2i size) -> engine::Image {
+            if (!gl) return {};
+            const engine::Vec2 view{float(size.x), float(size.y)};
+            engine::Canvas shot(textures, &text);
+            shot.begin_frame(view);
+            shot.set_clear_color(ProjectColors::DEFAULT_CLEAR_COLOR);
+            shot.set_effects_layer_limit(Modal::MODAL_LAYER);
+            gl->set_output(size, engine::Rect2(0, 0, view.x, view.y), false);
+            drawer.draw(game->tree(), shot, view);
+            return backend->render(shot.finish(), textures) ? backend->read_screen() : engine::Image{};
+        };
+        host->view = [&](engine::Vec2i size) {
+            fixed_view = true;
+            if (display) display->set_size({float(size.x), float(size.y)});
+            apply_design_size({float(size.x), float(size.y)});
+        };
+        host->end = [&program_ended] { program_ended = true; };
+        SandboxHost::install(host);
+        // An unknown name (or a release build) ends the program before its first frame.
+        sandbox_refused = !SandboxScenes::open(game->tree(), game->services(), cli.sandbox);
+        program_ended = sandbox_refused;
+    }
     // The first frame compiles only the materials it draws; the rest are
     // warmed right after it (below), before any play.
     const std::vector<engine::MaterialId> warm_materials = ShaderCache::register_shaders(shaders);
@@ -388,9 +446,10 @@ int main(int argc, char** argv) {
             game->tree().get_root()->add_child(std::make_unique<ShaderCache>(warm_materials));
         }
     }
-    int rc = 0;
+    int rc = sandbox_refused ? 2 : 0;
     if (!screenshot.empty() && !engine::PngFile::write(screenshot, backend->read_screen())) rc = 1;
-    if (window) game->services().window_manager().remember_windowed_size();
+    SandboxHost::install(nullptr);
+    if (window && !fixed_view) game->services().window_manager().remember_windowed_size();
     game->tree().set_language_follower({});
     game.reset();
     backend.reset();
