@@ -643,8 +643,8 @@ TEST(LevelTables, EntriesGivenInFull) {
          "RUNNER x10 cooldown 0.5 point 2\n"
          "RUNNER x30 cooldown 0.5/3\n"},
         {LT::LEVEL_ARTIFACT_EARTH, N, 5, 1, "RUNNER x30 cooldown 0.5/3\nLEAPER x20 cooldown 0.5 overlaps delay 5.0\n"},
-        {LT::LEVEL_ARTIFACT_EARTH, N, 6, 2, boss("GRUNT_BOSS x3 cooldown 0.0 delay 3.0 max_health=75000 token_drops=100")},
-        {LT::LEVEL_ARTIFACT_EARTH, N, 8, 1, boss("RUNNER_BOSS x3 cooldown 0.0 max_health=50000 token_drops=250")},
+        {LT::LEVEL_ARTIFACT_EARTH, N, 6, 2, boss("GRUNT_BOSS x3 cooldown 0.0 delay 3.0 max_health=3750 token_drops=100")},
+        {LT::LEVEL_ARTIFACT_EARTH, N, 8, 1, boss("RUNNER_BOSS x3 cooldown 0.0 max_health=2500 token_drops=250")},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(std::string(level_type_name(row.level)) + " " + std::string(mode_name(row.mode)) + " wave " +
@@ -728,14 +728,14 @@ TEST(ArtifactTable, WavesMatchTheirDesign) {
                  {E::RUNNER_ELITE, 40}, {E::LEAPER_ELITE, 12}}},
           {200, {{E::TWIN_BOSS, 1}, {E::TWIN_BOSS, 1}}}}},
         {LT::LEVEL_ARTIFACT_EARTH,
-         {{30, {{E::GRUNT, 5}, {E::GRUNT, 5}, {E::GRUNT, 5}}},
-          {35, {{E::GRUNT, 10}, {E::GRUNT, 10}, {E::GRUNT, 10}}},
-          {35, {{E::GRUNT_ELITE, 9}, {E::GRUNT_ELITE, 9}, {E::GRUNT_ELITE, 3}, {E::GRUNT_ELITE, 3}, {E::GRUNT_ELITE, 3}}},
-          {40, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 30}}},
-          {50, {{E::RUNNER, 30}, {E::LEAPER, 20}}},
-          {50, {{E::SHIELDER, 3}, {E::GRUNT_BOSS, 3}}},
-          {50, {{E::GRUNT_ELITE, 10}, {E::RUNNER_ELITE, 6}, {E::LEAPER_ELITE, 10}}},
-          {50, {{E::RUNNER_BOSS, 3}}}}},
+         {{4.0, {{E::GRUNT, 5}, {E::GRUNT, 5}, {E::GRUNT, 5}}},
+          {4.5, {{E::GRUNT, 10}, {E::GRUNT, 10}, {E::GRUNT, 10}}},
+          {4.5, {{E::GRUNT_ELITE, 9}, {E::GRUNT_ELITE, 9}, {E::GRUNT_ELITE, 3}, {E::GRUNT_ELITE, 3}, {E::GRUNT_ELITE, 3}}},
+          {5.0, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 30}}},
+          {6.0, {{E::RUNNER, 30}, {E::LEAPER, 20}}},
+          {6.0, {{E::SHIELDER, 3}, {E::GRUNT_BOSS, 3}}},
+          {6.0, {{E::GRUNT_ELITE, 10}, {E::RUNNER_ELITE, 6}, {E::LEAPER_ELITE, 10}}},
+          {6.0, {{E::RUNNER_BOSS, 3}}}}},
     };
     const std::vector<E> advanced = {E::LEAPER_ELITE, E::RUNNER_ELITE, E::TWIN_BOSS,   E::GRUNT_BOSS, E::CENTIPEDE_BOSS,
                                      E::SLIME_BOSS,   E::RUNNER_BOSS,  E::LEAPER_BOSS, E::SHIELDER};
