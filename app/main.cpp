@@ -41,6 +41,7 @@
 #include "ui/external_page.h"
 #include "ui/main_theme.h"
 #include "ui/project_colors.h"
+#include "ui/shell/inline_pictures.h"
 #include "utilities/modal.h"
 #include "utilities/router.h"
 #include "gameplay/level/headless_level_run.h"
@@ -216,8 +217,10 @@ std::filesystem::path find_content(const std::string& given) {
     return found;
 }
 
-// Every picture of the icons folder but the window's, by its file name, for markup.
+// The pictures markup names: the game's drawn icons, then every picture of the
+// icons folder but the window's, by its file name.
 void install_named_pictures(engine::TextureStore& textures) {
+    InlinePictures::install(textures);
     std::error_code ec;
     const std::filesystem::path dir = engine::ContentFolder::path() / "icons";
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {

@@ -42,6 +42,7 @@
 #include "ui/level_end_panel/level_end_panel.h"
 #include "ui/level_select_panel/level_select_panel.h"
 #include "ui/project_colors.h"
+#include "ui/shell/inline_pictures.h"
 #include "utilities/game_main_loop.h"
 #include "utilities/services.h"
 #include "utilities/settings.h"
@@ -273,6 +274,7 @@ int main(int argc, char** argv) {
         gl.set_shader_time(0.0f);
         FreeTypeShaper shaper;
         TextureStore textures;
+        InlinePictures::install(textures);
         TextSystem text(shaper, textures);
         ShaderRegistry shaders;
         ShaderCache::register_shaders(shaders);

@@ -48,6 +48,7 @@
 #include "ui/main_theme.h"
 #include "ui/tooltip.h"
 #include "ui/project_colors.h"
+#include "ui/shell/inline_pictures.h"
 #include "utilities/game_main_loop.h"
 #include "utilities/modal.h"
 #include "utilities/router.h"
@@ -132,8 +133,10 @@ private:
     static constexpr int DRAW_EVERY = 8;
 };
 
-// Every picture of the icons folder but the window's, by its file name, for markup.
+// The pictures markup names, as the game installs them: its drawn icons, then
+// every picture of the icons folder but the window's, by its file name.
 void install_named_pictures(TextureStore& textures) {
+    InlinePictures::install(textures);
     std::error_code ec;
     const std::filesystem::path dir = ContentFolder::path() / "icons";
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {

@@ -18,6 +18,26 @@ using engine::Vec2;
 
 std::map<int, std::map<int, engine::Handle<engine::CanvasLayer>>> Tooltip::tooltip_layers;
 
+namespace {
+
+/// The scale of the canvas layer `node` is drawn on (1 off any layer).
+float layer_scale(const engine::Node* node) {
+    for (const engine::Node* n = node->get_parent(); n; n = n->get_parent())
+        if (n->is_canvas_layer()) {
+            const float scale = static_cast<const engine::CanvasLayer*>(n)->scale;
+            return scale > 0.0f ? scale : 1.0f;
+        }
+    return 1.0f;
+}
+
+/// A view point in the units of `layer` (a view point without one).
+Vec2 to_layer(const engine::CanvasLayer* layer, Vec2 view_point) {
+    if (!layer || !(layer->scale > 0.0f)) return view_point;
+    return (view_point - layer->offset) / layer->scale;
+}
+
+} // namespace
+
 void Tooltip::bind_properties(engine::ClassBuilder<Tooltip>& b) {
     b.property("auto_setup", &Tooltip::auto_setup);
     b.property("margin", &Tooltip::margin);
@@ -149,7 +169,7 @@ void Tooltip::setup() {
     // 2. Into the layer, keeping the place on screen.
     const Vec2 screen = get_screen_position();
     if (get_parent() != slot.get()) reparent(slot.get());
-    set_global_position(screen);
+    set_global_position(to_layer(slot.get(), screen));
     hide();
 
     // 3.
@@ -235,9 +255,11 @@ Vec2 Tooltip::tooltip_position_with_direction(Direction dir, Vec2 t) const {
     if (!hover) return {};
     engine::Camera* cam = current_camera();
     const Vec2 zoom = cam && camera_dependent ? cam->zoom : Vec2{1, 1};
-    const Vec2 o = cam && camera_dependent ? view_transform().xform(hover->get_global_position())
-                                           : hover->get_screen_position();
-    const Vec2 s = hover->get_size() * zoom;
+    // A hover node on a screen layer is placed in this tooltip's layer units (either may be scaled).
+    const bool in_world = cam && camera_dependent;
+    const Vec2 o = in_world ? view_transform().xform(hover->get_global_position())
+                            : to_layer(tooltip_layer.get(), hover->get_screen_position());
+    const Vec2 s = hover->get_size() * zoom * (in_world ? 1.0f : layer_scale(hover) / layer_scale(this));
     const float a = alignment_factor(alignment);
     switch (dir) {
         case Direction::UP: return {o.x + s.x * a - t.x * a, o.y - t.y - margin};

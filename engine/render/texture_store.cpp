@@ -119,6 +119,14 @@ TextureRegion TextureStore::add_named(std::string_view name, const Image& image,
     return r;
 }
 
+TextureRegion TextureStore::add_named(std::string_view name, const Image& image, Vec2 shown_size, bool allow_atlas) {
+    TextureRegion r = add_image(image, allow_atlas);
+    if (!r.valid()) return r;
+    if (shown_size.x > 0.0f && shown_size.y > 0.0f) r.size = shown_size;
+    names_[std::string(name)] = r;
+    return r;
+}
+
 TextureRegion TextureStore::find(std::string_view name) const {
     auto it = names_.find(std::string(name));
     return it == names_.end() ? TextureRegion{} : it->second;

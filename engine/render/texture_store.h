@@ -52,6 +52,9 @@ public:
     TextureRegion add_image(const Image& image, bool allow_atlas = true);
     /// Adds a picture under a name, for inline images in markup; a second add replaces the name.
     TextureRegion add_named(std::string_view name, const Image& image, bool allow_atlas = true);
+    /// The same for a picture drawn finer than it shows: `shown_size` is the size
+    /// markup gives it where it names none (and the region's size).
+    TextureRegion add_named(std::string_view name, const Image& image, Vec2 shown_size, bool allow_atlas = true);
     /// The region named `name`, or an invalid region.
     TextureRegion find(std::string_view name) const;
     /// Places a glyph's coverage (one byte per pixel) into an atlas page as white.

@@ -68,8 +68,10 @@ Vec2 Label::get_text_position() const {
     Vec2 text = get_text_size();
     Vec2 size = get_size();
     Vec2 p;
-    if (h_align_ == HorizontalAlignment::CENTER) p.x = std::floor((size.x - text.x) * 0.5f);
-    else if (h_align_ == HorizontalAlignment::RIGHT) p.x = size.x - text.x;
+    // Wrapped text is laid out over the label's width, which places each line
+    // as the alignment asks; only unwrapped text is placed here.
+    if (!autowrap_ && h_align_ == HorizontalAlignment::CENTER) p.x = std::floor((size.x - text.x) * 0.5f);
+    else if (!autowrap_ && h_align_ == HorizontalAlignment::RIGHT) p.x = size.x - text.x;
     if (v_align_ == VerticalAlignment::CENTER) p.y = std::floor((size.y - text.y) * 0.5f);
     else if (v_align_ == VerticalAlignment::BOTTOM) p.y = size.y - text.y;
     return p;

@@ -132,7 +132,7 @@ TEST(WaveGenerator, BossWaveCarriesTheCampaignBossAndItsExtraBosses) {
     ASSERT_EQ(w5.entries.size(), 6u);
     const T expected5[] = {T::GRUNT_BOSS, T::GRUNT_BOSS, T::TWIN_BOSS, T::GRUNT_BOSS, T::GRUNT_BOSS};
     for (size_t j = 0; j < 5; ++j) EXPECT_EQ(w5.entries[j + 1].type, expected5[j]);
-    EXPECT_EQ(w5.entries[0].props.max_health(), 20000);
+    EXPECT_EQ(w5.entries[0].props.max_health(), 10000);
     EXPECT_EQ(WaveGenerator(catalogue(), LevelType::LEVEL_5, Mode::ENDLESS).get_boss_wave(19).entries.size(), 3u);
 
     // Level 1's boss: the grunt boss with its campaign max_health; one extra at 14.

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
+#include "engine/platform/png_file.h"
 #include "engine/platform/window.h"
 #include "engine/render/canvas.h"
 #include "engine/render/shader_registry.h"
@@ -34,30 +36,10 @@ namespace {
 using namespace engine;
 using hud_test::HudFixture;
 using test_support::LevelFixture;
-using T = Enemies::Types;
 
-const std::string WIDE_ROUTE = "[legend]\n. empty\n_ type=FLOOR\nR type=SPAWN_POINT direction=1,0\n"
-                               "C type=CORE\n# type=WALL\nB type=WALL buildable=true\n[grid]\n"
-                               "#########\n#B##B##B#\nR_______C\n#B##B##B#\n#########\n";
-const std::string TALL_ROUTE = "[legend]\n. empty\n_ type=FLOOR\nR type=SPAWN_POINT direction=0,1\n"
-                               "C type=CORE\n# type=WALL\nB type=WALL buildable=true\n[grid]\n"
-                               "##R##\n#B_B#\n##_##\n#B_B#\n##_##\n#B_B#\n##C##\n";
-
-LevelConfig golden_row() {
-    Wave first = LevelFixture::wave_of(T::GRUNT, 6, 0.6);
-    SpawnEntry boss;
-    boss.type = T::GRUNT_BOSS;
-    boss.count = 1;
-    first.entries.insert(first.entries.begin(), boss);
-    LevelConfig row = LevelFixture::row_with_waves({first, LevelFixture::wave_of(T::GRUNT, 8), LevelFixture::wave_of(T::RUNNER, 8)});
-    row.challenge = "BIG_CRIT";
-    row.challenge_props = {{"crit_goal", PropValue(std::int64_t(400))}};
-    row.time_challenge_duration = 90.0;
-    return row;
-}
-
-/// The level a few seconds into its first wave, drawn once.
-Image draw_hud(bool portrait) {
+/// The level a few seconds into its first wave, drawn once in a view of `view` (the layout's
+/// own size when none is given) into a window of `window` pixels.
+Image draw_hud(bool portrait, Vec2 view = {}, Vec2i window = {}) {
     // No replay button in the picture, whatever runs the scenario folder holds.
     LevelHud::LastPlayedScenario kept = LevelHud::last_played_scenario();
     LevelHud::last_played_scenario() = [](LevelType, Mode) -> std::optional<ScenarioRecord> { return std::nullopt; };
@@ -65,9 +47,11 @@ Image draw_hud(bool portrait) {
         LevelHud::LastPlayedScenario kept;
         ~Restore() { LevelHud::last_played_scenario() = std::move(kept); }
     } restore{std::move(kept)};
-    const Vec2 design = portrait ? HudFixture::PORTRAIT : HudFixture::LANDSCAPE;
-    const Vec2i window = portrait ? Vec2i{test_support::GoldenWindow::HEIGHT, test_support::GoldenWindow::WIDTH}
-                                  : Vec2i{test_support::GoldenWindow::WIDTH, test_support::GoldenWindow::HEIGHT};
+    const Vec2 layout = portrait ? HudFixture::PORTRAIT : HudFixture::LANDSCAPE;
+    const Vec2 design = view.x > 0.0f ? view : layout;
+    if (window.x <= 0)
+        window = portrait ? Vec2i{test_support::GoldenWindow::HEIGHT, test_support::GoldenWindow::WIDTH}
+                          : Vec2i{test_support::GoldenWindow::WIDTH, test_support::GoldenWindow::HEIGHT};
     test_support::GoldenWindow golden(design, window);
     EXPECT_TRUE(golden.window()) << golden.error();
     if (!golden.window()) return {};
@@ -90,11 +74,10 @@ Image draw_hud(bool portrait) {
 
     Tooltip::tooltip_layers.clear();
     LogCapture log;
-    HudFixture h(golden_row(), portrait, {}, portrait ? TALL_ROUTE : WIDE_ROUTE);
+    HudFixture h(hud_test::boss_wave_row(), portrait, {}, portrait ? hud_test::TALL_ROUTE : hud_test::WIDE_ROUTE);
     h.gui->set_text_measurer(std::make_shared<TextSystemMeasurer>(text));
-    for (UpgradeId u : {UpgradeId::EARLY_SPAWN, UpgradeId::LEVEL_CHALLENGE_UNLOCK, UpgradeId::TIME_CHALLENGE_UNLOCK,
-                        UpgradeId::TOWER_UPGRADE_UNLOCK, UpgradeId::TOWER_UPGRADE_AUTO, UpgradeId::AUTO_START_WAVE})
-        h.f.upgrades->set(u, 1.0, 1);
+    h.gui->set_viewport_size(design);
+    hud_test::buy_display_upgrades(h.f);
     // Drawn as a player sees it: the enemies' hops and springs run.
     h.f.tree->note_drawn();
     Level& level = h.start();
@@ -108,7 +91,8 @@ Image draw_hud(bool portrait) {
     h.f.seconds(3.0);
     h.hud->get_tower_stats()->appear(*placed);
     // The pointer rests over the map, away from the display.
-    h.f.tree->push_input(InputEvent::mouse_motion_event(portrait ? Vec2{600, 640} : Vec2{1000, 300}));
+    const Vec2 rest = portrait ? Vec2{600, 640} : Vec2{1000, 300};
+    h.f.tree->push_input(InputEvent::mouse_motion_event(rest * (design.y / layout.y)));
     h.f.seconds(1.0);
 
     SceneDrawer drawer;
@@ -141,6 +125,27 @@ TEST(HudGolden, PortraitDuringABossWave) {
     if (picture.width == 0) GTEST_SKIP() << "no window or fonts on this machine";
     test_support::GoldenResult r = test_support::compare_with_golden(picture, "hud_portrait");
     EXPECT_TRUE(r.ok) << r.message;
+}
+
+// The same moment at the game's design view and in a phone's portrait view, written to
+// hud_screens/ of the build folder to be looked at: the display at the same size to the
+// view as in the pictures above (the map, framed by the camera, shows smaller).
+TEST(HudGolden, DrawnAtTheGamesDesignViewAndAPhonesView) {
+    const std::filesystem::path out = std::filesystem::path(COREHOLD_BUILD_DIR) / "hud_screens";
+    std::filesystem::create_directories(out);
+    struct Shot {
+        const char* file;
+        bool portrait;
+        Vec2 view;
+        Vec2i window;
+    };
+    for (const Shot& shot : {Shot{"hud_landscape_2560x1440.png", false, {2560, 1440}, {1280, 720}},
+                             Shot{"hud_portrait_1080x1920.png", true, {1080, 1920}, {540, 960}}}) {
+        SCOPED_TRACE(shot.file);
+        Image picture = draw_hud(shot.portrait, shot.view, shot.window);
+        if (picture.width == 0) GTEST_SKIP() << "no window or fonts on this machine";
+        EXPECT_TRUE(PngFile::write((out / shot.file).string(), picture));
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "support/golden_window.h"
 #include "ui/main_theme.h"
 #include "ui/project_colors.h"
+#include "ui/shell/inline_pictures.h"
 #include "utilities/save_system/save_system.h"
 
 using shell_test::ShellWorld;
@@ -71,6 +72,7 @@ TEST(ScreensPictureTest, EveryScreenDrawsItsContent) {
     ASSERT_TRUE(gl.ok()) << gl.error();
     test_support::GoldenWindow::prepare(gl);
     engine::TextureStore textures;
+    InlinePictures::install(textures);
     engine::TextSystem text(shaper, textures);
     engine::ShaderRegistry shaders;
     ShaderCache::register_shaders(shaders);

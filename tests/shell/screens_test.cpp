@@ -9,16 +9,21 @@
 #include "engine/scene/scene_tree.h"
 #include "shell/shell_world.h"
 #include "ui/hold_button.h"
+#include "ui/level_select_panel/small_token_list_item.h"
 #include "ui/shell/credits.h"
 #include "ui/shell/end_of_demo_panel.h"
 #include "ui/shell/endgame_unlocked_panel.h"
+#include "ui/shell/import_export_web_save_panel.h"
 #include "ui/shell/intro.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/save_slot.h"
 #include "ui/shell/save_slot_picker.h"
 #include "ui/shell/settings_menu.h"
+#include "utilities/console_commands/console_commands.h"
+#include "utilities/dev_console.h"
 #include "utilities/save_system/save_system.h"
 #include "utilities/settings.h"
+#include "utilities/tokens.h"
 
 using shell_test::ShellWorld;
 using Route = RouterService::Route;
@@ -103,6 +108,8 @@ TEST(SaveSlotPickerTest, NewSlotGoesThroughTheIntroAnExistingOneIsLoadedAndErasi
     SaveSystem& save = w.service<SaveSystem>();
     save.set_save_slot(1);
     w.play_time().load_time(3725);
+    w.service<Tokens>().gain_tokens(Tokens::Types::BASIC, 7);
+    w.service<Tokens>().gain_tokens(Tokens::Types::ARTIFACT, 2);
     ASSERT_TRUE(save.save_game());
     w.router().navigate_to_route(Route::SAVE_SLOT_PICKER);
     w.settle();
@@ -111,6 +118,15 @@ TEST(SaveSlotPickerTest, NewSlotGoesThroughTheIntroAnExistingOneIsLoadedAndErasi
     SaveSlot* filled = picker->slot_card(1);
     EXPECT_EQ(static_cast<engine::Label*>(control(filled, "TimePlayedLabel"))->get_text(), "01:02:05");
     EXPECT_TRUE(control(filled, "TokenListVBox")->is_visible());
+    // The token totals as icons with their counts: only kinds above 0, never the artifacts.
+    std::vector<std::string> shown;
+    engine::Node* grid = filled->find_child("TokenGrid");
+    for (int i = 0; i < grid->get_child_count(); ++i)
+        if (auto* item = engine::object_cast<SmallTokenListItem>(grid->get_child(i)); item && item->is_visible())
+            shown.push_back(std::string(Tokens::type_name(item->token_type)) + " " + item->text());
+    const std::int64_t basic = save.get_save_file_info(1).token_totals[Tokens::Types::BASIC];
+    EXPECT_GE(basic, 7);
+    EXPECT_EQ(shown, std::vector<std::string>{"BASIC " + std::to_string(basic)});
     EXPECT_FALSE(control(picker->slot_card(0), "TimePlayedLabel")->is_visible());  // empty
     EXPECT_TRUE(control(picker->slot_card(0), "NoDataContainer")->is_visible());
 
@@ -366,4 +382,101 @@ TEST(SaveSlotPickerTest, HandheldCardsAreWideAndStackedVertically) {
     w.gui->update_layout();
     EXPECT_GT(picker->slot_card(1)->get_global_rect().position.y, picker->slot_card(0)->get_global_rect().position.y);
     EXPECT_EQ(picker->slot_card(1)->get_global_rect().position.x, picker->slot_card(0)->get_global_rect().position.x);
+}
+
+TEST(InGameMenuTest, TheConsoleButtonShowsOnlyInHandheldDevelopmentBuildsAndTogglesTheConsole) {
+    BuildFlags handheld;
+    handheld.mobile = true;
+    BuildFlags handheld_release = handheld;
+    handheld_release.release = true;
+    struct Case {
+        const char* what;
+        BuildFlags flags;
+        bool shown;
+    };
+    for (const Case& c : {Case{"desktop development", {}, false}, Case{"handheld development", handheld, true},
+                          Case{"handheld release", handheld_release, false}}) {
+        SCOPED_TRACE(c.what);
+        ShellWorld w(c.flags, false);
+        engine::Handle<engine::Control> menu = w.modal().open_panel(Type::IN_GAME_MENU);
+        w.run_ticks(1);
+        EXPECT_EQ(control(menu.get(), "DebugConsoleButton")->is_visible(), c.shown);
+    }
+
+    ShellWorld w(handheld, false);
+    ConsoleCommands::install(w.tree(), *w.world.services, false);
+    DevConsole* console = ConsoleCommands::console();
+    ASSERT_NE(console, nullptr);
+    const bool was_open = console->is_open();
+    engine::Handle<engine::Control> menu = w.modal().open_panel(Type::IN_GAME_MENU);
+    w.run_seconds(0.5);
+    w.click(menu.get(), "DebugConsoleButton");
+    EXPECT_NE(console->is_open(), was_open);
+    w.run_seconds(0.5);
+    EXPECT_FALSE(w.modal().is_open());  // the dialog closed after the toggle
+    if (console->is_open() != was_open) console->toggle();
+}
+
+TEST(ImportWebSaveTest, TheBoxTakesSeveralLinesAndAStringBrokenOverThemStillImports) {
+    ShellWorld w({}, false);
+    SaveSystem& save = w.service<SaveSystem>();
+    save.save_game();
+    const std::string exported = save.generate_web_export_string();
+    ASSERT_GT(exported.size(), 8u);
+    engine::Handle<engine::Control> opened = w.modal().open_panel(Type::IMPORT_EXPORT_WEB_SAVE);
+    w.run_seconds(0.5);
+    auto* panel = engine::object_cast<ImportExportWebSavePanel>(opened.get());
+    ASSERT_NE(panel, nullptr);
+    engine::TextEdit* box = panel->text_edit();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(panel->is_failure_shown());
+    int imported = 0;
+    panel->import_save.connect([&](const WebSaveImport& s) { imported += s.ok ? 1 : 0; });
+
+    // Focus selects what is there, so that a paste replaces it.
+    box->set_text("old text");
+    w.click(box);
+    EXPECT_EQ(box->get_selected_text(), "old text");
+
+    box->set_text("not a save\nat all");
+    panel->on_import_pressed();
+    EXPECT_TRUE(panel->is_failure_shown());
+    EXPECT_EQ(imported, 0);
+
+    const size_t half = exported.size() / 2;
+    box->set_text(exported.substr(0, half) + "\n" + exported.substr(half) + "\n");
+    EXPECT_EQ(box->get_line_count(), 3);
+    panel->on_import_pressed();
+    EXPECT_FALSE(panel->is_failure_shown());
+    EXPECT_EQ(imported, 1);
+    EXPECT_TRUE(w.modal().is_open());  // the main menu closes it, not the panel
+}
+
+TEST(CreditsTest, OutroLinesRiseIntoTheirPlacesAsTheyFadeIn) {
+    ShellWorld w({}, false);
+    w.router().navigate_to_route(Route::CREDITS, {{"closable", false}, {"show_outro", true}},
+                                 {{"show_screen_transition", false}});
+    w.settle();
+    auto* credits = w.screen<Credits>();
+    ASSERT_NE(credits, nullptr);
+    auto* first = control(credits, "OutroLabel1");
+    auto* second = control(credits, "OutroLabel2");
+    ASSERT_TRUE(first && second);
+    const float first_rest = 0.0f, second_rest = Credits::OUTRO_LINE_PITCH;
+    // Before its time a line is invisible and lowered.
+    EXPECT_EQ(first->get_modulate().a, 0.0f);
+    EXPECT_NEAR(first->get_offset(engine::Control::SIDE_TOP), first_rest + Credits::OUTRO_RISE, 0.01);
+    // Half a second after its start (1.5 s after the screen came) it is on its way up and fading in.
+    w.run_seconds(1.8);  // the screen came 0.2 s before the settle ended
+    EXPECT_GT(first->get_modulate().a, 0.2f);
+    EXPECT_LT(first->get_modulate().a, 0.9f);
+    const float rising = first->get_offset(engine::Control::SIDE_TOP) - first_rest;
+    EXPECT_GT(rising, 0.5f);
+    EXPECT_LT(rising, Credits::OUTRO_RISE - 1.0f);
+    // Two seconds on it stands in its place, fully shown; the second line still waits below.
+    w.run_seconds(2.0);
+    EXPECT_EQ(first->get_modulate().a, 1.0f);
+    EXPECT_NEAR(first->get_offset(engine::Control::SIDE_TOP), first_rest, 0.5);
+    EXPECT_EQ(second->get_modulate().a, 0.0f);
+    EXPECT_NEAR(second->get_offset(engine::Control::SIDE_TOP), second_rest + Credits::OUTRO_RISE, 0.01);
 }

@@ -293,6 +293,15 @@ TEST_F(LayoutTest, LabelAlignsItsText) {
         label->set_vertical_alignment(c.v);
         EXPECT_EQ(label->get_text_position(), c.at);
     }
+    // Wrapped, the layout aligns each line within the label's width: the text
+    // starts at the left edge, or centred lines would be shifted twice.
+    label->set_autowrap(true);
+    for (const Case& c : cases) {
+        label->set_horizontal_alignment(c.h);
+        label->set_vertical_alignment(c.v);
+        EXPECT_EQ(label->get_text_position().x, 0.0f);
+        EXPECT_EQ(label->get_text_position().y, c.at.y);
+    }
 }
 
 TEST_F(LayoutTest, GuiRootThemeSitsBelowControlThemes) {

@@ -1,11 +1,13 @@
 #include "ui/hud/level_hud.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/io/user_files.h"
 #include "engine/text/translation.h"
 #include "engine/widgets/box_container.h"
+#include "engine/widgets/gui_root.h"
 #include "engine/widgets/h_box_container.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/margin_container.h"
@@ -136,6 +138,8 @@ void LevelHud::_ready() {
     portrait_ = portrait_override.value_or(window_is_portrait());
     build();
     if (portrait_) apply_portrait_styles();
+    fit_to_view();
+    if (engine::GuiRoot* gui = engine::GuiRoot::of(get_tree())) gui->size_changed.connect([this] { fit_to_view(); }, this);
     Level* level = Level::of(this);
     if (!level) {
         engine::log_warning("LevelHud: not inside a level; the display stays empty");
@@ -150,16 +154,20 @@ void LevelHud::_ready() {
 
 void LevelHud::build() {
     using F = Control::MouseFilter;
+    // The layout's whole area: sized to the view by fit_to_view.
     auto* root = make_named<Control>(this, "Screen");
     root->set_theme(MainTheme::get());
-    root->set_anchors_and_offsets_preset(Control::LayoutPreset::FULL_RECT);
+    root->set_anchors_and_offsets_preset(Control::LayoutPreset::TOP_LEFT);
     root->set_mouse_filter(F::IGNORE);
 
-    auto* safe = make_named<SafeMarginContainer>(root, "SafeMarginContainer");
+    // The margins come first: on mobile builds the container adds the display's insets to them
+    // as it enters the tree.
+    auto safe_box = std::make_unique<SafeMarginContainer>();
+    for (auto side : {Control::SIDE_LEFT, Control::SIDE_TOP, Control::SIDE_RIGHT, Control::SIDE_BOTTOM})
+        safe_box->set_margin(side, SCREEN_MARGIN);
+    auto* safe = add_named(root, "SafeMarginContainer", std::move(safe_box));
     safe->set_anchors_and_offsets_preset(Control::LayoutPreset::FULL_RECT);
     safe->set_mouse_filter(F::IGNORE);
-    for (auto side : {Control::SIDE_LEFT, Control::SIDE_TOP, Control::SIDE_RIGHT, Control::SIDE_BOTTOM})
-        safe->set_margin(side, SCREEN_MARGIN);
     auto* screen = make_named<Control>(safe, "HudArea");
     screen->set_mouse_filter(F::IGNORE);
 
@@ -235,11 +243,16 @@ void LevelHud::build() {
     auto tip = Tooltip::Scene::instantiate();
     tip->hover_node = engine::Handle<Control>(auto_upgrade);
     tip->direction = Tooltip::Direction::DOWN;
-    auto* tooltip = add_named<Tooltip>(screen, "AutoUpgradeTooltip", std::move(tip));
-    auto* tip_panel = tooltip->make_child<engine::PanelContainer>();
+    // Its own layer above the display's, scaled with it.
+    tip->canvas_layer_index = TOOLTIP_LAYER;
+    // The content is its first child, made before the tooltip's own parts (its springs) join it.
+    auto* tip_panel = tip->make_child<engine::PanelContainer>();
     tip_panel->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(C::DARK_BACKGROUND, 12, 14));
     auto* tip_label = make_named<engine::Label>(tip_panel, "AutoUpgradeTooltipLabel");
     tip_label->set_text(engine::tr("AUTO_UPGRADE_TOOLTIP"));
+    auto* tooltip = add_named<Tooltip>(screen, "AutoUpgradeTooltip", std::move(tip));
+    // Into its layer now (not a step later), so the layer takes the display's scale from the start.
+    tooltip->setup();
 
     // Left: the developer buttons (the replay).
     auto* dev = make_named<engine::VBoxContainer>(screen, "ActionButtonsVBoxContainer");
@@ -272,6 +285,15 @@ void LevelHud::build() {
     auto_icon->set_offset(Control::SIDE_BOTTOM, -StartWaveButton::HEIGHT - 12);
     auto_icon->set_offset(Control::SIDE_TOP, -StartWaveButton::HEIGHT - 68);
     auto_icon->set_offset(Control::SIDE_LEFT, -56);
+    // Where the gem wallet stands: above the right end of the start button.
+    auto* stash_anchor = make_named<Control>(screen, "GemStashAnchor");
+    stash_anchor->set_anchors_and_offsets_preset(Control::LayoutPreset::BOTTOM_RIGHT);
+    const Vec2 stash_offset = portrait_ ? PORTRAIT_STASH_OFFSET : LANDSCAPE_STASH_OFFSET;
+    stash_anchor->set_offset(Control::SIDE_LEFT, stash_offset.x);
+    stash_anchor->set_offset(Control::SIDE_RIGHT, stash_offset.x);
+    stash_anchor->set_offset(Control::SIDE_TOP, stash_offset.y - StartWaveButton::HEIGHT);
+    stash_anchor->set_offset(Control::SIDE_BOTTOM, stash_offset.y - StartWaveButton::HEIGHT);
+    stash_anchor->set_mouse_filter(F::IGNORE);
 
     // Over everything: the pane the end of a run fades in.
     auto* fade = make_named<engine::Panel>(root, "FadeOutPane");
@@ -319,6 +341,54 @@ void LevelHud::apply_portrait_styles() {
     if (auto* survive = get_wave_progress_bar()) survive->set_portrait_styles();
 }
 
+// --- fitting the view ------------------------------------------------------------------------------------
+
+float LevelHud::scale_for_view(Vec2 view_size, bool portrait) {
+    const Vec2 layout = portrait ? PORTRAIT_LAYOUT_SIZE : LANDSCAPE_LAYOUT_SIZE;
+    if (!(view_size.x > 0.0f) || !(view_size.y > 0.0f)) return 1.0f;
+    return std::min(view_size.x / layout.x, view_size.y / layout.y);
+}
+
+Vec2 LevelHud::get_view_size() const {
+    if (engine::GuiRoot* gui = engine::GuiRoot::of(get_tree())) return gui->get_viewport_size();
+    return portrait_ ? PORTRAIT_LAYOUT_SIZE : LANDSCAPE_LAYOUT_SIZE;
+}
+
+void LevelHud::fit_to_view() {
+    Control* root = get_named("Screen");
+    if (!root) return;
+    const Vec2 view = get_view_size();
+    if (!(view.x > 0.0f) || !(view.y > 0.0f)) return;  // a minimised window keeps the last layout
+    scale = scale_for_view(view, portrait_);
+    offset = {};
+    root->set_offset(Control::SIDE_LEFT, 0.0f);
+    root->set_offset(Control::SIDE_TOP, 0.0f);
+    root->set_offset(Control::SIDE_RIGHT, view.x / scale);
+    root->set_offset(Control::SIDE_BOTTOM, view.y / scale);
+    if (auto* tip = engine::object_cast<Tooltip>(get_named("AutoUpgradeTooltip")))
+        if (engine::CanvasLayer* layer = tip->tooltip_layer.get()) layer->scale = scale;
+    place_gem_stash();
+    // The map's fit follows the area it fits into (the level zooms only in portrait layout).
+    if (Level* level = level_.get(); level && portrait_) level->zoom_to_fit();
+}
+
+void LevelHud::place_gem_stash() {
+    Level* level = level_.get();
+    GemStash* stash = level ? level->get_gem_stash() : nullptr;
+    Control* anchor = get_named("GemStashAnchor");
+    if (!stash || !anchor || stash->get_parent() != this) return;
+    if (engine::GuiRoot* gui = engine::GuiRoot::of(get_tree())) gui->update_layout();
+    stash->set_position(anchor->get_global_position());
+    stash->reset_physics_interpolation();
+}
+
+Vec2 LevelHud::get_max_level_area_size() {
+    Control* area = get_named("MaxLevelArea");
+    if (!area) return {};
+    if (engine::GuiRoot* gui = engine::GuiRoot::of(get_tree())) gui->update_layout();
+    return area->get_size() * scale;
+}
+
 // --- wiring to the level -------------------------------------------------------------------------------
 
 void LevelHud::connect_level(Level& level) {
@@ -329,9 +399,15 @@ void LevelHud::connect_level(Level& level) {
     if (StartWaveButton* start = get_start_wave_button()) start->show_state(level);
     if (BossHealthBar* boss = get_boss_health_bar()) boss->follow(level);
     // The wallet is drawn on the display: its counter and cannon sit in screen space.
-    if (GemStash* stash = level.get_gem_stash()) {
-        stash->reparent(this);
-        stash->set_position(portrait_ ? PORTRAIT_STASH_POSITION : LANDSCAPE_STASH_POSITION);
+    if (GemStash* stash = level.get_gem_stash()) stash->reparent(this);
+    place_gem_stash();
+    // The map fits into what the display leaves of the view (once it is laid out in one).
+    if (engine::GuiRoot::of(get_tree())) {
+        engine::Handle<LevelHud> self(this);
+        level.max_level_area_size = [self]() -> Vec2 {
+            LevelHud* hud = self.get();
+            return hud ? hud->get_max_level_area_size() : Vec2{};
+        };
     }
     connect_buttons(level);
     set_up_challenge_panels(level);
@@ -414,6 +490,8 @@ void LevelHud::set_up_challenge_panels(Level& level) {
     if (!container) return;
     if (LevelChallenge* challenge = level.level_challenge.get()) {
         auto* panel = container->make_child<LevelChallengePanel>();
+        // Its tooltip goes to the display's tooltip layer, drawn at the display's scale.
+        if (Tooltip* tip = panel->get_tooltip()) tip->canvas_layer_index = TOOLTIP_LAYER;
         panel->setup(*challenge);
         // The challenge announced its first state while the level added it, before this panel
         // listened: show it now as the announcement would have.

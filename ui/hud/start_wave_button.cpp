@@ -221,10 +221,12 @@ void StartWaveButton::_physics_process(double) {
 engine::Vec2 StartWaveButton::get_gem_drop_position() const {
     HudIcon* gem = gem_icon_.get();
     if (!gem) return {};
-    const engine::Vec2 screen = gem->get_global_position() + gem->get_size() * 0.5f;
+    const engine::Vec2 centre = gem->get_global_transform().xform(gem->get_size() * 0.5f);
     engine::SceneTree* tree = get_tree();
     engine::Camera* camera = tree ? engine::Camera::find_current(tree->get_root()) : nullptr;
     engine::GuiRoot* gui = engine::GuiRoot::of(tree);
-    if (!camera || !gui) return screen;
+    if (!camera || !gui) return centre;
+    // The display's layer may be scaled to the view: through it to view units first.
+    const engine::Vec2 screen = gui->canvas_to_viewport(gem).xform(centre);
     return camera->screen_to_world(screen, gui->get_viewport_size());
 }

@@ -6,6 +6,7 @@
 
 #include "effects/audio.h"
 #include "effects/music_player.h"
+#include "effects/spring.h"
 #include "effects/transition.h"
 #include "effects/audio_output.h"
 #include "engine/io/content_folder.h"
@@ -58,11 +59,21 @@ void Credits::build_scene() {
     engine::BoxContainer* playtesters = ShellLayout::column(*credits, "Playtesters", 12);
     ShellLayout::label(*playtesters, "PlaytesterLabel", "");
 
-    engine::BoxContainer* outro = ShellLayout::column(*this, "OutroContainer", 120);
+    // The outro lines are placed by hand, not by a column, so that each can rise into its place.
+    auto* outro = make_child<engine::Control>("OutroContainer");
+    outro->set_mouse_filter(MouseFilter::IGNORE);
     place(outro);
     outro->set_offset(SIDE_TOP, 400.0f);
-    for (int i = 1; i <= 4; ++i)
-        ShellLayout::label(*outro, ("OutroLabel" + std::to_string(i)).c_str(), engine::tr("CREDITS_OUTRO_" + std::to_string(i)), 64);
+    for (int i = 0; i < 4; ++i) {
+        engine::Label* line = ShellLayout::label(*outro, "OutroLabel" + std::to_string(i + 1),
+                                                 engine::tr("CREDITS_OUTRO_" + std::to_string(i + 1)), 64);
+        line->set_anchor(SIDE_LEFT, 0.0f);
+        line->set_anchor(SIDE_RIGHT, 1.0f);
+        line->set_offset(SIDE_LEFT, 0.0f);
+        line->set_offset(SIDE_RIGHT, 0.0f);
+        line->set_offset(SIDE_TOP, OUTRO_LINE_PITCH * float(i));
+        line->set_offset(SIDE_BOTTOM, OUTRO_LINE_PITCH * float(i) + OUTRO_LINE_HEIGHT);
+    }
 
     engine::BoxContainer* end = ShellLayout::column(*this, "EndGameContainer", 12);
     end->set_anchors_and_offsets_preset(LayoutPreset::CENTER);
@@ -197,19 +208,58 @@ engine::Task<> Credits::run_outro() {
     if (auto* b = static_cast<ProjectButton*>(find_child("AccelerateButton"))) b->enable();
 }
 
+namespace {
+// Moves `target` by `by` below its resting offsets `top` and `bottom`.
+void lower_by(const engine::Handle<engine::Control>& target, float top, float bottom, float by) {
+    if (engine::Control* c = target.get()) {
+        c->set_offset(engine::Control::SIDE_TOP, top + by);
+        c->set_offset(engine::Control::SIDE_BOTTOM, bottom + by);
+    }
+}
+
+// Fades `shown` in over `duration` and springs `moved` up from `rise` below its place.
+void fade_and_rise(engine::Node* owner, engine::Control& shown, engine::Control& moved, double duration, float rise,
+                   double damping) {
+    engine::Handle<engine::Control> fading(&shown), rising(&moved);
+    const float top = moved.get_offset(engine::Control::SIDE_TOP);
+    const float bottom = moved.get_offset(engine::Control::SIDE_BOTTOM);
+    shown.set_modulate(engine::Color(1, 1, 1, 0));
+    lower_by(rising, top, bottom, rise);
+    TransitionOptions fade;
+    fade.add_to = owner;
+    fade.start = 0.0;
+    fade.target = 1.0;
+    fade.duration = duration;
+    fade.animated_callback = [fading](const AnimatedValue& v) {
+        if (engine::Control* c = fading.get()) c->set_modulate(engine::Color(1, 1, 1, float(v.as_number())));
+    };
+    Transition::create(fade);
+    SpringOptions spring;
+    spring.add_to = owner;
+    spring.start = double(rise);
+    spring.target = 0.0;
+    spring.stiffness = 100.0;
+    spring.damping = damping;
+    spring.animated_callback = [rising, top, bottom](const AnimatedValue& v) {
+        lower_by(rising, top, bottom, float(v.as_number()));
+    };
+    Spring::create(spring);
+}
+}  // namespace
+
 engine::Task<> Credits::show_outro_line(int index) {
     engine::Control* line = control(*this, ("OutroLabel" + std::to_string(index + 1)).c_str());
     if (!line) co_return;
+    // Hidden and lowered until its time comes.
     line->set_modulate(engine::Color(1, 1, 1, 0));
     engine::Handle<engine::Control> h(line);
+    const float top = line->get_offset(SIDE_TOP), bottom = line->get_offset(SIDE_BOTTOM);
+    lower_by(h, top, bottom, OUTRO_RISE);
     co_await engine::wait_seconds(OUTRO_TIMES[index]);
-    TransitionOptions fade;
-    fade.add_to = this;
-    fade.duration = 1.0;
-    fade.animated_callback = [h](const AnimatedValue& v) {
-        if (engine::Control* c = h.get()) c->set_modulate(engine::Color(1, 1, 1, float(v.as_number())));
-    };
-    Transition::create(fade);
+    if (engine::Control* c = h.get()) {
+        lower_by(h, top, bottom, 0.0f);
+        fade_and_rise(this, *c, *c, 1.0, OUTRO_RISE, 50.0);
+    }
 }
 
 void Credits::_physics_process(double delta) {
@@ -250,15 +300,10 @@ engine::Task<> Credits::finish() {
         navigate_on(true);
         co_return;
     }
-    control(*this, "EndGameContainer")->show();
-    engine::Handle<engine::Control> label(control(*this, "EndgameLabel"));
-    TransitionOptions fade;
-    fade.add_to = this;
-    fade.duration = 0.25;
-    fade.animated_callback = [label](const AnimatedValue& v) {
-        if (engine::Control* c = label.get()) c->set_modulate(engine::Color(1, 1, 1, float(v.as_number())));
-    };
-    Transition::create(fade);
+    // The closing line is the only content of its container, which rises in its place.
+    engine::Control* end = control(*this, "EndGameContainer");
+    end->show();
+    if (engine::Control* label = control(*this, "EndgameLabel")) fade_and_rise(this, *label, *end, 0.25, ENDGAME_RISE, 20.0);
     if (Audio* audio = services().find<Audio>()) audio->play_fx(Audio::sfx::WIN, {.volume_db = 0.0});
     co_await engine::wait_seconds(NAVIGATE_AFTER_END);
     navigate_on(true);

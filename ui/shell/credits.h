@@ -24,6 +24,11 @@ public:
     static constexpr double CREDITS_AFTER_LAST_OUTRO = 2.5;
     static constexpr double NAVIGATE_AFTER_END = 2.5;
     static constexpr float NO_OUTRO_SHIFT = 1500.0f;
+    /// Each outro line fades in rising this far into its place; the closing line rises from further.
+    static constexpr float OUTRO_RISE = 50.0f;
+    static constexpr float ENDGAME_RISE = 100.0f;
+    static constexpr float OUTRO_LINE_PITCH = 200.0f;
+    static constexpr float OUTRO_LINE_HEIGHT = 100.0f;
     /// The playtesters' names, one a line ("#" starts a comment), under the content folder.
     static constexpr const char* PLAYTESTERS_PATH = "credits/playtesters.txt";
 

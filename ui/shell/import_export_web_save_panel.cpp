@@ -1,5 +1,6 @@
 #include "ui/shell/import_export_web_save_panel.h"
 
+#include "engine/scene/scene_tree.h"
 #include "engine/text/translation.h"
 #include "ui/project_colors.h"
 #include "ui/shell/shell_layout.h"
@@ -21,10 +22,19 @@ void ImportExportWebSavePanel::build_scene() {
     engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1300, 0});
     ShellLayout::label(*column, "TitleLabel", "", ShellLayout::TITLE_SIZE);
     ShellLayout::label(*column, "DescriptionLabel", "")->set_autowrap(true);
-    auto* edit = column->make_child<engine::LineEdit>();
+    auto* edit = column->make_child<engine::TextEdit>();
     edit->set_name("TextEdit");
-    edit->set_custom_minimum_size({1160, 80});
+    edit->set_custom_minimum_size({1160, 360});
     edit->add_theme_font_size_override("font_size", ShellLayout::SMALL_SIZE);
+    // Focus selects the whole text once the click that gave it is done, so a
+    // paste replaces whatever was there.
+    edit->focus_entered.connect([this] {
+        engine::Handle<engine::TextEdit> box(text_edit());
+        if (engine::SceneTree* tree = get_tree())
+            tree->call_deferred([box] {
+                if (engine::TextEdit* e = box.get()) e->select_all();
+            });
+    }, this);
     engine::Label* failed = ShellLayout::label(*column, "ImportFailedLabel", engine::tr("IMPORT_WEB_SAVE_FAILED"));
     failed->add_theme_color_override("font_color", ProjectColors::FAIL_FOREGROUND);
     engine::BoxContainer* buttons = ShellLayout::row(*column, "Buttons");
@@ -32,8 +42,8 @@ void ImportExportWebSavePanel::build_scene() {
     ShellLayout::button(*buttons, "ImportButton", engine::tr("IMPORT"))->pressed.connect([this] { on_import_pressed(); }, this);
 }
 
-engine::LineEdit* ImportExportWebSavePanel::text_edit() const {
-    return static_cast<engine::LineEdit*>(find_child("TextEdit"));
+engine::TextEdit* ImportExportWebSavePanel::text_edit() const {
+    return static_cast<engine::TextEdit*>(find_child("TextEdit"));
 }
 
 bool ImportExportWebSavePanel::is_failure_shown() const {
@@ -60,7 +70,12 @@ void ImportExportWebSavePanel::_ready() {
 void ImportExportWebSavePanel::on_import_pressed() {
     const SaveSystem* save = services().find<SaveSystem>();
     auto* failed = static_cast<engine::Control*>(find_child("ImportFailedLabel"));
-    WebSaveImport decoded = save ? save->decode_web_save(text_edit()->get_text()) : WebSaveImport{};
+    // The box has several lines: a string pasted broken over lines, or a line
+    // break typed after it, still reads (an export string has no blanks in it).
+    std::string pasted;
+    for (char c : text_edit()->get_text())
+        if (c != '\n' && c != '\r' && c != ' ' && c != '\t') pasted += c;
+    WebSaveImport decoded = save ? save->decode_web_save(pasted) : WebSaveImport{};
     if (!decoded.ok) {
         engine::log_info("Web save import refused: " + (decoded.problem.empty() ? std::string("no save system") : decoded.problem));
         failed->show();

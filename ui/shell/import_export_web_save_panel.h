@@ -1,13 +1,13 @@
 #pragma once
-// ImportExportWebSavePanel: the box a web save's export string is pasted
-// into (IMPORT), or shown in (EXPORT). Import decodes and checks the text and
+// ImportExportWebSavePanel: the box of several lines a web save's export
+// string is pasted into (IMPORT), or shown in (EXPORT). Import decodes and checks the text and
 // hands the save on through import_save; a text that does not decode or
 // parse shows the failure line and the player may try again. The dialog
 // stays open until the main menu closes it.
 
 #include "engine/widgets/margin_container.h"
 #include "engine/widgets/label.h"
-#include "engine/widgets/line_edit.h"
+#include "engine/widgets/text_edit.h"
 #include "utilities/save_system/web_save_import.h"
 
 class ImportExportWebSavePanel : public engine::MarginContainer {
@@ -24,7 +24,7 @@ public:
 
     void on_import_pressed();
     void on_close_pressed();
-    engine::LineEdit* text_edit() const;
+    engine::TextEdit* text_edit() const;
     bool is_failure_shown() const;
 
     engine::Signal<WebSaveImport> import_save;

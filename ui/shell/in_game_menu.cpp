@@ -1,10 +1,13 @@
 #include "ui/shell/in_game_menu.h"
 
 #include "effects/audio.h"
+#include "engine/core/log.h"
 #include "engine/text/translation.h"
 #include "gameplay/level/level.h"
 #include "ui/shell/settings_menu.h"
 #include "ui/shell/shell_layout.h"
+#include "utilities/console_commands/console_commands.h"
+#include "utilities/dev_console.h"
 #include "utilities/modal.h"
 #include "utilities/router.h"
 #include "utilities/services.h"
@@ -34,12 +37,20 @@ void InGameMenu::build_scene() {
         ->pressed.connect([this] { engine::detach(end_run()); }, this);
     ShellLayout::button(*menu, "MainMenuButton", engine::tr("IN_GAME_MENU_MAIN_MENU"))
         ->pressed.connect([this] { on_main_menu_pressed(); }, this);
-    ShellLayout::button(*menu, "DebugConsoleButton", engine::tr("IN_GAME_MENU_CONSOLE"))->hide();
+    ShellLayout::button(*menu, "DebugConsoleButton", engine::tr("IN_GAME_MENU_CONSOLE"))
+        ->pressed.connect([this] { on_debug_console_pressed(); }, this);
     ShellLayout::button(*menu, "ExitButton", engine::tr("QUIT"))->pressed.connect([this] { on_exit_pressed(); }, this);
     engine::BoxContainer* settings = ShellLayout::column(*tabs, "SettingsTab", 24);
     settings->add_child(SettingsMenu::Scene::instantiate());
     ShellLayout::button(*settings, "SettingsBackButton", engine::tr("BACK"))->pressed.connect([this] { show_tab(0); }, this);
     settings->hide();
+    // Both tabs fill the holder, and the buttons stand centred in them.
+    for (engine::BoxContainer* tab : {menu, settings}) {
+        tab->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+        for (int i = 0; i < tab->get_child_count(); ++i)
+            if (auto* button = engine::object_cast<ProjectButton>(tab->get_child(i)))
+                button->set_h_size_flags(SIZE_SHRINK_CENTER);
+    }
 }
 
 void InGameMenu::_ready() {
@@ -51,8 +62,8 @@ void InGameMenu::_ready() {
     };
     show("EndRunButton", router && router->active_route() == RouterService::Route::LEVEL_PLAYER);
     show("ExitButton", !s.flags().mobile);
-    // The developer console overlay is not part of this build; the button stays hidden.
-    show("DebugConsoleButton", false);
+    // Handhelds have no F1 key: there the menu offers the developer console.
+    show("DebugConsoleButton", !s.flags().release && s.flags().mobile);
     // The tab holder takes the size of the open tab.
     auto* tabs = static_cast<engine::Control*>(find_child("Tabs"));
     tabs->set_custom_minimum_size(static_cast<engine::Control*>(find_child("MenuTab"))->get_combined_minimum_size());
@@ -80,6 +91,14 @@ void InGameMenu::on_main_menu_pressed() {
     Services& s = services();
     if (auto* router = s.find<Router>()) router->navigate_to_route(RouterService::Route::MAIN_MENU);
     if (auto* modal = s.find<ModalService>()) modal->close();
+}
+
+void InGameMenu::on_debug_console_pressed() {
+    if (DevConsole* console = ConsoleCommands::console())
+        console->toggle();
+    else
+        engine::log_warning("InGameMenu: no developer console in this build");
+    if (auto* modal = services().find<ModalService>()) modal->close();
 }
 
 void InGameMenu::on_exit_pressed() {

@@ -1,7 +1,8 @@
 #pragma once
 // InGameMenu: the dialog the menu buttons of a level and of the upgrade tree
 // open. Tab 0 is the menu (continue, settings, end the run, main menu, quit);
-// tab 1 the settings panel. It neither pauses nor unpauses the game.
+// tab 1 the settings panel. It neither pauses nor unpauses the game. Handheld
+// development builds also offer the developer console here.
 
 #include "engine/core/task.h"
 #include "engine/widgets/margin_container.h"
@@ -22,6 +23,8 @@ public:
     void on_continue_pressed();
     void on_main_menu_pressed();
     void on_exit_pressed();
+    /// Opens or closes the developer console, then closes the dialog.
+    void on_debug_console_pressed();
     /// Closes the dialog, then ends the running level as a defeat at once (once per opening).
     engine::Task<> end_run();
 

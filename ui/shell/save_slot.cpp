@@ -6,6 +6,7 @@
 #include "effects/spring.h"
 #include "engine/text/translation.h"
 #include "engine/widgets/grid_container.h"
+#include "ui/level_select_panel/small_token_list_item.h"
 #include "ui/project_colors.h"
 #include "ui/shell/shell_layout.h"
 #include "utilities/save_system/save_system.h"
@@ -51,6 +52,7 @@ void SaveSlot::build_scene() {
     grid->set_name("TokenGrid");
     grid->set_columns(portrait ? 3 : 2);
     grid->set_mouse_filter(MouseFilter::IGNORE);
+    grid->set_h_size_flags(SIZE_SHRINK_CENTER);
 
     auto* erase_holder = card->make_child<engine::CenterContainer>();
     erase_holder->set_name("EraseSlotButtonContainer");
@@ -134,8 +136,14 @@ void SaveSlot::update_display() {
     for (Tokens::Types type : Tokens::ALL_TYPES) {
         if (type == Tokens::Types::ARTIFACT) continue;  // artifact totals are never shown
         auto it = info.token_totals.find(type);
-        if (it == info.token_totals.end() || it->second <= 0) continue;
-        ShellLayout::label(*grid, "SmallTokenListItem", std::string(Tokens::type_name(type)) + " " + std::to_string(it->second), ShellLayout::SMALL_SIZE);
+        if (it == info.token_totals.end()) continue;
+        // The kind's icon with the slot's total; a kind with none stays out of sight.
+        auto* item = grid->make_child<SmallTokenListItem>(type);
+        item->set_name("SmallTokenListItem");
+        item->set_display_type(SmallTokenListItem::DisplayType::SHOW_VALUE);
+        item->set_value(it->second);
+        item->set_text_size(ShellLayout::SMALL_SIZE);
+        item->set_visible(it->second > 0);
     }
 }
 
