@@ -17,6 +17,7 @@
 #include "app/window_display.h"
 #include "effects/engine_audio_output.h"
 #include "engine/core/log.h"
+#include "engine/core/heap_pages.h"
 #include "engine/io/content_folder.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/platform/gl_backend.h"
@@ -217,20 +218,6 @@ std::filesystem::path find_content(const std::string& given) {
     return found;
 }
 
-// The pictures markup names: the game's drawn icons, then every picture of the
-// icons folder but the window's, by its file name.
-void install_named_pictures(engine::TextureStore& textures) {
-    InlinePictures::install(textures);
-    std::error_code ec;
-    const std::filesystem::path dir = engine::ContentFolder::path() / "icons";
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::filesystem::path& path = entry.path();
-        if (path.extension() != ".png" || path.stem() == "window_icon") continue;
-        engine::Image image;
-        if (engine::PngFile::read(path.string(), image)) textures.add_named(path.stem().string(), image);
-    }
-}
-
 // Draws the game's tree for the sandbox scenes that make pictures (key art, particle frames).
 class ProgramSandboxHost : public SandboxHost {
 public:
@@ -264,6 +251,9 @@ int main(int argc, char** argv) {
     // Buffers of a megabyte and more (sound renders, pictures) go straight back
     // to the system when freed, instead of staying in the allocator's pools.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // The level's nodes lie all over the heap: on large pages a step over them
+    // misses the processor's address cache far less often.
+    engine::HeapPages::prefer_large_pages();
     Options cli;
     if (std::optional<int> rc = parse_options(argc, argv, cli)) return *rc;
     const long frames = cli.frames;
@@ -344,7 +334,7 @@ int main(int argc, char** argv) {
     game->tree().set_language_follower([&text](const std::string& code) { text.set_language(code); });
     engine::ShaderRegistry shaders;
     engine::Canvas canvas(textures, &text);
-    install_named_pictures(textures);
+    InlinePictures::install_with_icons_folder(textures, &engine::PngFile::read);
     std::unique_ptr<RenderDemo> demo;
     if (cli.dev_scene) demo = std::make_unique<RenderDemo>(textures, shaders);
     engine::SceneDrawer drawer;
@@ -431,6 +421,8 @@ int main(int argc, char** argv) {
         // The settings ask for smoothing when frames may come faster than the steps.
         if (display) drawer.set_physics_interpolation(display->physics_interpolation);
         canvas.begin_frame(design_size);
+        // Whatever no screen covers shows the game's background, not black.
+        canvas.set_clear_color(ProjectColors::DEFAULT_CLEAR_COLOR);
         // Dialogs and the router's cover are drawn after the lights and bloom of the screens.
         canvas.set_effects_layer_limit(Modal::MODAL_LAYER);
         if (demo) demo->draw(canvas, frames >= 0 ? 0.0f : t * 0.5f);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/heap_pages.h"
 #include "bench/path_walk_workload.h"
 
 namespace {
@@ -96,6 +97,8 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the game does: its heap on large pages where the system offers them.
+    engine::HeapPages::prefer_large_pages();
     Options options;
     if (!parse_args(argc, argv, options)) {
         print_usage();

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/heap_pages.h"
 #include "bench/path_walk_reference.h"
 #include "bench/path_walk_workload.h"
 
@@ -81,6 +82,8 @@ void print_usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the game does: its heap on large pages where the system offers them.
+    engine::HeapPages::prefer_large_pages();
     int rounds = 5, steps = 3600;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];

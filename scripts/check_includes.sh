@@ -16,6 +16,8 @@ engine/io/user_files.cpp|unistd.h|durable saves need fsync on the file and its f
 engine/io/user_files.cpp|sys/stat.h|durable saves need fsync on the file and its folder
 engine/io/user_files.cpp|fcntl.h|durable saves need fsync on the file and its folder
 utilities/console.cpp|unistd.h|isatty decides whether console lines get terminal colours
+engine/core/heap_pages.cpp|unistd.h|sbrk gives the top of the heap, the end of the range advised for large pages
+engine/core/heap_pages.cpp|sys/mman.h|madvise asks for large pages
 '
 
 DIRS=(engine app effects entities gameplay ui utilities varrow_kit levels sandbox)

@@ -133,20 +133,6 @@ private:
     static constexpr int DRAW_EVERY = 8;
 };
 
-// The pictures markup names, as the game installs them: its drawn icons, then
-// every picture of the icons folder but the window's, by its file name.
-void install_named_pictures(TextureStore& textures) {
-    InlinePictures::install(textures);
-    std::error_code ec;
-    const std::filesystem::path dir = ContentFolder::path() / "icons";
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::filesystem::path& path = entry.path();
-        if (path.extension() != ".png" || path.stem() == "window_icon") continue;
-        Image image;
-        if (PngFile::read(path.string(), image)) textures.add_named(path.stem().string(), image);
-    }
-}
-
 bool navigate(Shooter& shooter, Router& router, RouterService::Route route, const VariantMap& props = {}) {
     router.navigate_to_route(route, props);
     const bool arrived = shooter.run_until(
@@ -306,7 +292,7 @@ int main(int argc, char** argv) {
         FreeTypeShaper shaper;
         TextureStore textures;
         TextSystem text(shaper, textures);
-        install_named_pictures(textures);
+        InlinePictures::install_with_icons_folder(textures, &PngFile::read);
         ShaderRegistry shaders;
         ShaderCache::register_shaders(shaders);
         gl.set_shaders(shaders);

@@ -61,6 +61,12 @@ struct Parser {
         return false;
     }
 
+    // A tag's value as written, or inside its pair of double quotes ([color="#fff"]).
+    static std::string_view unquoted(std::string_view value) {
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+        return value;
+    }
+
     // Parses "img", "img=W", "img=WxH" or "img key=value ..." into the span; false when broken.
     static bool parse_image_tag(std::string_view tag, TextSpan& span) {
         std::string_view rest = tag.substr(3);
@@ -97,7 +103,7 @@ struct Parser {
                 if (!v) return false;
                 span.image_height = *v;
             } else if (key == "color") {
-                if (!Color::from_html(value, span.image_tint)) return false;
+                if (!Color::from_html(unquoted(value), span.image_tint)) return false;
             } else {
                 return false;
             }
@@ -118,7 +124,7 @@ struct Parser {
         if (tag == "/shake") return close(TagKind::SHAKE) ? end_bracket + 1 : std::string_view::npos;
         if (tag.starts_with("color=")) {
             Color c;
-            if (!Color::from_html(tag.substr(6), c)) return std::string_view::npos;
+            if (!Color::from_html(unquoted(tag.substr(6)), c)) return std::string_view::npos;
             stack.push_back({TagKind::COLOR, c});
             return end_bracket + 1;
         }

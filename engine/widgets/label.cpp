@@ -1,5 +1,6 @@
 #include "engine/widgets/label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/widgets/text_measurer.h"
@@ -81,8 +82,16 @@ void Label::_draw(Canvas& canvas) {
     TextAlign align = h_align_ == HorizontalAlignment::CENTER ? TextAlign::CENTER
                       : h_align_ == HorizontalAlignment::RIGHT ? TextAlign::RIGHT
                                                                 : TextAlign::LEFT;
-    draw_plain_text(canvas, text_, get_text_position(), get_font_size(), get_theme_color("font_color"),
-                    autowrap_ ? get_size().x : 0.0f, align);
+    const float wrap = autowrap_ ? get_size().x : 0.0f;
+    // A shadow under the text keeps it readable over a busy, light background.
+    if (has_theme_color("font_shadow_color")) {
+        const Color shadow = get_theme_color("font_shadow_color");
+        if (shadow.a > 0.0f) {
+            const float d = std::max(1.0f, std::round(get_font_size() / 16.0f));
+            draw_plain_text(canvas, text_, get_text_position() + Vec2{d, d}, get_font_size(), shadow, wrap, align);
+        }
+    }
+    draw_plain_text(canvas, text_, get_text_position(), get_font_size(), get_theme_color("font_color"), wrap, align);
 }
 
 } // namespace engine

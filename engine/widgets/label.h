@@ -1,6 +1,7 @@
 #pragma once
 // Label: one text, aligned in its rect, on one line per line feed or wrapped
-// at the control's width. Font size "font_size", colour "font_color".
+// at the control's width. Font size "font_size", colour "font_color", and a
+// shadow under it when "font_shadow_color" is set.
 
 #include <string>
 

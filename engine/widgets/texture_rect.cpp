@@ -16,6 +16,11 @@ void TextureRect::set_texture(const TextureRegion& texture) {
     update_minimum_size();
 }
 
+void TextureRect::set_texture_name(std::string name) {
+    texture_name_ = std::move(name);
+    queue_redraw();
+}
+
 void TextureRect::set_ignore_texture_size(bool ignore) {
     ignore_size_ = ignore;
     update_minimum_size();
@@ -23,10 +28,12 @@ void TextureRect::set_ignore_texture_size(bool ignore) {
 
 Vec2 TextureRect::get_minimum_size() const { return ignore_size_ || !texture_.valid() ? Vec2{} : texture_.size; }
 
-void TextureRect::get_draw_rect(Rect2& rect, Rect2& uv) const {
+void TextureRect::get_draw_rect(Rect2& rect, Rect2& uv) const { layout(texture_, rect, uv); }
+
+void TextureRect::layout(const TextureRegion& picture, Rect2& rect, Rect2& uv) const {
     Vec2 size = get_size();
-    Vec2 tex = texture_.size;
-    uv = texture_.uv;
+    Vec2 tex = picture.size;
+    uv = picture.uv;
     rect = {{}, size};
     switch (stretch_) {
         case StretchMode::SCALE: break;
@@ -46,9 +53,9 @@ void TextureRect::get_draw_rect(Rect2& rect, Rect2& uv) const {
             // Fill the rect and crop the picture's overflow through the uv.
             float s = std::max(size.x / tex.x, size.y / tex.y);
             Vec2 shown{size.x / (tex.x * s), size.y / (tex.y * s)};
-            uv = {{texture_.uv.position.x + texture_.uv.size.x * (1 - shown.x) * 0.5f,
-                   texture_.uv.position.y + texture_.uv.size.y * (1 - shown.y) * 0.5f},
-                  {texture_.uv.size.x * shown.x, texture_.uv.size.y * shown.y}};
+            uv = {{picture.uv.position.x + picture.uv.size.x * (1 - shown.x) * 0.5f,
+                   picture.uv.position.y + picture.uv.size.y * (1 - shown.y) * 0.5f},
+                  {picture.uv.size.x * shown.x, picture.uv.size.y * shown.y}};
             break;
         }
     }
@@ -57,10 +64,11 @@ void TextureRect::get_draw_rect(Rect2& rect, Rect2& uv) const {
 }
 
 void TextureRect::_draw(Canvas& canvas) {
-    if (!texture_.valid()) return;
-    Rect2 rect, uv;
-    get_draw_rect(rect, uv);
     TextureRegion region = texture_;
+    if (!region.valid() && !texture_name_.empty()) region = canvas.textures().find(texture_name_);
+    if (!region.valid()) return;
+    Rect2 rect, uv;
+    layout(region, rect, uv);
     region.uv = uv;
     canvas.draw_texture_rect(region, rect);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // TextureRect: a picture in a control's rect, stretched, kept at its size,
-// or scaled keeping its aspect.
+// or scaled keeping its aspect. The picture is a region, or a name looked up
+// in the drawing canvas's store each frame (the game's named pictures).
+
+#include <string>
 
 #include "engine/render/texture_store.h"
 #include "engine/widgets/control.h"
@@ -17,6 +20,10 @@ public:
 
     void set_texture(const TextureRegion& texture);
     const TextureRegion& get_texture() const { return texture_; }
+    /// Shows the picture registered under `name` (a region set with set_texture wins).
+    /// Its size is not known before drawing: give the control a minimum size.
+    void set_texture_name(std::string name);
+    const std::string& get_texture_name() const { return texture_name_; }
     void set_stretch_mode(StretchMode mode) { stretch_ = mode; queue_redraw(); }
     StretchMode get_stretch_mode() const { return stretch_; }
     /// Ignore the picture's size for the minimum size (so it can shrink).
@@ -31,7 +38,10 @@ public:
     void _draw(Canvas& canvas) override;
 
 private:
+    void layout(const TextureRegion& texture, Rect2& rect, Rect2& uv) const;
+
     TextureRegion texture_;
+    std::string texture_name_;
     StretchMode stretch_ = StretchMode::SCALE;
     bool ignore_size_ = false;
     bool flip_h_ = false;

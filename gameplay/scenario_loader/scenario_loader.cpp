@@ -1,5 +1,7 @@
 #include "gameplay/scenario_loader/scenario_loader.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -126,6 +128,14 @@ std::optional<ScenarioRecord> ScenarioLoader::load_scenario_from_json(std::strin
         }
         r.seed = seed->get<std::uint64_t>();
     }
+    if (const auto reached = doc.find("wave_reached"); reached != doc.end()) {
+        if (!reached->is_number_integer() || reached->get<std::int64_t>() < 0 ||
+            reached->get<std::int64_t>() > std::numeric_limits<int>::max()) {
+            fail(origin, "wave_reached " + reached->dump() + " is not a whole number from 0");
+            return std::nullopt;
+        }
+        r.wave_reached = reached->get<int>();
+    }
     return r;
 }
 
@@ -162,6 +172,7 @@ std::string ScenarioLoader::to_json(const ScenarioRecord& record) {
     out["assertion"] = record.assertion == ScenarioRecord::Assertion::SUCCESS ? "SUCCESS" : "FAIL";
     if (!record.name.empty() && record.name != record.level) out["name"] = record.name;
     if (record.seed) out["seed"] = *record.seed;
+    if (record.wave_reached) out["wave_reached"] = *record.wave_reached;
     return out.dump();
 }
 

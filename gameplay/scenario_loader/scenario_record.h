@@ -28,6 +28,9 @@ struct ScenarioRecord {
     std::string name;
     /// The level generator's seed; none means the level's own default.
     std::optional<std::uint64_t> seed;
+    /// Endless runs always end lost: the waves such a run is expected to
+    /// complete at the least. None for the modes that end in a win.
+    std::optional<int> wave_reached;
 
     /// A record that names no level: nothing to replay.
     bool empty() const { return level.empty(); }

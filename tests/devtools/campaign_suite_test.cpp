@@ -1,7 +1,9 @@
 // The checked campaign: the suite of content/scenarios played headless with
-// the seeds its scenarios carry. Each scenario ends as it asserts; the same
-// levels without a single action are lost; a second run prints the same
-// report byte for byte.
+// the seeds its scenarios carry. Each scenario ends as it asserts, and an
+// endless one completes at least the waves it names; the same levels without
+// a single action are lost (endless ones fall short of those waves); a build
+// for a mode with token limits keeps within them; a second run prints the
+// same report byte for byte.
 
 #include <gtest/gtest.h>
 
@@ -12,12 +14,16 @@
 #include "gameplay/level/headless_level_run.h"
 #include "gameplay/scenario_loader/scenario_suite.h"
 #include "gameplay/scenario_loader/scenario_suite_runner.h"
+#include "levels/levels.h"
+#include "utilities/token_amounts.h"
+#include "utilities/tokens.h"
+#include "utilities/upgrades.h"
 
 namespace {
 
 const std::string FOLDER = std::string(COREHOLD_CONTENT_DIR) + "/scenarios";
 
-bool play(const ScenarioRecord& record) {
+HeadlessLevelRun::Result play_run(const ScenarioRecord& record) {
     register_combat_kinds();
     TestWorld world;
     // As the game's start-up does: the tower catalogue knows its kinds.
@@ -29,6 +35,13 @@ bool play(const ScenarioRecord& record) {
     options.seed = record.seed.value_or(1);
     const HeadlessLevelRun::Result result = HeadlessLevelRun::run(*world.tree, options);
     EXPECT_TRUE(result.finished) << record.name << ": " << result.line();
+    return result;
+}
+
+bool play(const ScenarioRecord& record) {
+    const HeadlessLevelRun::Result result = play_run(record);
+    if (record.wave_reached)
+        EXPECT_GE(result.waves_completed, *record.wave_reached) << record.name << ": " << result.line();
     return result.won;
 }
 
@@ -64,5 +77,39 @@ TEST(CampaignSuite, EveryNormalLevelOfTheSuiteIsLostWhenNothingIsPlaced) {
         if (record.mode != Mode::NORMAL || record.assertion != ScenarioRecord::Assertion::SUCCESS) continue;
         record.actions.clear();
         EXPECT_FALSE(play(record)) << record.name << " is won without a tower";
+    }
+}
+
+TEST(CampaignSuite, EveryEndlessScenarioNamesItsWaveAndFallsShortWithoutTowers) {
+    std::optional<ScenarioSuite> suite = ScenarioSuite::load_file(FOLDER + "/campaign.suite", FOLDER);
+    ASSERT_TRUE(suite);
+    for (ScenarioRecord record : suite->loaded_scenarios) {
+        const bool endless = record.mode == Mode::ENDLESS || record.mode == Mode::UNRESTRICTED_ENDLESS;
+        EXPECT_EQ(endless, record.wave_reached.has_value()) << record.name;
+        if (!endless || !record.wave_reached) continue;
+        EXPECT_EQ(record.assertion, ScenarioRecord::Assertion::FAIL) << record.name << ": an endless run always ends lost";
+        record.actions.clear();
+        EXPECT_LT(play_run(record).waves_completed, *record.wave_reached) << record.name;
+    }
+}
+
+TEST(CampaignSuite, BuildsForModesWithTokenLimitsKeepWithinThem) {
+    std::optional<ScenarioSuite> suite = ScenarioSuite::load_file(FOLDER + "/campaign.suite", FOLDER);
+    ASSERT_TRUE(suite);
+    for (const ScenarioRecord& record : suite->loaded_scenarios) {
+        if (record.mode != Mode::ENDLESS && record.mode != Mode::TOKEN_LIMIT) continue;
+        TestWorld world;
+        Upgrades& upgrades = world.services->get<Upgrades>();
+        upgrades.import_build(record.upgrades);
+        // What a player who bought this build has spent: the prices of the
+        // bought levels (milestones only ask for a lifetime total), and for
+        // ARTIFACT the artifacts unlocked.
+        const TokenAmounts spent = upgrades.calculate_spent_tokens();
+        const LevelConfig& row = world.services->get<Levels>().get_level(*record.level_type());
+        ASSERT_TRUE(row.has_mode(record.mode)) << record.name;
+        for (const auto& [kind, limit] : row.mode.at(record.mode).max_tokens) {
+            const int used = kind == Tokens::Types::ARTIFACT ? upgrades.count_unlocked_artifacts() : spent.get(kind);
+            EXPECT_LE(used, limit) << record.name << ": " << Tokens::type_name(kind);
+        }
     }
 }

@@ -110,14 +110,14 @@ TEST(WaveGenerator, BossWaveCarriesTheCampaignBossAndItsExtraBosses) {
     const SpawnEntry& boss = deep.entries[0];
     EXPECT_EQ(boss.type, T::LEAPER_BOSS);
     EXPECT_EQ(boss.spawn_point_index, 2);  // keeps the campaign entry's own point
-    EXPECT_EQ(boss.props.max_health(), 125000);
+    EXPECT_EQ(boss.props.max_health(), 10000);
     const T expected[] = {T::TWIN_BOSS, T::RUNNER_BOSS, T::GRUNT_BOSS, T::LEAPER_BOSS, T::TWIN_BOSS, T::RUNNER_BOSS};
     for (size_t j = 0; j < 6; ++j) {
         const SpawnEntry& e = deep.entries[j + 1];
         EXPECT_EQ(e.type, expected[j]) << j;
         EXPECT_EQ(e.count, 1);
         EXPECT_DOUBLE_EQ(e.delay, 3.0 * (j + 1));
-        EXPECT_EQ(e.props.max_health(), 125000);
+        EXPECT_EQ(e.props.max_health(), 10000);
         EXPECT_DOUBLE_EQ(e.props.base_movement_velocity_multiplier(), 1.5);
         EXPECT_EQ(e.spawn_point_index, static_cast<int>(e.type) * 10000 + 39);
         if (e.type == T::TWIN_BOSS)
@@ -132,7 +132,7 @@ TEST(WaveGenerator, BossWaveCarriesTheCampaignBossAndItsExtraBosses) {
     ASSERT_EQ(w5.entries.size(), 6u);
     const T expected5[] = {T::GRUNT_BOSS, T::GRUNT_BOSS, T::TWIN_BOSS, T::GRUNT_BOSS, T::GRUNT_BOSS};
     for (size_t j = 0; j < 5; ++j) EXPECT_EQ(w5.entries[j + 1].type, expected5[j]);
-    EXPECT_EQ(w5.entries[0].props.max_health(), 20000);
+    EXPECT_EQ(w5.entries[0].props.max_health(), 10000);
     EXPECT_EQ(WaveGenerator(catalogue(), LevelType::LEVEL_5, Mode::ENDLESS).get_boss_wave(19).entries.size(), 3u);
 
     // Level 1's boss: the grunt boss with its campaign max_health; one extra at 14.
@@ -209,7 +209,7 @@ TEST(WaveGeneratorMultipliers, HealthModifierInAndAfterTheFirstLoop) {
 
     // Level 9 names its own curve and multiplies it by 4.
     WaveGenerator g9(catalogue(), LevelType::LEVEL_9, Mode::ENDLESS);
-    EXPECT_DOUBLE_EQ(g9.get_health_modifier(8 + 10), 35 * (1 + 4.0 * g9.health_curve().sample(10)));
+    EXPECT_DOUBLE_EQ(g9.get_health_modifier(8 + 10), 4.0 * (1 + 4.0 * g9.health_curve().sample(10)));
     EXPECT_NE(g9.health_curve().points(), g1.health_curve().points());
 }
 

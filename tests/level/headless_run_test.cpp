@@ -107,6 +107,8 @@ TEST(ScenarioFiles, ReadBackWithEnumValuesOrRefused) {
         {R"({"level":"LEVEL_3","actions":[{"type":"FLY","coords":[1,2]}]})", false, Mode::NORMAL, A::SUCCESS},
         {R"({"level":"LEVEL_3","actions":[{"type":"UPGRADE_TOWER","coords":[1]}]})", false, Mode::NORMAL, A::SUCCESS},
         {R"({"level":"LEVEL_3","seed":-4})", false, Mode::NORMAL, A::SUCCESS},
+        {R"({"level":"LEVEL_3","wave_reached":-1})", false, Mode::NORMAL, A::SUCCESS},
+        {R"({"level":"LEVEL_3","wave_reached":"ten"})", false, Mode::NORMAL, A::SUCCESS},
         {R"({"level":"LEVEL_3",)", false, Mode::NORMAL, A::SUCCESS},
     };
     for (const Case& c : cases) {
@@ -124,6 +126,7 @@ TEST(ScenarioFiles, WriteAndReadBackTheSameRecord) {
     r.level = "LEVEL_2";
     r.mode = Mode::TOKEN_LIMIT;
     r.seed = 42;
+    r.wave_reached = 12;
     r.upgrades.set("CORE_HEALTH", 2);
     PlayerAction build{LevelInterface::ActionType::BUILD_TOWER, {3, -1}, TowerType::FIRE, std::nullopt};
     PlayerAction enchant{LevelInterface::ActionType::ENCHANT_TOWER, {3, -1}, std::nullopt, Enchants::Type::ICE};
@@ -134,6 +137,7 @@ TEST(ScenarioFiles, WriteAndReadBackTheSameRecord) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->mode, Mode::TOKEN_LIMIT);
     EXPECT_EQ(back->seed, std::optional<std::uint64_t>(42));
+    EXPECT_EQ(back->wave_reached, std::optional<int>(12));
     ASSERT_EQ(back->actions.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(back->actions[i].type, r.actions[i].type);

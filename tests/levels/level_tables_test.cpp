@@ -89,7 +89,7 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_7, N, {50, 40, 23, 53, 45, 60, 1}, 272,
          {{E::GRUNT, 50}, {E::GRUNT_ELITE, 60}, {E::RUNNER, 90}, {E::RUNNER_ELITE, 40}, {E::LEAPER, 10}, {E::LEAPER_ELITE, 18},
           {E::LEAPER_BOSS, 1}, {E::SHIELDER, 3}},
-         {6.0, 6.0, 7.0, 7.5, 8.0, 9.0, 9.0}, true, {{TK::ADVANCED, 0.5}}, std::nullopt},
+         {2.0, 2.0, 2.3, 2.5, 2.7, 3.0, 3.0}, true, {{TK::ADVANCED, 0.5}}, std::nullopt},
         {LT::LEVEL_7, H, {50, 30, 23, 52, 45, 45, 1}, 246,
          {{E::GRUNT, 60}, {E::GRUNT_ELITE, 50}, {E::RUNNER, 84}, {E::RUNNER_ELITE, 31}, {E::LEAPER, 10}, {E::LEAPER_ELITE, 8},
           {E::LEAPER_BOSS, 1}, {E::SHIELDER, 2}},
@@ -97,14 +97,14 @@ const std::vector<WaveSummary>& summaries() {
          std::vector<E>{E::GRUNT_ELITE, E::SHIELDER, E::RUNNER, E::RUNNER_ELITE, E::LEAPER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_8, N, {24, 55, 40, 70, 40, 80, 155, 1}, 465,
          {{E::GRUNT, 220}, {E::GRUNT_ELITE, 44}, {E::RUNNER, 133}, {E::RUNNER_ELITE, 40}, {E::LEAPER, 22}, {E::LEAPER_ELITE, 5}, {E::SLIME_BOSS, 1}},
-         {10.0, 10.0, 10.0, 11.0, 11.0, 12.0, 12.0, 12.0}, true, {{TK::ADVANCED, 0.75}}, std::nullopt},
+         {3.5, 3.5, 3.5, 3.8, 3.8, 4.2, 4.2, 4.2}, true, {{TK::ADVANCED, 0.75}}, std::nullopt},
         {LT::LEVEL_8, H, {19, 45, 28, 50, 19, 45, 30, 1}, 237,
          {{E::GRUNT, 95}, {E::GRUNT_ELITE, 13}, {E::RUNNER, 88}, {E::RUNNER_ELITE, 13}, {E::LEAPER, 27}, {E::SLIME_BOSS, 1}},
          {200, 250, 300, 375, 400, 420, 440, 480}, true, {{TK::ADVANCED, 5.0}}, std::nullopt},
         {LT::LEVEL_9, N, {21, 60, 44, 100, 36, 80, 150, 1}, 492,
          {{E::GRUNT, 35}, {E::GRUNT_ELITE, 153}, {E::RUNNER, 65}, {E::RUNNER_ELITE, 128}, {E::LEAPER, 56}, {E::LEAPER_ELITE, 40},
           {E::SHIELDER, 14}, {E::CENTIPEDE_BOSS, 1}},
-         {35, 45, 60, 75, 90, 100, 110, 120, 130, 135}, true, {{TK::ADVANCED, 0.5}}, std::nullopt},
+         {4.0, 4.5, 5.0, 5.5, 6.0, 6.0, 6.0, 6.0, 6.0, 6.0}, true, {{TK::ADVANCED, 0.5}}, std::nullopt},
         {LT::LEVEL_9, H, {19, 55, 44, 100, 34, 80, 148, 1}, 481,
          {{E::GRUNT, 35}, {E::GRUNT_ELITE, 153}, {E::RUNNER, 65}, {E::RUNNER_ELITE, 121}, {E::LEAPER, 56}, {E::LEAPER_ELITE, 40},
           {E::SHIELDER, 10}, {E::CENTIPEDE_BOSS, 1}},
@@ -113,7 +113,7 @@ const std::vector<WaveSummary>& summaries() {
          {{E::GRUNT, 280}, {E::GRUNT_ELITE, 86}, {E::GRUNT_BOSS, 12}, {E::RUNNER, 100}, {E::RUNNER_ELITE, 64}, {E::RUNNER_BOSS, 12},
           {E::LEAPER, 30}, {E::LEAPER_ELITE, 44}, {E::LEAPER_BOSS, 12}, {E::SHIELDER, 8}, {E::SLIME_BOSS, 4}, {E::TWIN_BOSS, 2},
           {E::CENTIPEDE_BOSS, 4}},
-         {8.0}, false, {{TK::ADVANCED, 0.35}}, std::nullopt},
+         {2.0}, false, {{TK::ADVANCED, 0.35}}, std::nullopt},
     };
     return table;
 }
@@ -178,13 +178,13 @@ TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
     const BossSummary bosses[] = {
         {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 250000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
         {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 400000, 100, 100, std::nullopt, -1, 1.0},
-        {LT::LEVEL_3, E::RUNNER_BOSS, 8000, 400000, 150, 300, std::nullopt, -1, 1.0},
-        {LT::LEVEL_4, E::RUNNER_BOSS, 15000, 750000, 100, 50, std::nullopt, -1, 1.0},
-        {LT::LEVEL_5, E::TWIN_BOSS, 20000, 1000000, 100, 100, std::nullopt, -1, 1.0},
-        {LT::LEVEL_6, E::TWIN_BOSS, 30000, 1250000, 150, 150, 0, 1, 1.0},
-        {LT::LEVEL_7, E::LEAPER_BOSS, 125000, 2500000, 300, 300, 2, -1, 1.5},
-        {LT::LEVEL_8, E::SLIME_BOSS, 150000, 2500000, 400, 400, 1, -1, 1.0},
-        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 3500000, 40000000, 500, 500, std::nullopt, -1, 1.0},
+        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 400000, 150, 300, std::nullopt, -1, 1.0},
+        {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 750000, 100, 50, std::nullopt, -1, 1.0},
+        {LT::LEVEL_5, E::TWIN_BOSS, 10000, 1000000, 100, 100, std::nullopt, -1, 1.0},
+        {LT::LEVEL_6, E::TWIN_BOSS, 12500, 1250000, 150, 150, 0, 1, 1.0},
+        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 2500000, 300, 300, 2, -1, 1.5},
+        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 2500000, 400, 400, 1, -1, 1.0},
+        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 40000000, 500, 500, std::nullopt, -1, 1.0},
     };
     for (const auto& boss : bosses) {
         SCOPED_TRACE(std::string(level_type_name(boss.level)));
@@ -565,41 +565,41 @@ TEST(LevelTables, EntriesGivenInFull) {
          "GRUNT_ELITE x4 cooldown 0.2 delay 2.0\n"
          "GRUNT x40 cooldown 0.15 delay 3.0\n"
          "GRUNT_ELITE x8 cooldown 0.2 delay 2.0\n"
-         "GRUNT_BOSS x4 cooldown 0.05 delay 5.0 max_health=10000 token_drops=75\n"
-         "RUNNER x20 cooldown 0.05 delay 35.0 health_multiplier=15\n"
-         "RUNNER_ELITE x12 cooldown 0.05 delay 5.0 health_multiplier=15\n"
-         "GRUNT x40 cooldown 0.25 delay 2.0 health_multiplier=15\n"
-         "RUNNER_ELITE x25 cooldown 0.05 delay 5.0 health_multiplier=15\n"
-         "RUNNER x60 cooldown 0.05 delay 5.0 health_multiplier=15\n"
-         "GRUNT_ELITE x30 cooldown 0.2 delay 2.0 health_multiplier=15\n"
-         "RUNNER_BOSS x4 cooldown 0.05 delay 5.0 max_health=15000 token_drops=75\n"
-         "LEAPER x30 cooldown 0.15 delay 25.0 health_multiplier=30\n"
-         "GRUNT_ELITE x20 cooldown 0.15 delay 2.0 health_multiplier=25\n"
-         "LEAPER_ELITE x20 cooldown 0.15 delay 2.0 health_multiplier=25\n"
-         "GRUNT x40 cooldown 0.25 delay 2.0 health_multiplier=35\n"
-         "RUNNER x20 cooldown 0.15 delay 2.0 health_multiplier=35\n"
-         "RUNNER_ELITE x15 cooldown 0.15 delay 4.0 health_multiplier=30\n"
-         "LEAPER_BOSS x4 cooldown 0.15 delay 5.0 max_health=25000 token_drops=75\n"
-         "SHIELDER x4 cooldown 0.05 delay 25.0 health_multiplier=40\n"
-         "GRUNT x20 cooldown 0.05 delay 0.0 health_multiplier=80\n"
-         "GRUNT_ELITE x8 cooldown 0.05 delay 0.0 health_multiplier=60\n"
-         "SHIELDER x4 cooldown 0.05 delay 5.0 health_multiplier=40\n"
-         "GRUNT x20 cooldown 0.1 delay 0.0 health_multiplier=100\n"
-         "LEAPER_ELITE x8 cooldown 0.15 delay 2.0 health_multiplier=60\n"
-         "TWIN_BOSS x1 point 0 delay 10.0 max_health=30000 token_drops=50 other_half_spawn_point_index=1\n"
-         "TWIN_BOSS x1 point 2 max_health=30000 token_drops=50 other_half_spawn_point_index=3\n"
-         "GRUNT x100 cooldown 0.05 delay 25.0 health_multiplier=150\n"
-         "GRUNT_ELITE x16 cooldown 0.25 delay 3.0 health_multiplier=60\n"
-         "RUNNER_ELITE x12 cooldown 0.5 delay 3.0 health_multiplier=55\n"
-         "LEAPER_ELITE x16 cooldown 0.5 delay 3.0 health_multiplier=55\n"
-         "SLIME_BOSS x4 cooldown 0.05 delay 5.0 max_health=45000 token_drops=75\n"
-         "GRUNT_BOSS x8 cooldown 2.0 delay 20.0 max_health=50000 token_drops=25\n"
-         "RUNNER_BOSS x8 cooldown 1.0 delay 5.0 max_health=25000 token_drops=25\n"
-         "LEAPER_BOSS x8 cooldown 2.0 delay 5.0 max_health=35000 token_drops=25\n"
-         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 20.0 max_health=700000 token_drops=150\n"
-         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 10.0 max_health=850000 token_drops=150\n"
-         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 10.0 max_health=700000 token_drops=150\n"
-         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 10.0 max_health=850000 token_drops=150\n"},
+         "GRUNT_BOSS x4 cooldown 0.05 delay 5.0 max_health=400 token_drops=75\n"
+         "RUNNER x20 cooldown 0.05 delay 35.0 health_multiplier=2\n"
+         "RUNNER_ELITE x12 cooldown 0.05 delay 5.0 health_multiplier=2\n"
+         "GRUNT x40 cooldown 0.25 delay 2.0 health_multiplier=2\n"
+         "RUNNER_ELITE x25 cooldown 0.05 delay 5.0 health_multiplier=2\n"
+         "RUNNER x60 cooldown 0.05 delay 5.0 health_multiplier=2\n"
+         "GRUNT_ELITE x30 cooldown 0.2 delay 2.0 health_multiplier=2\n"
+         "RUNNER_BOSS x4 cooldown 0.05 delay 5.0 max_health=600 token_drops=75\n"
+         "LEAPER x30 cooldown 0.15 delay 25.0 health_multiplier=2\n"
+         "GRUNT_ELITE x20 cooldown 0.15 delay 2.0 health_multiplier=2\n"
+         "LEAPER_ELITE x20 cooldown 0.15 delay 2.0 health_multiplier=2\n"
+         "GRUNT x40 cooldown 0.25 delay 2.0 health_multiplier=2.5\n"
+         "RUNNER x20 cooldown 0.15 delay 2.0 health_multiplier=2.5\n"
+         "RUNNER_ELITE x15 cooldown 0.15 delay 4.0 health_multiplier=2\n"
+         "LEAPER_BOSS x4 cooldown 0.15 delay 5.0 max_health=1000 token_drops=75\n"
+         "SHIELDER x4 cooldown 0.05 delay 25.0 health_multiplier=2.5\n"
+         "GRUNT x20 cooldown 0.05 delay 0.0 health_multiplier=5\n"
+         "GRUNT_ELITE x8 cooldown 0.05 delay 0.0 health_multiplier=4\n"
+         "SHIELDER x4 cooldown 0.05 delay 5.0 health_multiplier=2.5\n"
+         "GRUNT x20 cooldown 0.1 delay 0.0 health_multiplier=6.5\n"
+         "LEAPER_ELITE x8 cooldown 0.15 delay 2.0 health_multiplier=4\n"
+         "TWIN_BOSS x1 point 0 delay 10.0 max_health=1200 token_drops=50 other_half_spawn_point_index=1\n"
+         "TWIN_BOSS x1 point 2 max_health=1200 token_drops=50 other_half_spawn_point_index=3\n"
+         "GRUNT x100 cooldown 0.05 delay 25.0 health_multiplier=10\n"
+         "GRUNT_ELITE x16 cooldown 0.25 delay 3.0 health_multiplier=4\n"
+         "RUNNER_ELITE x12 cooldown 0.5 delay 3.0 health_multiplier=3.5\n"
+         "LEAPER_ELITE x16 cooldown 0.5 delay 3.0 health_multiplier=3.5\n"
+         "SLIME_BOSS x4 cooldown 0.05 delay 5.0 max_health=1800 token_drops=75\n"
+         "GRUNT_BOSS x8 cooldown 2.0 delay 20.0 max_health=2000 token_drops=25\n"
+         "RUNNER_BOSS x8 cooldown 1.0 delay 5.0 max_health=1000 token_drops=25\n"
+         "LEAPER_BOSS x8 cooldown 2.0 delay 5.0 max_health=1400 token_drops=25\n"
+         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 20.0 max_health=28000 token_drops=150\n"
+         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 10.0 max_health=34000 token_drops=150\n"
+         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 10.0 max_health=28000 token_drops=150\n"
+         "CENTIPEDE_BOSS x1 cooldown 0.05 delay 10.0 max_health=34000 token_drops=150\n"},
         {LT::LEVEL_ARTIFACT_ICE, N, 1, 1,
          "GRUNT x4 cooldown 0.5 point 0\n"
          "GRUNT x2 cooldown 0.5 point 1 overlaps\n"
@@ -643,8 +643,8 @@ TEST(LevelTables, EntriesGivenInFull) {
          "RUNNER x10 cooldown 0.5 point 2\n"
          "RUNNER x30 cooldown 0.5/3\n"},
         {LT::LEVEL_ARTIFACT_EARTH, N, 5, 1, "RUNNER x30 cooldown 0.5/3\nLEAPER x20 cooldown 0.5 overlaps delay 5.0\n"},
-        {LT::LEVEL_ARTIFACT_EARTH, N, 6, 2, boss("GRUNT_BOSS x3 cooldown 0.0 delay 3.0 max_health=75000 token_drops=100")},
-        {LT::LEVEL_ARTIFACT_EARTH, N, 8, 1, boss("RUNNER_BOSS x3 cooldown 0.0 max_health=50000 token_drops=250")},
+        {LT::LEVEL_ARTIFACT_EARTH, N, 6, 2, boss("GRUNT_BOSS x3 cooldown 0.0 delay 3.0 max_health=3750 token_drops=100")},
+        {LT::LEVEL_ARTIFACT_EARTH, N, 8, 1, boss("RUNNER_BOSS x3 cooldown 0.0 max_health=2500 token_drops=250")},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(std::string(level_type_name(row.level)) + " " + std::string(mode_name(row.mode)) + " wave " +
@@ -728,14 +728,14 @@ TEST(ArtifactTable, WavesMatchTheirDesign) {
                  {E::RUNNER_ELITE, 40}, {E::LEAPER_ELITE, 12}}},
           {200, {{E::TWIN_BOSS, 1}, {E::TWIN_BOSS, 1}}}}},
         {LT::LEVEL_ARTIFACT_EARTH,
-         {{30, {{E::GRUNT, 5}, {E::GRUNT, 5}, {E::GRUNT, 5}}},
-          {35, {{E::GRUNT, 10}, {E::GRUNT, 10}, {E::GRUNT, 10}}},
-          {35, {{E::GRUNT_ELITE, 9}, {E::GRUNT_ELITE, 9}, {E::GRUNT_ELITE, 3}, {E::GRUNT_ELITE, 3}, {E::GRUNT_ELITE, 3}}},
-          {40, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 30}}},
-          {50, {{E::RUNNER, 30}, {E::LEAPER, 20}}},
-          {50, {{E::SHIELDER, 3}, {E::GRUNT_BOSS, 3}}},
-          {50, {{E::GRUNT_ELITE, 10}, {E::RUNNER_ELITE, 6}, {E::LEAPER_ELITE, 10}}},
-          {50, {{E::RUNNER_BOSS, 3}}}}},
+         {{4.0, {{E::GRUNT, 5}, {E::GRUNT, 5}, {E::GRUNT, 5}}},
+          {4.5, {{E::GRUNT, 10}, {E::GRUNT, 10}, {E::GRUNT, 10}}},
+          {4.5, {{E::GRUNT_ELITE, 9}, {E::GRUNT_ELITE, 9}, {E::GRUNT_ELITE, 3}, {E::GRUNT_ELITE, 3}, {E::GRUNT_ELITE, 3}}},
+          {5.0, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 30}}},
+          {6.0, {{E::RUNNER, 30}, {E::LEAPER, 20}}},
+          {6.0, {{E::SHIELDER, 3}, {E::GRUNT_BOSS, 3}}},
+          {6.0, {{E::GRUNT_ELITE, 10}, {E::RUNNER_ELITE, 6}, {E::LEAPER_ELITE, 10}}},
+          {6.0, {{E::RUNNER_BOSS, 3}}}}},
     };
     const std::vector<E> advanced = {E::LEAPER_ELITE, E::RUNNER_ELITE, E::TWIN_BOSS,   E::GRUNT_BOSS, E::CENTIPEDE_BOSS,
                                      E::SLIME_BOSS,   E::RUNNER_BOSS,  E::LEAPER_BOSS, E::SHIELDER};

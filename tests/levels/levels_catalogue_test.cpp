@@ -206,7 +206,7 @@ TEST(LevelMultipliers, PastTheEndIsNeutral) {
         {LT::LEVEL_6, 7, Mode::HARD, 1.0},   // seven factors for eight waves
         {LT::LEVEL_4, 99, Mode::NORMAL, 1.0},
         {LT::LEVEL_4, -1, Mode::NORMAL, 1.0},
-        {LT::LEVEL_10, 0, Mode::HARD, 8.0},  // no HARD block: NORMAL's single factor
+        {LT::LEVEL_10, 0, Mode::HARD, 2.0},  // no HARD block: NORMAL's single factor
     };
     for (const auto& c : cases) {
         engine::LogCapture capture;

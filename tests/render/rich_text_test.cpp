@@ -31,6 +31,16 @@ TEST(RichText, ColourWithAlphaAndWithoutHash) {
     EXPECT_NEAR(t.spans()[0].color.a, 128.0f / 255.0f, 1e-6f);
 }
 
+TEST(RichText, ColourInQuotesIsTheSameColour) {
+    // The upgrade tooltip writes its unaffordable cost as [color="#abb8b8ff"].
+    RichText t = RichText::parse("[color=\"#ff000080\"]3[/color]");
+    ASSERT_EQ(t.spans().size(), 1u);
+    EXPECT_EQ(t.plain_text(), "3");
+    EXPECT_TRUE(t.spans()[0].has_color);
+    EXPECT_EQ(t.spans()[0].color, Color(1, 0, 0, 128.0f / 255.0f));
+    EXPECT_EQ(RichText::parse("[color=\"#ff0000]x[/color]").plain_text(), "[color=\"#ff0000]x[/color]");
+}
+
 TEST(RichText, BrokenOrUnknownTagsShowAsText) {
     struct Case { const char* markup; const char* shown; };
     const Case cases[] = {

@@ -4,12 +4,18 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/freetype_shaper.h"
 #include "engine/render/canvas.h"
 #include "engine/render/texture_store.h"
 #include "engine/text/text_system.h"
+#include "entities/core/core.h"
+#include "entities/tower/tower_options.h"
+#include "entities/tower/towers.h"
+#include "gameplay/enchant/enchants.h"
+#include "ui/floating_option_list/floating_option_item.h"
 #include "ui/shell/inline_pictures.h"
 #include "utilities/string_utils.h"
 
@@ -100,4 +106,26 @@ TEST(InlinePicturesTest, EveryIconTagLaysOutWithoutAWarningAndACoinDrawsAsAPictu
     for (const DrawPass& pass : frame.passes)
         for (const DrawBatch& batch : pass.batches) drawn |= batch.texture == gem.texture && batch.index_count >= 6;
     EXPECT_TRUE(drawn);
+}
+
+TEST(InlinePicturesTest, EveryOptionListIconExistsAndShowsSomething) {
+    // The build point, tower and core menus name these; each item draws the picture by name.
+    std::vector<std::string> names = {TowerOptions::UPGRADE_ICON,      TowerOptions::ENCHANT_ICON,
+                                      TowerOptions::STOP_FIRING_ICON,  TowerOptions::RESUME_FIRING_ICON,
+                                      TowerOptions::DEMOLISH_ICON,     TowerOptions::EXPLODE_ICON,
+                                      TowerOptions::CANCEL_ICON,       Core::HEAL_ICON,
+                                      FloatingOptionItem::COST_ICON};
+    Towers towers;
+    for (TowerType type : Towers::CATALOGUE_ORDER) names.push_back(towers.get_row(type)->icon);
+    for (Enchants::Type kind : {Enchants::Type::EARTH, Enchants::Type::FIRE, Enchants::Type::ICE, Enchants::Type::LIGHT,
+                                Enchants::Type::WIND})
+        names.push_back(Enchants::get_artifact_option_icon(kind));
+    TextureStore textures;
+    InlinePictures::install(textures);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const TextureRegion region = textures.find(name);
+        ASSERT_TRUE(region.valid());
+        EXPECT_TRUE(shows_something(textures, region));
+    }
 }

@@ -7,6 +7,7 @@
 #include "engine/text/translation.h"
 #include "engine/io/user_files.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/widgets/button.h"
 #include "shell/shell_world.h"
 #include "ui/hold_button.h"
 #include "ui/level_select_panel/small_token_list_item.h"
@@ -82,6 +83,19 @@ TEST(MainMenuTest, PlaytestBuildsKeepAnalyticsOnAndTheBoxLocked) {
     EXPECT_NE(label->get_text().find("can't opt out"), std::string::npos);
     w.service<Settings>().language_changed.emit("de");
     EXPECT_EQ(label->get_text().find("can't opt out"), std::string::npos);
+}
+
+TEST(MainMenuTest, ItsButtonsFollowALanguageSwitch) {
+    ShellWorld w;
+    w.run_seconds(1.0);
+    auto* play = static_cast<engine::Button*>(control(w.screen<MainMenu>(), "PlayButton"));
+    ASSERT_NE(play, nullptr);
+    const std::string english = play->get_text();
+    w.service<Settings>().switch_language("de");
+    EXPECT_FALSE(play->get_text().empty());
+    EXPECT_NE(play->get_text(), english);  // the German table's text, not the one built with
+    w.service<Settings>().switch_language("en");
+    EXPECT_EQ(play->get_text(), english);
 }
 
 TEST(MainMenuTest, SettingsOpensTheDialogAndCreditsLeadBackToTheMenu) {

@@ -119,4 +119,30 @@ TEST_F(DrawTest, RealFontsMeasureWidgets) {
     EXPECT_FALSE(font_canvas.finish().vertices.empty());
 }
 
+TEST_F(DrawTest, LabelShadowDrawsTheTextOnceMoreUnderItOffset) {
+    FreeTypeShaper shaper;
+    if (!shaper.ok()) GTEST_SKIP() << "no fonts on this machine";
+    TextSystem text(shaper, textures);
+    Canvas font_canvas(textures, &text);
+    root->set_text_measurer(std::make_shared<TextSystemMeasurer>(text));
+    auto* label = add<Label>("Wave 1/5");
+    label->set_position({40, 40});
+    auto frame = [&] {
+        font_canvas.begin_frame({800, 600});
+        drawer.draw(tree, font_canvas, {800, 600});
+        return font_canvas.finish();
+    };
+    const DrawData plain = frame();
+    ASSERT_FALSE(plain.vertices.empty());
+    label->add_theme_color_override("font_shadow_color", Color(0, 0, 0, 0.8f));
+    const DrawData shadowed = frame();
+    ASSERT_EQ(shadowed.vertices.size(), 2 * plain.vertices.size());
+    // The shadow goes first, a pixel down and right, in its colour; the text lies over it unchanged.
+    const size_t n = plain.vertices.size();
+    EXPECT_NEAR(shadowed.vertices[0].position.x, plain.vertices[0].position.x + 1.0f, 1e-3f);
+    EXPECT_NEAR(shadowed.vertices[0].position.y, plain.vertices[0].position.y + 1.0f, 1e-3f);
+    EXPECT_NEAR(shadowed.vertices[0].color.a, 0.8f, 1e-3f);
+    EXPECT_EQ(shadowed.vertices[n].position, plain.vertices[0].position);
+}
+
 } // namespace

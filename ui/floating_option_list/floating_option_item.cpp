@@ -65,6 +65,9 @@ void FloatingOptionItem::build_scene() {
     auto* icon = row->make_child<engine::TextureRect>();
     icon->set_name("IconBox");
     icon->set_mouse_filter(MouseFilter::IGNORE);
+    // The icons are the game's named pictures (towers, upgrade, demolish, ...), drawn at start-up.
+    icon->set_custom_minimum_size({ICON_SIZE, ICON_SIZE});
+    icon->set_stretch_mode(engine::TextureRect::StretchMode::KEEP_ASPECT_CENTERED);
     icon_ = icon;
     auto* box = row->make_child<engine::VBoxContainer>();
     box->set_name("LabelBox");
@@ -84,6 +87,9 @@ void FloatingOptionItem::build_scene() {
     auto* cost_icon = cost_row->make_child<engine::TextureRect>();
     cost_icon->set_name("CostIcon");
     cost_icon->set_mouse_filter(MouseFilter::IGNORE);
+    cost_icon->set_texture_name(COST_ICON);
+    cost_icon->set_custom_minimum_size({COST_ICON_SIZE, COST_ICON_SIZE});
+    cost_icon->set_stretch_mode(engine::TextureRect::StretchMode::KEEP_ASPECT_CENTERED);
     cost_icon_ = cost_icon;
 }
 
@@ -137,6 +143,7 @@ void FloatingOptionItem::_ready() {
     ZIndex::set_layer(*this, ZIndex::UI);
     if (engine::TextureRect* icon = icon_.get()) {
         icon->set_self_modulate(icon_color);
+        icon->set_texture_name(icon_texture);
         icon->set_visible(!icon_texture.empty());
     }
     if (engine::Label* name = name_label_.get()) {
@@ -334,7 +341,10 @@ void FloatingOptionItem::set_cost(int64_t new_cost) {
 
 void FloatingOptionItem::set_icon(std::string texture) {
     icon_texture = std::move(texture);
-    if (engine::TextureRect* icon = icon_.get()) icon->set_visible(!icon_texture.empty());
+    if (engine::TextureRect* icon = icon_.get()) {
+        icon->set_texture_name(icon_texture);
+        icon->set_visible(!icon_texture.empty());
+    }
 }
 
 void FloatingOptionItem::set_label(std::string text) {

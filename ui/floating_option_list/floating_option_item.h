@@ -50,6 +50,11 @@ public:
     static constexpr double SCALE_HOVERED = 1.1;
     static constexpr double MAX_LEVEL_COST_ALPHA = 0.65;
     static constexpr const char* MAX_LEVEL_KEY = "TOWER_MAX_LEVEL";
+    /// Side of the option's icon in landscape (portrait makes it larger).
+    static constexpr float ICON_SIZE = 48.0f;
+    /// The gem beside a price, and its side.
+    static constexpr const char* COST_ICON = "entities/gem/sprites/gem";
+    static constexpr float COST_ICON_SIZE = 22.0f;
     static inline const engine::Color DISABLED_TINT{0.5f, 0.5f, 0.5f, 1.0f};
 
     FloatingOptionItem();

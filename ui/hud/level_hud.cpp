@@ -182,6 +182,9 @@ void LevelHud::build() {
     top_left->add_theme_constant_override("separation", 8);
     auto* wave = make_named<engine::Label>(top_left, "WaveLabel");
     wave->add_theme_font_size_override("font_size", 34);
+    // The counters lie straight on the map, light tiles included: a dark shadow keeps them readable.
+    const engine::Color counter_shadow = C::DARK_BACKGROUND.with_alpha(0.85f);
+    wave->add_theme_color_override("font_shadow_color", counter_shadow);
     auto* small_box = make_named<engine::HBoxContainer>(top_left, "SmallWaveLabelContainer");
     small_box->set_visible(false);
     small_box->add_theme_constant_override("separation", 10);
@@ -189,8 +192,10 @@ void LevelHud::build() {
     small_title->set_name("SmallWaveTitle");
     small_title->add_theme_font_size_override("font_size", 30);
     small_title->add_theme_color_override("font_color", C::SUBTLE_FOREGROUND);
+    small_title->add_theme_color_override("font_shadow_color", counter_shadow);
     auto* small = make_named<engine::Label>(small_box, "SmallWaveLabel");
     small->add_theme_font_size_override("font_size", 30);
+    small->add_theme_color_override("font_shadow_color", counter_shadow);
     auto* survive_box = make_named<engine::MarginContainer>(top_left, "SurviveLabelContainer");
     survive_box->set_margin(Control::SIDE_TOP, 6);
     survive_box->set_visible(false);

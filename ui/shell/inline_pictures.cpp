@@ -1,10 +1,13 @@
 #include "ui/shell/inline_pictures.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <functional>
 #include <memory>
 
+#include "engine/io/content_folder.h"
+#include "engine/render/image.h"
 #include "engine/render/canvas.h"
 #include "engine/render/picture_rasterizer.h"
 #include "engine/render/texture_store.h"
@@ -122,6 +125,13 @@ Painter tray(bool into) {
     };
 }
 
+// Two upright bars: stop firing.
+void pause_bars(Canvas& canvas, Vec2 size) {
+    const float s = std::min(size.x, size.y);
+    const Vec2 o = (size - Vec2{s, s}) * 0.5f;
+    for (float x : {0.26f, 0.58f}) canvas.draw_rect({o + Vec2{x * s, 0.18f * s}, Vec2{0.16f * s, 0.64f * s}}, WHITE);
+}
+
 const std::vector<Picture>& pictures() {
     using T = Tokens::Types;
     using G = IconGlyphs::Glyph;
@@ -143,6 +153,25 @@ const std::vector<Picture>& pictures() {
         {"ui/sprites/right_click", {32, 32}, mouse(false)},
         {"ui/main_menu/sprites/import", {48, 48}, tray(true)},
         {"ui/main_menu/sprites/export", {48, 48}, tray(false)},
+        // The option lists' icons (build points, towers, the core), in white for the item's tint.
+        {"entities/tower/arrow_tower/sprites/icon.png", {48, 48}, glyph(G::ARROW, WHITE)},
+        {"entities/tower/slow_tower/sprites/icon.png", {48, 48}, glyph(G::PULSE, WHITE)},
+        {"entities/tower/bank_tower/sprites/icon.png", {48, 48}, glyph(G::COIN, WHITE)},
+        {"entities/tower/lightning_tower/sprites/icon.png", {48, 48}, glyph(G::BOLT, WHITE)},
+        {"entities/tower/fire_tower/sprites/icon.png", {48, 48}, glyph(G::FLAME, WHITE)},
+        {"entities/tower/tower/sprites/upgrade_icon.png", {48, 48}, glyph(G::UP_ARROW, WHITE)},
+        {"entities/tower/tower/sprites/demolish_icon.png", {48, 48}, glyph(G::HAMMER, WHITE)},
+        {"gameplay/upgrade_tree/sprites/explosion_icon.png", {48, 48}, glyph(G::BURST, WHITE)},
+        {"gameplay/level/sprites/play_icon.png", {48, 48}, glyph(G::PLAY, WHITE)},
+        {"ui/sprites/pause.png", {48, 48}, pause_bars},
+        {"ui/sprites/close.png", {48, 48}, glyph(G::CROSS, WHITE)},
+        {"gameplay/upgrade_tree/sprites/heal_icon", {48, 48}, glyph(G::HEART, WHITE)},
+        {"entities/artifact/sprites/artifact_option_icon.png", {48, 48}, glyph(G::ORB, WHITE)},
+        {"entities/artifact/sprites/earth_artifact_option_icon.png", {48, 48}, glyph(G::LEAF, WHITE)},
+        {"entities/artifact/sprites/fire_artifact_option_icon.png", {48, 48}, glyph(G::FLAME, WHITE)},
+        {"entities/artifact/sprites/ice_artifact_option_icon.png", {48, 48}, glyph(G::SNOWFLAKE, WHITE)},
+        {"entities/artifact/sprites/light_artifact_option_icon.png", {48, 48}, glyph(G::SUN, WHITE)},
+        {"entities/artifact/sprites/wind_artifact_option_icon.png", {48, 48}, glyph(G::WIND, WHITE)},
     };
     return table;
 }
@@ -164,5 +193,17 @@ void InlinePictures::install(engine::TextureStore& textures) {
         const engine::Vec2i pixels{int(std::lround(drawn.x)), int(std::lround(drawn.y))};
         engine::Image image = engine::PictureRasterizer::draw(pixels, [&](Canvas& canvas) { p.paint(canvas, drawn); }, SAMPLES);
         textures.add_named(p.name, image, p.shown_size);
+    }
+}
+
+void InlinePictures::install_with_icons_folder(engine::TextureStore& textures, PictureReader read) {
+    install(textures);
+    std::error_code ec;
+    const std::filesystem::path dir = engine::ContentFolder::path() / "icons";
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() != ".png" || path.stem() == "window_icon") continue;
+        engine::Image image;
+        if (read && read(path.string(), image)) textures.add_named(path.stem().string(), image);
     }
 }
