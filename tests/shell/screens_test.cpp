@@ -271,6 +271,29 @@ TEST(SettingsMenuTest, ChangesApplyAtOnceAndReachTheFileWhenThePanelCloses) {
     EXPECT_NE(after.find("20"), std::string::npos);
 }
 
+TEST(SettingsMenuTest, ALanguageChosenHereRedrawsItsOwnTextsAtOnce) {
+    ShellWorld w({}, false);
+    w.modal().open_panel(Type::SETTINGS_MENU);
+    w.run_seconds(0.5);
+    engine::Node* panel = w.modal().active_panel();
+    auto* menu = static_cast<SettingsMenu*>(panel->find_child("SettingsMenu"));
+    ASSERT_NE(menu, nullptr);
+    auto* row_label = static_cast<engine::Label*>(menu->find_child("LanguageContainer")->find_child("Label"));
+    auto* back = static_cast<engine::Button*>(panel->find_child("SettingsBackButton"));
+    engine::OptionButton* fps = menu->dropdown("MaxFPSDropdown");
+    ASSERT_TRUE(row_label && back && fps);
+    const int uncapped = fps->get_item_count() - 1;
+    const std::string label_before = row_label->get_text(), back_before = back->get_text(),
+                      fps_before = fps->get_item_text(uncapped);
+    w.service<Settings>().switch_language("de");
+    EXPECT_NE(row_label->get_text(), label_before);
+    EXPECT_NE(back->get_text(), back_before);
+    EXPECT_NE(fps->get_item_text(uncapped), fps_before);
+    w.service<Settings>().switch_language("en");
+    EXPECT_EQ(row_label->get_text(), label_before);
+    EXPECT_EQ(fps->get_item_text(uncapped), fps_before);
+}
+
 TEST(SettingsMenuTest, PresetListFollowsTheThreeBoxes) {
     ShellWorld w({}, false);
     UserPreferences& p = *w.service<Settings>().user_prefs;

@@ -13,10 +13,10 @@ ConfirmNewGamePanel::ConfirmNewGamePanel() { set_name("ConfirmNewGamePanel"); }
 void ConfirmNewGamePanel::build_scene() {
     if (get_child_count() > 0) return;
     engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1100, 0});
-    ShellLayout::label(*column, "TitleLabel", engine::tr("CONFIRM_NEW_GAME_TITLE"), ShellLayout::TITLE_SIZE);
-    ShellLayout::label(*column, "DescriptionLabel", engine::tr("CONFIRM_NEW_GAME_DESCRIPTION"))->set_autowrap(true);
+    ShellLayout::keyed_label(*column, "TitleLabel", "CONFIRM_NEW_GAME_TITLE", ShellLayout::TITLE_SIZE);
+    ShellLayout::keyed_label(*column, "DescriptionLabel", "CONFIRM_NEW_GAME_DESCRIPTION")->set_autowrap(true);
     engine::BoxContainer* buttons = ShellLayout::row(*column, "Buttons");
-    ShellLayout::button(*buttons, "CancelButton", engine::tr("CANCEL"))->pressed.connect([this] { on_cancel_pressed(); }, this);
+    ShellLayout::keyed_button(*buttons, "CancelButton", "CANCEL")->pressed.connect([this] { on_cancel_pressed(); }, this);
     HoldButton* confirm = ShellLayout::hold_button(*buttons, "ConfirmButton", engine::tr("CONFIRM_NEW_GAME_HOLD"));
     confirm->hold_pressed.connect([this] { on_confirm_held(); }, this);
 }

@@ -55,7 +55,7 @@ void Credits::build_scene() {
     for (const char* key : {"CREDITS_MADE_BY", "CREDITS_DESIGN", "CREDITS_PROGRAMMING", "CREDITS_ART", "CREDITS_MUSIC",
                             "CREDITS_TOOLS", "CREDITS_THANKS"})
         ShellLayout::label(*section, key, engine::tr(key), 56)->set_autowrap(true);
-    ShellLayout::label(*credits, "PlaytestersTitle", engine::tr("CREDITS_PLAYTESTERS"), 64);
+    ShellLayout::keyed_label(*credits, "PlaytestersTitle", "CREDITS_PLAYTESTERS", 64);
     engine::BoxContainer* playtesters = ShellLayout::column(*credits, "Playtesters", 12);
     ShellLayout::label(*playtesters, "PlaytesterLabel", "");
 
@@ -78,15 +78,15 @@ void Credits::build_scene() {
     engine::BoxContainer* end = ShellLayout::column(*this, "EndGameContainer", 12);
     end->set_anchors_and_offsets_preset(LayoutPreset::CENTER);
     end->hide();
-    ShellLayout::label(*end, "EndgameLabel", engine::tr("CREDITS_ENDGAME"), 88);
+    ShellLayout::keyed_label(*end, "EndgameLabel", "CREDITS_ENDGAME", 88);
 
     engine::BoxContainer* buttons = ShellLayout::row(*this, "Buttons", 24);
     buttons->set_anchors_and_offsets_preset(LayoutPreset::BOTTOM_RIGHT, 48);
     buttons->set_h_grow_direction(GrowDirection::BEGIN);
     buttons->set_v_grow_direction(GrowDirection::BEGIN);
-    ShellLayout::button(*buttons, "AccelerateButton", engine::tr("CREDITS_SPEED_UP"))
+    ShellLayout::keyed_button(*buttons, "AccelerateButton", "CREDITS_SPEED_UP")
         ->pressed.connect([this] { accelerate(); }, this);
-    ShellLayout::button(*buttons, "CloseButton", engine::tr("CLOSE"))->pressed.connect([this] { close(); }, this);
+    ShellLayout::keyed_button(*buttons, "CloseButton", "CLOSE")->pressed.connect([this] { close(); }, this);
 }
 
 std::vector<std::string> Credits::sorted_playtesters(const std::string& text) {

@@ -15,14 +15,14 @@ EndOfDemoPanel::EndOfDemoPanel() { set_name("EndOfDemoPanel"); }
 void EndOfDemoPanel::build_scene() {
     if (get_child_count() > 0) return;
     engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1200, 0});
-    ShellLayout::label(*column, "TitleLabel", engine::tr("END_OF_DEMO_TITLE"), ShellLayout::TITLE_SIZE);
+    ShellLayout::keyed_label(*column, "TitleLabel", "END_OF_DEMO_TITLE", ShellLayout::TITLE_SIZE);
     ShellLayout::label(*column, "DescriptionLabel", "")->set_autowrap(true);
     ShellLayout::label(*column, "TransferProgressLabel", "")->set_autowrap(true);
     auto* steam = column->make_child<SteamButton>();
     steam->set_name("SteamButton");
     steam->build_scene();
     steam_button_ = engine::Handle<engine::Control>(steam);
-    ShellLayout::button(*column, "CloseButton", engine::tr("CLOSE"))->pressed.connect([this] { on_close_pressed(); }, this);
+    ShellLayout::keyed_button(*column, "CloseButton", "CLOSE")->pressed.connect([this] { on_close_pressed(); }, this);
 }
 
 void EndOfDemoPanel::_ready() {

@@ -16,12 +16,12 @@ EndgameUnlockedPanel::EndgameUnlockedPanel() { set_name("EndgameUnlockedPanel");
 void EndgameUnlockedPanel::build_scene() {
     if (get_child_count() > 0) return;
     engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1200, 0});
-    ShellLayout::label(*column, "TitleLabel", engine::tr("ENDGAME_UNLOCKED_TITLE"), ShellLayout::TITLE_SIZE);
+    ShellLayout::keyed_label(*column, "TitleLabel", "ENDGAME_UNLOCKED_TITLE", ShellLayout::TITLE_SIZE);
     // The two descriptions hold their keys until the panel is ready.
     ShellLayout::label(*column, "DescriptionLabel", "ENDGAME_UNLOCKED_DESCRIPTION")->set_autowrap(true);
     ShellLayout::label(*column, "DescriptionLabelSuggestSpeedrun", "ENDGAME_UNLOCKED_SUGGEST_SPEEDRUN")->set_autowrap(true);
-    ShellLayout::label(*column, "PlaytestLabel", engine::tr("ENDGAME_UNLOCKED_PLAYTEST"))->set_autowrap(true);
-    ShellLayout::button(*column, "CloseButton", engine::tr("CLOSE"))->pressed.connect([this] { on_close_pressed(); }, this);
+    ShellLayout::keyed_label(*column, "PlaytestLabel", "ENDGAME_UNLOCKED_PLAYTEST")->set_autowrap(true);
+    ShellLayout::keyed_button(*column, "CloseButton", "CLOSE")->pressed.connect([this] { on_close_pressed(); }, this);
 }
 
 void EndgameUnlockedPanel::_ready() {

@@ -35,11 +35,11 @@ void ImportExportWebSavePanel::build_scene() {
                 if (engine::TextEdit* e = box.get()) e->select_all();
             });
     }, this);
-    engine::Label* failed = ShellLayout::label(*column, "ImportFailedLabel", engine::tr("IMPORT_WEB_SAVE_FAILED"));
+    engine::Label* failed = ShellLayout::keyed_label(*column, "ImportFailedLabel", "IMPORT_WEB_SAVE_FAILED");
     failed->add_theme_color_override("font_color", ProjectColors::FAIL_FOREGROUND);
     engine::BoxContainer* buttons = ShellLayout::row(*column, "Buttons");
-    ShellLayout::button(*buttons, "CloseButton", engine::tr("CLOSE"))->pressed.connect([this] { on_close_pressed(); }, this);
-    ShellLayout::button(*buttons, "ImportButton", engine::tr("IMPORT"))->pressed.connect([this] { on_import_pressed(); }, this);
+    ShellLayout::keyed_button(*buttons, "CloseButton", "CLOSE")->pressed.connect([this] { on_close_pressed(); }, this);
+    ShellLayout::keyed_button(*buttons, "ImportButton", "IMPORT")->pressed.connect([this] { on_import_pressed(); }, this);
 }
 
 engine::TextEdit* ImportExportWebSavePanel::text_edit() const {

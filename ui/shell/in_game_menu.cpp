@@ -28,21 +28,21 @@ engine::Task<> fail_level_after_close(engine::TaskOwner, Modal* modal) {
 void InGameMenu::build_scene() {
     if (get_child_count() > 0) return;
     engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1000, 0});
-    ShellLayout::label(*column, "TitleLabel", engine::tr("IN_GAME_MENU_TITLE"), ShellLayout::TITLE_SIZE);
+    ShellLayout::keyed_label(*column, "TitleLabel", "IN_GAME_MENU_TITLE", ShellLayout::TITLE_SIZE);
     auto* tabs = column->make_child<engine::Control>("Tabs");
     engine::BoxContainer* menu = ShellLayout::column(*tabs, "MenuTab", 24);
-    ShellLayout::button(*menu, "ContinueButton", engine::tr("CONTINUE"))->pressed.connect([this] { on_continue_pressed(); }, this);
-    ShellLayout::button(*menu, "SettingsButton", engine::tr("SETTINGS"))->pressed.connect([this] { show_tab(1); }, this);
-    ShellLayout::button(*menu, "EndRunButton", engine::tr("IN_GAME_MENU_END_RUN"))
+    ShellLayout::keyed_button(*menu, "ContinueButton", "CONTINUE")->pressed.connect([this] { on_continue_pressed(); }, this);
+    ShellLayout::keyed_button(*menu, "SettingsButton", "SETTINGS")->pressed.connect([this] { show_tab(1); }, this);
+    ShellLayout::keyed_button(*menu, "EndRunButton", "IN_GAME_MENU_END_RUN")
         ->pressed.connect([this] { engine::detach(end_run()); }, this);
-    ShellLayout::button(*menu, "MainMenuButton", engine::tr("IN_GAME_MENU_MAIN_MENU"))
+    ShellLayout::keyed_button(*menu, "MainMenuButton", "IN_GAME_MENU_MAIN_MENU")
         ->pressed.connect([this] { on_main_menu_pressed(); }, this);
-    ShellLayout::button(*menu, "DebugConsoleButton", engine::tr("IN_GAME_MENU_CONSOLE"))
+    ShellLayout::keyed_button(*menu, "DebugConsoleButton", "IN_GAME_MENU_CONSOLE")
         ->pressed.connect([this] { on_debug_console_pressed(); }, this);
-    ShellLayout::button(*menu, "ExitButton", engine::tr("QUIT"))->pressed.connect([this] { on_exit_pressed(); }, this);
+    ShellLayout::keyed_button(*menu, "ExitButton", "QUIT")->pressed.connect([this] { on_exit_pressed(); }, this);
     engine::BoxContainer* settings = ShellLayout::column(*tabs, "SettingsTab", 24);
     settings->add_child(SettingsMenu::Scene::instantiate());
-    ShellLayout::button(*settings, "SettingsBackButton", engine::tr("BACK"))->pressed.connect([this] { show_tab(0); }, this);
+    ShellLayout::keyed_button(*settings, "SettingsBackButton", "BACK")->pressed.connect([this] { show_tab(0); }, this);
     settings->hide();
     // Both tabs fill the holder, and the buttons stand centred in them.
     for (engine::BoxContainer* tab : {menu, settings}) {

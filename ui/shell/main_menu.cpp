@@ -28,26 +28,21 @@ MainMenu::MainMenu() : engine::Control("MainMenu") {
 
 void MainMenu::build_scene() {
     if (get_child_count() > 0) return;
-    // The buttons hold their keys, so a language switch redraws them at once.
-    auto keyed = [](ProjectButton* button, const char* key) {
-        button->set_text_key(key);
-        return button;
-    };
     engine::CenterContainer* center = ShellLayout::centered_screen(*this);
     engine::BoxContainer* buttons = ShellLayout::column(*center, "Buttons", 26);
     engine::Label* title = ShellLayout::label(*buttons, "TitleLabel", "COREHOLD", 150);
     title->add_theme_color_override("font_color", ProjectColors::HIGHLIGHTED_FOREGROUND);
-    ShellLayout::label(*buttons, "DemoLabel", "")->set_text_key("MAIN_MENU_DEMO");
-    keyed(ShellLayout::button(*buttons, "PlayButton", ""), "MAIN_MENU_PLAY")->pressed.connect([this] { on_play_pressed(); }, this);
-    keyed(ShellLayout::button(*buttons, "SettingsButton", ""), "SETTINGS")
+    ShellLayout::keyed_label(*buttons, "DemoLabel", "MAIN_MENU_DEMO");
+    ShellLayout::keyed_button(*buttons, "PlayButton", "MAIN_MENU_PLAY")->pressed.connect([this] { on_play_pressed(); }, this);
+    ShellLayout::keyed_button(*buttons, "SettingsButton", "SETTINGS")
         ->pressed.connect([this] { on_settings_pressed(); }, this);
-    keyed(ShellLayout::button(*buttons, "CreditsButton", ""), "MAIN_MENU_CREDITS")
+    ShellLayout::keyed_button(*buttons, "CreditsButton", "MAIN_MENU_CREDITS")
         ->pressed.connect([this] { on_credits_pressed(); }, this);
-    keyed(ShellLayout::button(*buttons, "ImportWebSaveButton", ""), "MAIN_MENU_IMPORT_WEB_SAVE")
+    ShellLayout::keyed_button(*buttons, "ImportWebSaveButton", "MAIN_MENU_IMPORT_WEB_SAVE")
         ->pressed.connect([this] { engine::detach(import_web_save()); }, this);
-    keyed(ShellLayout::button(*buttons, "ExportWebSaveButton", ""), "MAIN_MENU_EXPORT_WEB_SAVE")
+    ShellLayout::keyed_button(*buttons, "ExportWebSaveButton", "MAIN_MENU_EXPORT_WEB_SAVE")
         ->pressed.connect([this] { on_export_pressed(); }, this);
-    keyed(ShellLayout::button(*buttons, "ExitButton", ""), "QUIT")->pressed.connect([this] { on_exit_pressed(); }, this);
+    ShellLayout::keyed_button(*buttons, "ExitButton", "QUIT")->pressed.connect([this] { on_exit_pressed(); }, this);
 
     engine::BoxContainer* analytics = ShellLayout::row(*buttons, "AnalyticsContainer", 20);
     auto* box = analytics->make_child<engine::CheckBox>();

@@ -14,7 +14,7 @@ void RespecOnboardingPanel::build_scene() {
     if (get_child_count() > 0) return;
     engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1100, 0});
     ShellLayout::label(*column, "DescriptionLabel", "")->set_autowrap(true);
-    ShellLayout::button(*column, "CloseButton", engine::tr("CLOSE"))->pressed.connect([this] { on_close_pressed(); }, this);
+    ShellLayout::keyed_button(*column, "CloseButton", "CLOSE")->pressed.connect([this] { on_close_pressed(); }, this);
 }
 
 void RespecOnboardingPanel::_ready() {

@@ -45,7 +45,7 @@ void SaveSlot::build_scene() {
     ShellLayout::label(*column, "ProgressLabel", "0%");
     engine::BoxContainer* empty = ShellLayout::column(*column, "NoDataContainer", 8);
     empty->set_mouse_filter(MouseFilter::IGNORE);
-    ShellLayout::label(*empty, "NoDataLabel", engine::tr("SAVE_SLOT_EMPTY"));
+    ShellLayout::keyed_label(*empty, "NoDataLabel", "SAVE_SLOT_EMPTY");
     engine::BoxContainer* tokens = ShellLayout::column(*column, "TokenListVBox", 8);
     tokens->set_mouse_filter(MouseFilter::IGNORE);
     auto* grid = tokens->make_child<engine::GridContainer>();

@@ -36,7 +36,7 @@ void SaveSlotPicker::build_scene() {
     }
     auto* back_row = column->make_child<engine::CenterContainer>();
     back_row->set_name("BackRow");
-    ShellLayout::button(*back_row, "BackButton", engine::tr("BACK"))->pressed.connect([this] { on_back_pressed(); }, this);
+    ShellLayout::keyed_button(*back_row, "BackButton", "BACK")->pressed.connect([this] { on_back_pressed(); }, this);
 }
 
 void SaveSlotPicker::_ready() {

@@ -34,7 +34,7 @@ void SettingsMenu::build_scene() {
     engine::BoxContainer* column = ShellLayout::column(*this, "Rows", 14);
     auto row = [column](const char* container, const char* key) {
         engine::BoxContainer* r = ShellLayout::row(*column, container, 32);
-        engine::Label* l = ShellLayout::label(*r, "Label", engine::tr(key), ShellLayout::SMALL_SIZE);
+        engine::Label* l = ShellLayout::keyed_label(*r, "Label", key, ShellLayout::SMALL_SIZE);  // follows a switch made here
         l->set_custom_minimum_size({560, 0});
         l->set_horizontal_alignment(engine::HorizontalAlignment::LEFT);
         return r;
@@ -70,7 +70,7 @@ void SettingsMenu::build_scene() {
     box("VSyncContainer", "SETTINGS_VSYNC", "VSyncCheckbox");
     box("WindowModeContainer", "SETTINGS_FULL_SCREEN", "FullScreenCheckbox");
     engine::OptionButton* sizes = drop("WindowSizeContainer", "SETTINGS_WINDOW_SIZE", "WindowSizeDropdown");
-    ShellLayout::label(*sizes->get_parent(), "WindowSizeInfo", engine::tr("SETTINGS_WINDOW_SIZE_INFO"), 28)->hide();
+    ShellLayout::keyed_label(*sizes->get_parent(), "WindowSizeInfo", "SETTINGS_WINDOW_SIZE_INFO", 28)->hide();
     engine::OptionButton* fps = drop("MaxFPSContainer", "SETTINGS_MAX_FPS", "MaxFPSDropdown");
     fps->clear();
     for (int option : Settings::MAX_FPS_OPTIONS)
@@ -87,12 +87,28 @@ void SettingsMenu::build_scene() {
     box("AntialiasingContainer", "SETTINGS_ANTIALIASING", "AntialiasingCheckbox");
     box("ShadowsContainer", "SETTINGS_SHADOWS", "ShadowsCheckbox");
     box("BloomContainer", "SETTINGS_BLOOM", "BloomCheckbox");
-    ShellLayout::button(*column, "BackButton", engine::tr("BACK"))->pressed.connect(
+    ShellLayout::keyed_button(*column, "BackButton", "BACK")->pressed.connect(
         [] {
             if (auto* router = services().find<Router>()) router->navigate_to_route(RouterService::Route::MAIN_MENU);
         },
         this);
     static_cast<engine::Control*>(find_child("BackButton"))->hide();  // host scenes show it where they want it
+}
+
+void SettingsMenu::_translation_changed() {
+    // Labels and the button hold their keys; the lists' translated items are named again,
+    // in the language of this tree, as the keyed texts are.
+    const engine::Translation& t = get_tree() ? get_tree()->get_translation() : engine::Translation::global();
+    auto tr = [&t](const std::string& key) { return t.tr(key); };
+    if (engine::OptionButton* fps = dropdown("MaxFPSDropdown"))
+        for (int i = 0; i < fps->get_item_count() && i < int(Settings::MAX_FPS_OPTIONS.size()); ++i)
+            if (Settings::MAX_FPS_OPTIONS[size_t(i)] == 0) fps->set_item_text(i, tr("SETTINGS_MAX_FPS_UNCAPPED"));
+    if (engine::OptionButton* presets = dropdown("GraphicsPresetDropdown")) {
+        const char* keys[] = {"SETTINGS_GRAPHICS_LOW", "SETTINGS_GRAPHICS_HIGH", "SETTINGS_GRAPHICS_SELECT_CUSTOM"};
+        for (int i = 0; i < presets->get_item_count() && i < 3; ++i) presets->set_item_text(i, tr(keys[i]));
+    }
+    if (engine::OptionButton* modes = dropdown("DamageNumberModeDropdown"); modes && modes->get_item_count() == 3)
+        for (int i = 0; i < 3; ++i) modes->set_item_text(i, tr(std::string("DAMAGE_NUMBER_DISPLAY_MODE_") + DISPLAY_MODES[i]));
 }
 
 engine::CheckBox* SettingsMenu::check_box(const char* name) const { return static_cast<engine::CheckBox*>(find_child(name)); }

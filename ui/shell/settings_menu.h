@@ -37,6 +37,7 @@ public:
 protected:
     void _ready() override;
     void _exit_tree() override;
+    void _translation_changed() override;
 
 private:
     void connect_changes();

@@ -13,9 +13,9 @@ SettingsModal::SettingsModal() { set_name("SettingsModal"); }
 void SettingsModal::build_scene() {
     if (get_child_count() > 0) return;
     engine::BoxContainer* column = ShellLayout::dialog_column(*this, "Panel", {1300, 0});
-    ShellLayout::label(*column, "TitleLabel", engine::tr("SETTINGS"), ShellLayout::TITLE_SIZE);
+    ShellLayout::keyed_label(*column, "TitleLabel", "SETTINGS", ShellLayout::TITLE_SIZE);
     column->add_child(SettingsMenu::Scene::instantiate());
-    ShellLayout::button(*column, "SettingsBackButton", engine::tr("BACK"))->pressed.connect([this] { on_back_pressed(); }, this);
+    ShellLayout::keyed_button(*column, "SettingsBackButton", "BACK")->pressed.connect([this] { on_back_pressed(); }, this);
 }
 
 void SettingsModal::on_back_pressed() {

@@ -58,6 +58,19 @@ ProjectButton* ShellLayout::button(engine::Node& parent, const std::string& name
     return static_cast<ProjectButton*>(parent.add_child(std::move(made)));
 }
 
+engine::Label* ShellLayout::keyed_label(engine::Node& parent, const std::string& name, const std::string& key,
+                                        int font_size) {
+    engine::Label* l = label(parent, name, "", font_size);
+    l->set_text_key(key);
+    return l;
+}
+
+ProjectButton* ShellLayout::keyed_button(engine::Node& parent, const std::string& name, const std::string& key) {
+    ProjectButton* b = button(parent, name, "");
+    b->set_text_key(key);
+    return b;
+}
+
 HoldButton* ShellLayout::hold_button(engine::Node& parent, const std::string& name, const std::string& text) {
     std::unique_ptr<HoldButton> made = HoldButton::Scene::instantiate({{"transparent_background", false}});
     made->set_name(name);

@@ -28,6 +28,10 @@ public:
     static engine::Label* label(engine::Node& parent, const std::string& name, const std::string& text,
                                 int font_size = TEXT_SIZE);
     static ProjectButton* button(engine::Node& parent, const std::string& name, const std::string& text);
+    /// The same two with the text of a translation key, kept through a language switch.
+    static engine::Label* keyed_label(engine::Node& parent, const std::string& name, const std::string& key,
+                                      int font_size = TEXT_SIZE);
+    static ProjectButton* keyed_button(engine::Node& parent, const std::string& name, const std::string& key);
     /// A button that must be held to act (erasing, replacing a save).
     static HoldButton* hold_button(engine::Node& parent, const std::string& name, const std::string& text);
     /// A full-screen plain background of `color`.

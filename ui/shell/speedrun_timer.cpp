@@ -16,7 +16,7 @@ void SpeedrunTimer::build_scene() {
     if (get_child_count() > 0) return;
     engine::BoxContainer* row = ShellLayout::row(*this, "Row", 16);
     ShellLayout::label(*row, "TimeLabel", "00:00:00", ShellLayout::TEXT_SIZE);
-    engine::Label* warning = ShellLayout::label(*row, "InvalidTimeWarning", engine::tr("SPEEDRUN_TIME_INVALID"), ShellLayout::SMALL_SIZE);
+    engine::Label* warning = ShellLayout::keyed_label(*row, "InvalidTimeWarning", "SPEEDRUN_TIME_INVALID", ShellLayout::SMALL_SIZE);
     warning->add_theme_color_override("font_color", ProjectColors::FAIL_FOREGROUND);
 }
 
