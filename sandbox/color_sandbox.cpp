@@ -5,6 +5,7 @@
 #include "engine/widgets/margin_container.h"
 #include "engine/widgets/panel.h"
 #include "sandbox/color_sandbox_item.h"
+#include "sandbox/sandbox_screen.h"
 #include "ui/main_theme.h"
 #include "ui/project_colors.h"
 
@@ -116,12 +117,7 @@ std::vector<ColorSandboxItem*> ColorSandbox::items() const {
 }
 
 void ColorSandbox::_ready() {
-    auto* screen = make_child<engine::Panel>();
-    screen->set_name("Screen");
-    screen->set_theme(MainTheme::get());
-    screen->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FULL_RECT);
-    screen->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(ProjectColors::BACKGROUND));
-    screen->set_mouse_filter(engine::Control::MouseFilter::IGNORE);
+    engine::Panel* screen = SandboxScreen::make(*this);
     auto* margin = screen->make_child<engine::MarginContainer>();
     margin->set_name("Margin");
     margin->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FULL_RECT);

@@ -3,6 +3,7 @@
 #include "engine/widgets/box_container.h"
 #include "engine/widgets/center_container.h"
 #include "engine/widgets/panel.h"
+#include "sandbox/sandbox_screen.h"
 #include "ui/level_end_panel/damage_meter_bar.h"
 #include "ui/main_theme.h"
 #include "ui/project_colors.h"
@@ -30,12 +31,7 @@ std::vector<DamageMeterBar*> DamageMeterSandbox::bars() const {
 }
 
 void DamageMeterSandbox::_ready() {
-    auto* screen = make_child<engine::Panel>();
-    screen->set_name("Screen");
-    screen->set_theme(MainTheme::get());
-    screen->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FULL_RECT);
-    screen->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(ProjectColors::BACKGROUND));
-    screen->set_mouse_filter(engine::Control::MouseFilter::IGNORE);
+    engine::Panel* screen = SandboxScreen::make(*this);
     auto* center = screen->make_child<engine::CenterContainer>();
     center->set_name("Center");
     center->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FULL_RECT);

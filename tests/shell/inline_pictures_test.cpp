@@ -52,11 +52,27 @@ bool shows_something(const TextureStore& textures, const TextureRegion& region) 
     return false;
 }
 
+// Every icon the build point, tower and core menus name; each item draws its picture by name.
+std::vector<std::string> option_list_icon_names() {
+    std::vector<std::string> names = {TowerOptions::UPGRADE_ICON,      TowerOptions::ENCHANT_ICON,
+                                      TowerOptions::STOP_FIRING_ICON,  TowerOptions::RESUME_FIRING_ICON,
+                                      TowerOptions::DEMOLISH_ICON,     TowerOptions::EXPLODE_ICON,
+                                      TowerOptions::CANCEL_ICON,       Core::HEAL_ICON,
+                                      FloatingOptionItem::COST_ICON};
+    Towers towers;
+    for (TowerType type : Towers::CATALOGUE_ORDER) names.push_back(towers.get_row(type)->icon);
+    for (Enchants::Type kind : {Enchants::Type::EARTH, Enchants::Type::FIRE, Enchants::Type::ICE, Enchants::Type::LIGHT,
+                                Enchants::Type::WIND})
+        names.push_back(Enchants::get_artifact_option_icon(kind));
+    return names;
+}
+
 }  // namespace
 
-TEST(InlinePicturesTest, EveryPictureTheMarkupNamesExistsAndShowsSomething) {
-    const std::set<std::string> names = pictures_markup_names();
+TEST(InlinePicturesTest, EveryPictureTheMarkupOrAnOptionListNamesExistsAndShowsSomething) {
+    std::set<std::string> names = pictures_markup_names();
     ASSERT_GE(names.size(), 17u);
+    for (const std::string& icon : option_list_icon_names()) names.insert(icon);
     TextureStore textures;
     InlinePictures::install(textures);
     for (const std::string& name : names) {
@@ -106,26 +122,4 @@ TEST(InlinePicturesTest, EveryIconTagLaysOutWithoutAWarningAndACoinDrawsAsAPictu
     for (const DrawPass& pass : frame.passes)
         for (const DrawBatch& batch : pass.batches) drawn |= batch.texture == gem.texture && batch.index_count >= 6;
     EXPECT_TRUE(drawn);
-}
-
-TEST(InlinePicturesTest, EveryOptionListIconExistsAndShowsSomething) {
-    // The build point, tower and core menus name these; each item draws the picture by name.
-    std::vector<std::string> names = {TowerOptions::UPGRADE_ICON,      TowerOptions::ENCHANT_ICON,
-                                      TowerOptions::STOP_FIRING_ICON,  TowerOptions::RESUME_FIRING_ICON,
-                                      TowerOptions::DEMOLISH_ICON,     TowerOptions::EXPLODE_ICON,
-                                      TowerOptions::CANCEL_ICON,       Core::HEAL_ICON,
-                                      FloatingOptionItem::COST_ICON};
-    Towers towers;
-    for (TowerType type : Towers::CATALOGUE_ORDER) names.push_back(towers.get_row(type)->icon);
-    for (Enchants::Type kind : {Enchants::Type::EARTH, Enchants::Type::FIRE, Enchants::Type::ICE, Enchants::Type::LIGHT,
-                                Enchants::Type::WIND})
-        names.push_back(Enchants::get_artifact_option_icon(kind));
-    TextureStore textures;
-    InlinePictures::install(textures);
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const TextureRegion region = textures.find(name);
-        ASSERT_TRUE(region.valid());
-        EXPECT_TRUE(shows_something(textures, region));
-    }
 }
