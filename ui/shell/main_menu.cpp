@@ -47,6 +47,7 @@ void MainMenu::build_scene() {
     engine::BoxContainer* analytics = ShellLayout::row(*buttons, "AnalyticsContainer", 20);
     auto* box = analytics->make_child<engine::CheckBox>();
     box->set_name("AnalyticsOptInCheckbox");
+    box->add_theme_constant_override("check_size", ShellLayout::CHECK_SIZE);
     box->toggled.connect([this](bool on) { on_analytics_toggled(on); }, this);
     auto* text = analytics->make_child<engine::RichTextLabel>();
     text->set_name("AnalyticsOptInLabel");

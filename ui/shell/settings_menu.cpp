@@ -51,6 +51,7 @@ void SettingsMenu::build_scene() {
     auto box = [&](const char* container, const char* key, const char* name) {
         auto* b = row(container, key)->make_child<engine::CheckBox>();
         b->set_name(name);
+        b->add_theme_constant_override("check_size", ShellLayout::CHECK_SIZE);
         return b;
     };
     auto volume = [&](const char* container, const char* key, const char* name) {

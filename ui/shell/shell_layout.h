@@ -18,6 +18,8 @@ public:
     static constexpr int TITLE_SIZE = 76;
     static constexpr int TEXT_SIZE = 40;
     static constexpr int SMALL_SIZE = 32;
+    /// Side of a check box's box beside texts of SMALL_SIZE.
+    static constexpr int CHECK_SIZE = 36;
 
     /// A rounded dialog panel of at least `min_size`, holding a column that is returned.
     static engine::BoxContainer* dialog_column(engine::Node& parent, const std::string& name, engine::Vec2 min_size);
