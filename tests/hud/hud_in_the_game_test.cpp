@@ -19,6 +19,7 @@
 #include "engine/render/shader_registry.h"
 #include "engine/scene/scene_drawer.h"
 #include "engine/text/text_system.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/text_system_measurer.h"
 #include "entities/gem_stash/gem_stash.h"
 #include "gameplay/level/level.h"
@@ -31,6 +32,7 @@
 #include "ui/hud/start_wave_button.h"
 #include "ui/main_theme.h"
 #include "ui/project_colors.h"
+#include "utilities/settings.h"
 
 namespace {
 
@@ -135,4 +137,20 @@ TEST(HudInTheGame, PictureOfTheFirstLevelAtTheDesignSize) {
     std::filesystem::create_directories(out);
     EXPECT_TRUE(engine::PngFile::write((out / "level_1_design_size.png").string(), img));
     EXPECT_GT(colours_in(img), 3u) << "only a background drew";
+}
+
+TEST(HudInTheGame, ItsButtonsFollowALanguageSwitchMadeDuringTheLevel) {
+    shell_test::ShellWorld w;
+    LevelHud* hud = open_first_level(w);
+    ASSERT_NE(hud, nullptr);
+    auto* menu = engine::object_cast<engine::Button>(hud->get_named("MenuButton"));
+    auto* toggle = engine::object_cast<engine::Button>(hud->get_named("AutoUpgradeToggle"));
+    ASSERT_TRUE(menu && toggle);
+    const std::string menu_before = menu->get_text(), toggle_before = toggle->get_text();
+    w.service<Settings>().switch_language("de");
+    EXPECT_NE(menu->get_text(), menu_before);
+    EXPECT_NE(toggle->get_text(), toggle_before);
+    w.service<Settings>().switch_language("en");
+    EXPECT_EQ(menu->get_text(), menu_before);
+    EXPECT_EQ(toggle->get_text(), toggle_before);
 }

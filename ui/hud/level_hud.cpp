@@ -227,7 +227,7 @@ void LevelHud::build() {
     actions->add_theme_constant_override("separation", 12);
     auto toggle = [&](const std::string& name, const char* key) {
         auto button = ProjectButton::Scene::instantiate({{"transparent_background", false}});
-        button->set_text(engine::tr(key));
+        button->set_text_key(key);  // texts hold their keys: a language switch redraws them
         button->set_toggle_mode(true);
         auto* b = add_named<ProjectButton>(actions, name, std::move(button));
         style_button(*b, {176, 64});
@@ -240,7 +240,7 @@ void LevelHud::build() {
     auto* pause = toggle("PauseButton", "PAUSE_BUTTON");
     pause->set_custom_minimum_size({64, 64});
     auto menu_scene = ProjectButton::Scene::instantiate({{"transparent_background", false}});
-    menu_scene->set_text(engine::tr("MENU_BUTTON"));
+    menu_scene->set_text_key("MENU_BUTTON");
     auto* menu = add_named<ProjectButton>(actions, "MenuButton", std::move(menu_scene));
     style_button(*menu, {120, 64});
 
@@ -254,7 +254,7 @@ void LevelHud::build() {
     auto* tip_panel = tip->make_child<engine::PanelContainer>();
     tip_panel->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(C::DARK_BACKGROUND, 12, 14));
     auto* tip_label = make_named<engine::Label>(tip_panel, "AutoUpgradeTooltipLabel");
-    tip_label->set_text(engine::tr("AUTO_UPGRADE_TOOLTIP"));
+    tip_label->set_text_key("AUTO_UPGRADE_TOOLTIP");
     auto* tooltip = add_named<Tooltip>(screen, "AutoUpgradeTooltip", std::move(tip));
     // Into its layer now (not a step later), so the layer takes the display's scale from the start.
     tooltip->setup();
@@ -422,6 +422,11 @@ void LevelHud::connect_level(Level& level) {
     Level::static_signals.wave_started.connect([this](engine::ObjectId, int) { update_wave_labels(); }, this);
     if (SpawnManager* sm = level.get_spawn_manager())
         sm->wave_completed.connect([this](int) { update_wave_labels(); }, this);
+    update_wave_labels();
+}
+
+void LevelHud::_translation_changed() {
+    // The wave counters are made from several texts and numbers: made again.
     update_wave_labels();
 }
 

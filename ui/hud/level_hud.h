@@ -104,6 +104,7 @@ public:
 
 protected:
     void _ready() override;
+    void _translation_changed() override;
     void _physics_process(double delta) override;
 
 private:
