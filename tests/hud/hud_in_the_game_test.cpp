@@ -27,6 +27,7 @@
 #include "gameplay/scenario_player/scenario_player.h"
 #include "hud_fixture.h"
 #include "shell/shell_world.h"
+#include "support/golden_image.h"
 #include "support/golden_window.h"
 #include "ui/hud/level_hud.h"
 #include "ui/hud/start_wave_button.h"
@@ -46,15 +47,6 @@ Rect2 on_view(const engine::GuiRoot& gui, const engine::Control& c) {
     return {a, t.xform(c.get_size()) - a};
 }
 
-size_t colours_in(const engine::Image& img) {
-    std::set<std::uint32_t> seen;
-    for (int y = 0; y < img.height; y += 2)
-        for (int x = 0; x < img.width; x += 2) {
-            const std::uint8_t* p = &img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
-            seen.insert((std::uint32_t(p[0] >> 3) << 10) | (std::uint32_t(p[1] >> 3) << 5) | std::uint32_t(p[2] >> 3));
-        }
-    return seen.size();
-}
 
 LevelHud* open_first_level(shell_test::ShellWorld& w) {
     w.router().navigate_to_route(Route::LEVEL_PLAYER, {{"level_index", 1}});
@@ -136,7 +128,7 @@ TEST(HudInTheGame, PictureOfTheFirstLevelAtTheDesignSize) {
     const std::filesystem::path out = std::filesystem::path(COREHOLD_BUILD_DIR) / "hud_screens";
     std::filesystem::create_directories(out);
     EXPECT_TRUE(engine::PngFile::write((out / "level_1_design_size.png").string(), img));
-    EXPECT_GT(colours_in(img), 3u) << "only a background drew";
+    EXPECT_GT(test_support::distinct_colours(img), 3u) << "only a background drew";
 }
 
 TEST(HudInTheGame, ItsButtonsFollowALanguageSwitchMadeDuringTheLevel) {

@@ -22,6 +22,7 @@
 #include "gameplay/level/level_player.h"
 #include "gameplay/scenario_player/scenario_player.h"
 #include "shell/shell_world.h"
+#include "support/golden_image.h"
 #include "support/golden_window.h"
 #include "ui/main_theme.h"
 #include "ui/project_colors.h"
@@ -39,16 +40,6 @@ struct Shot {
     std::function<void(ShellWorld&)> pose;
 };
 
-// Distinct colours in the picture, counted coarsely.
-size_t colours_in(const engine::Image& img) {
-    std::set<std::uint32_t> seen;
-    for (int y = 0; y < img.height; y += 2)
-        for (int x = 0; x < img.width; x += 2) {
-            const std::uint8_t* p = &img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
-            seen.insert((std::uint32_t(p[0] >> 3) << 10) | (std::uint32_t(p[1] >> 3) << 5) | std::uint32_t(p[2] >> 3));
-        }
-    return seen.size();
-}
 
 void go(ShellWorld& w, Route route, const engine::VariantMap& props = {}) {
     w.router().navigate_to_route(route, props);
@@ -134,6 +125,6 @@ TEST(ScreensPictureTest, EveryScreenDrawsItsContent) {
         text.end_frame();
         engine::Image img = gl.read_screen();
         engine::PngFile::write((out / (std::string(shot.name) + ".png")).string(), img);
-        EXPECT_GT(colours_in(img), 3u) << "only a background drew";
+        EXPECT_GT(test_support::distinct_colours(img), 3u) << "only a background drew";
     }
 }

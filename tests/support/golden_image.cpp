@@ -1,7 +1,9 @@
 #include "support/golden_image.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include "engine/platform/png_file.h"
 
 namespace test_support {
@@ -39,6 +41,16 @@ GoldenResult compare_with_golden(const engine::Image& picture, const std::string
                            std::to_string(worst) + "); picture in " + actual_path};
     }
     return {true, {}};
+}
+
+size_t distinct_colours(const engine::Image& picture) {
+    std::set<std::uint32_t> seen;
+    for (int y = 0; y < picture.height; y += 2)
+        for (int x = 0; x < picture.width; x += 2) {
+            const std::uint8_t* p = &picture.pixels[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
+            seen.insert((std::uint32_t(p[0] >> 3) << 10) | (std::uint32_t(p[1] >> 3) << 5) | std::uint32_t(p[2] >> 3));
+        }
+    return seen.size();
 }
 
 } // namespace test_support
