@@ -8,6 +8,7 @@
 #include "engine/widgets/panel.h"
 #include "gameplay/health/health_component.h"
 #include "gameplay/level/level.h"
+#include "ui/hud/hud_bar_face.h"
 #include "ui/project_colors.h"
 #include "utilities/shapes.h"
 #include "utilities/string_utils.h"
@@ -23,31 +24,10 @@ BossHealthBar::BossHealthBar() {
     set_mouse_filter(MouseFilter::IGNORE);
     set_custom_minimum_size(BAR_SIZE);
     set_visible(false);
-    auto* back = make_child<engine::Panel>();
-    back->set_name("Background");
-    back->set_mouse_filter(MouseFilter::IGNORE);
-    back->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    back->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(ProjectColors::DARK_BACKGROUND, 12));
-    auto* strip = make_child<engine::Panel>();
-    strip->set_name("Strip");
-    strip->set_mouse_filter(MouseFilter::IGNORE);
-    strip->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(ProjectColors::FAIL_FOREGROUND, 12));
-    strip->set_size(BAR_SIZE);
-    strip_ = engine::Handle<engine::Panel>(strip);
-    // The bar's shadow: a rounded rectangle of the bar's size, its left edge on the bar's origin.
-    auto* occluder = make_child<engine::LightOccluder>();
-    occluder->set_name("LightOccluder");
-    occluder->polygon = Shapes::translate(Shapes::rounded_rectangle(BAR_SIZE.x, BAR_SIZE.y, 12), {BAR_SIZE.x * 0.5f, 0});
-    occluder->set_position({0, BAR_SIZE.y * 0.5f});
-    occluder_ = engine::Handle<engine::LightOccluder>(occluder);
-    auto* text = make_child<engine::Label>();
-    text->set_name("HealthLabel");
-    text->set_mouse_filter(MouseFilter::IGNORE);
-    text->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    text->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
-    text->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-    text->add_theme_font_size_override("font_size", 22);
-    health_label_ = engine::Handle<engine::Label>(text);
+    const HudBarFace::Parts parts = HudBarFace::build(*this, BAR_SIZE, ProjectColors::FAIL_FOREGROUND, "HealthLabel");
+    strip_ = engine::Handle<engine::Panel>(parts.strip);
+    occluder_ = engine::Handle<engine::LightOccluder>(parts.occluder);
+    health_label_ = engine::Handle<engine::Label>(parts.label);
 
     SpringOptions ratio;
     ratio.add_to = this;

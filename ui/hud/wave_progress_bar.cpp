@@ -12,6 +12,7 @@
 #include "gameplay/level/level.h"
 #include "gameplay/level/spawn_manager.h"
 #include "levels/levels.h"
+#include "ui/hud/hud_bar_face.h"
 #include "ui/project_colors.h"
 #include "utilities/shapes.h"
 #include "utilities/services.h"
@@ -69,31 +70,12 @@ WaveProgressBar::WaveProgressBar() {
     set_mouse_filter(MouseFilter::IGNORE);
     set_custom_minimum_size(BAR_SIZE);
     set_visible(false);
-    auto* back = make_child<engine::Panel>();
-    back->set_name("Background");
-    back->set_mouse_filter(MouseFilter::IGNORE);
-    back->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    back->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(ProjectColors::DARK_BACKGROUND, 12));
-    auto* strip = make_child<engine::Panel>();
-    strip->set_name("Strip");
-    strip->set_mouse_filter(MouseFilter::IGNORE);
-    strip->add_theme_stylebox_override("panel", engine::StyleBox::make_flat(ProjectColors::HIGHLIGHTED_FOREGROUND, 12));
-    strip->set_size({float(full_bar_width * MIN_SHOWN_SHARE), BAR_SIZE.y});
-    strip_ = engine::Handle<engine::Panel>(strip);
-    // The bar's shadow: a rounded rectangle of the bar's size, its left edge on the bar's origin.
-    auto* occluder = make_child<engine::LightOccluder>();
-    occluder->set_name("LightOccluder");
-    occluder->polygon = Shapes::translate(Shapes::rounded_rectangle(BAR_SIZE.x, BAR_SIZE.y, 12), {BAR_SIZE.x * 0.5f, 0});
-    occluder->set_position({0, BAR_SIZE.y * 0.5f});
-    occluder_ = engine::Handle<engine::LightOccluder>(occluder);
-    auto* percent = make_child<engine::Label>("0%");
-    percent->set_name("PercentLabel");
-    percent->set_mouse_filter(MouseFilter::IGNORE);
-    percent->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    percent->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
-    percent->set_vertical_alignment(engine::VerticalAlignment::CENTER);
-    percent->add_theme_font_size_override("font_size", 22);
-    percent_ = engine::Handle<engine::Label>(percent);
+    const HudBarFace::Parts parts =
+        HudBarFace::build(*this, BAR_SIZE, ProjectColors::HIGHLIGHTED_FOREGROUND, "PercentLabel", "0%");
+    parts.strip->set_size({float(full_bar_width * MIN_SHOWN_SHARE), BAR_SIZE.y});
+    strip_ = engine::Handle<engine::Panel>(parts.strip);
+    occluder_ = engine::Handle<engine::LightOccluder>(parts.occluder);
+    percent_ = engine::Handle<engine::Label>(parts.label);
     SpringOptions o;
     o.add_to = this;
     o.start = 0.0;
