@@ -24,7 +24,7 @@ EngineAudioOutput::EngineAudioOutput(std::shared_ptr<engine::AudioServer> server
     : server_(std::move(server)), bank_(std::move(bank)) {
     if (bank_) {
         samples_ = bank_->install(*server_);
-        bank_->deliver(server_.get()); // whatever is already done
+        if (bank_->deliver(server_.get()) > 0) release_idle_music(); // whatever is already done
     }
 }
 
@@ -47,8 +47,23 @@ bool EngineAudioOutput::start_device(std::unique_ptr<engine::AudioBackend> devic
 }
 
 void EngineAudioOutput::update(double real_seconds) {
-    if (bank_ && !bank_->is_complete()) bank_->deliver(server_.get());
+    if (bank_ && !bank_->is_complete() && bank_->deliver(server_.get()) > 0) release_idle_music();
     server_->update(real_seconds);
+}
+
+void EngineAudioOutput::switch_music_clip(std::string_view name) {
+    if (bank_ && bank_->is_music_released(name)) {
+        if (std::shared_ptr<const engine::AudioSample> clip = bank_->load_music(name))
+            server_->add_sample("music/" + std::string(name), std::move(clip));
+    }
+    server_->switch_music_clip(name);
+    if (bank_) release_idle_music();
+}
+
+void EngineAudioOutput::release_idle_music() {
+    const std::string playing = server_->music_clip();
+    for (const std::string& clip : bank_->music_names())
+        if (clip != playing && bank_->release_music(clip)) server_->add_sample("music/" + clip, nullptr);
 }
 
 bool EngineAudioOutput::sounds_ready() const { return !bank_ || bank_->is_complete(); }

@@ -1,7 +1,8 @@
 #pragma once
 // AudioOutput over the engine's mixer: pools of its players, its buses and
 // its music stream. The sounds and clips come from a SoundBank installed
-// into the server.
+// into the server. With the bank kept, only the clip that plays is held in
+// memory: the others are read back from the sound cache when switched to.
 
 #include <map>
 #include <memory>
@@ -42,7 +43,8 @@ public:
     bool is_player_playing(int pool, int player) const override { return server_->is_player_playing(pool, player); }
     int play(int pool, const PlayerProps& props) override;
     bool has_music_clip(std::string_view name) const override { return server_->has_music_clip(name); }
-    void switch_music_clip(std::string_view name) override { server_->switch_music_clip(name); }
+    /// Reads the clip back from the sound cache first when it was let go.
+    void switch_music_clip(std::string_view name) override;
     std::string music_clip() const override { return server_->music_clip(); }
     void play_music() override { server_->play_music(); }
     bool is_music_playing() const override { return server_->is_music_playing(); }
@@ -57,6 +59,10 @@ public:
     void finish_sounds();
 
 private:
+    // Lets go of every clip but the one playing (the cache holds them); a
+    // clip still fading out keeps its frames until it ends.
+    void release_idle_music();
+
     std::shared_ptr<engine::AudioServer> server_;
     // After the server, so it goes first: its workers stop before the server does.
     std::unique_ptr<engine::SoundBank> bank_;

@@ -63,6 +63,22 @@ void guard_level(AudioSample& s, const std::string& source, std::string& warning
     }
 }
 
+// The clip a same_as recipe names: the target itself, or with `loop_only` the
+// target without its intro (the frames from its loop start on).
+std::shared_ptr<const AudioSample> alias_render(const std::shared_ptr<const AudioSample>& target, bool loop_only) {
+    const AudioSample& src = *target;
+    if (!loop_only || src.loop_start == 0) return target;
+    auto body = std::make_shared<AudioSample>();
+    body->sample_rate = src.sample_rate;
+    body->loops = true;
+    body->channels = src.channels;
+    if (src.is_pcm())
+        body->pcm.assign(src.pcm.begin() + std::ptrdiff_t(src.loop_start * std::size_t(src.channels)), src.pcm.end());
+    else
+        body->data.assign(src.data.begin() + std::ptrdiff_t(src.loop_start * 2), src.data.end());
+    return body;
+}
+
 double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -81,6 +97,7 @@ struct SoundBank::Job {
     std::shared_ptr<AudioSample> out;
     std::vector<std::string> warnings;
     bool from_cache = false;
+    bool stored = false; // the cache holds this render (read from it or written to it)
     double seconds = 0.0;
 
     // Reads the stored render or synthesizes (and stores) a new one. Never
@@ -91,7 +108,7 @@ struct SoundBank::Job {
         std::string why;
         SoundCache::Lookup found = SoundCache::load(cache_file, key, *sample, why);
         if (found == SoundCache::Lookup::HIT) {
-            from_cache = true;
+            from_cache = stored = true;
         } else {
             if (found == SoundCache::Lookup::BROKEN)
                 warnings.push_back("Sound cache file " + cache_file.string() + " is broken (" + why +
@@ -103,8 +120,10 @@ struct SoundBank::Job {
             if (!loud.empty()) warnings.push_back(std::move(loud));
             sample->to_pcm16();
             why.clear();
-            if (!cache_file.empty() && !SoundCache::store(cache_file, key, *sample, why))
-                warnings.push_back("Sound cache: " + source + " not stored (" + why + ")");
+            if (!cache_file.empty()) {
+                stored = SoundCache::store(cache_file, key, *sample, why);
+                if (!stored) warnings.push_back("Sound cache: " + source + " not stored (" + why + ")");
+            }
         }
         out = std::move(sample);
         seconds = seconds_since(t0);
@@ -229,6 +248,7 @@ void SoundBank::take(Job& job, AudioServer* server) {
     if (job.from_cache) ++cache_hits_;
     std::shared_ptr<const AudioSample> sample = std::move(job.out);
     (job.music ? music_ : sounds_)[job.name] = sample;
+    if (job.music && job.stored) stored_music_[job.name] = {job.cache_file, job.key};
     if (server) server->add_sample(job.music ? "music/" + job.name : job.name, std::move(sample));
 }
 
@@ -310,28 +330,69 @@ void SoundBank::resolve_aliases() {
         }
     }
     for (const auto& [name, alias] : music_aliases_) {
+        if (released_music_.count(alias.target) && !music_aliases_.count(alias.target)) {
+            // Read back with its target when it is wanted.
+            music_[name] = nullptr;
+            released_music_.insert(name);
+            continue;
+        }
         auto it = music_.find(alias.target);
         if (it == music_.end() || !it->second || music_aliases_.count(alias.target)) {
             log_warning("Audio recipe " + alias.source + ": same_as '" + alias.target + "' is no rendered clip, left silent");
             music_[name] = silence(true);
             continue;
         }
-        const AudioSample& src = *it->second;
-        if (!alias.loop_only || src.loop_start == 0) {
-            music_[name] = it->second;
-            continue;
-        }
-        // The clip without its intro: the frames from the loop start on.
-        auto body = std::make_shared<AudioSample>();
-        body->sample_rate = src.sample_rate;
-        body->loops = true;
-        body->channels = src.channels;
-        if (src.is_pcm())
-            body->pcm.assign(src.pcm.begin() + std::ptrdiff_t(src.loop_start * std::size_t(src.channels)), src.pcm.end());
-        else
-            body->data.assign(src.data.begin() + std::ptrdiff_t(src.loop_start * 2), src.data.end());
-        music_[name] = body;
+        music_[name] = alias_render(it->second, alias.loop_only);
     }
+}
+
+bool SoundBank::release_music(std::string_view name) {
+    auto it = music_.find(name);
+    if (it == music_.end() || !it->second || released_music_.count(name)) return false;
+    auto alias = music_aliases_.find(name);
+    const std::string_view source = alias == music_aliases_.end() ? name : std::string_view(alias->second.target);
+    if (!stored_music_.count(source)) return false;
+    it->second = nullptr;
+    released_music_.insert(std::string(name));
+    return true;
+}
+
+std::shared_ptr<const AudioSample> SoundBank::read_stored(const std::string& name) const {
+    auto stored = stored_music_.find(name);
+    if (stored == stored_music_.end()) return nullptr;
+    auto sample = std::make_shared<AudioSample>();
+    std::string why;
+    if (SoundCache::load(stored->second.file, stored->second.key, *sample, why) != SoundCache::Lookup::HIT) {
+        log_warning("Music clip '" + name + "' cannot be read back from the sound cache" +
+                    (why.empty() ? std::string() : " (" + why + ")") + "; it stays silent");
+        return nullptr;
+    }
+    return sample;
+}
+
+std::shared_ptr<const AudioSample> SoundBank::load_music(std::string_view name) {
+    auto it = music_.find(name);
+    if (it == music_.end()) return nullptr;
+    auto released = released_music_.find(name);
+    if (released == released_music_.end()) return it->second;
+    released_music_.erase(released);
+    std::shared_ptr<const AudioSample> sample;
+    auto alias = music_aliases_.find(name);
+    if (alias == music_aliases_.end()) {
+        sample = read_stored(it->first);
+    } else {
+        auto target = music_.find(alias->second.target);
+        std::shared_ptr<const AudioSample> source =
+            target != music_.end() && target->second ? target->second : read_stored(alias->second.target);
+        if (source) sample = alias_render(source, alias->second.loop_only);
+    }
+    if (!sample) {
+        // Gone from the cache: silence from now on, never read again.
+        stored_music_.erase(alias == music_aliases_.end() ? it->first : alias->second.target);
+        sample = silence(true);
+    }
+    it->second = sample;
+    return sample;
 }
 
 void SoundBank::install_aliases(AudioServer& server) const {

@@ -10,6 +10,10 @@
 // arrives its name is known but has no sample: a pool of it plays nothing and
 // a clip of it waits. deliver(), called once a frame on the main thread, hands
 // the finished renders to the server.
+//
+// Music takes the most memory by far (a few MB a clip) and one clip plays at a
+// time: a clip whose render is in the cache may be let go (release_music) and
+// read back when it is wanted again (load_music).
 
 #include "engine/audio/audio_sample.h"
 #include "engine/audio/audio_server.h"
@@ -19,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -82,20 +87,35 @@ public:
     /// Points every same_as recipe at its target's render.
     void resolve_aliases();
 
+    /// Lets go of a clip's render when the cache holds it, so it can be read
+    /// back; the players that still use it keep it until they end. False (and
+    /// nothing changes) for a clip not stored, still rendering or let go already.
+    bool release_music(std::string_view name);
+    /// The clip's render, read back from the cache when it was let go (a file
+    /// gone or spoilt since: one warning and silence). Null for an unknown name
+    /// or a render still under way.
+    std::shared_ptr<const AudioSample> load_music(std::string_view name);
+    /// Whether the clip's render was let go and is not in memory.
+    bool is_music_released(std::string_view name) const { return released_music_.count(name) > 0; }
+
 private:
     struct Job;
     struct Pending { std::string target; bool loop_only = false; std::string source; };
+    struct Stored { std::filesystem::path file; std::uint64_t key = 0; };
 
     std::vector<std::unique_ptr<Job>> read_folder(const std::filesystem::path& folder, int& count);
     void start_workers(int threads);
     void work();
     void take(Job& job, AudioServer* server);
     void install_aliases(AudioServer& server) const;
+    std::shared_ptr<const AudioSample> read_stored(const std::string& name) const;
 
     std::map<std::string, std::shared_ptr<const AudioSample>, std::less<>> sounds_;
     std::map<std::string, std::shared_ptr<const AudioSample>, std::less<>> music_;
     std::map<std::string, Pending, std::less<>> sound_aliases_;
     std::map<std::string, Pending, std::less<>> music_aliases_;
+    std::map<std::string, Stored, std::less<>> stored_music_; // clips whose render the cache holds
+    std::set<std::string, std::less<>> released_music_;
     std::shared_ptr<SoundCache> cache_;
     double render_seconds_ = 0.0;
     int cache_hits_ = 0;

@@ -196,3 +196,47 @@ TEST_F(CacheWorld, ABankDroppedMidLoadStopsCleanly) {
     EXPECT_EQ(log.count(LogLevel::WARNING), 0);
     EXPECT_NE(again->music("Long5"), nullptr);
 }
+
+TEST_F(CacheWorld, AClipLetGoIsReadBackAsItWas) {
+    write("music/Intro.txt", "tempo 120\nbars 2\nloop_from 1\ninstrument a\n  wave sine\ntrack t\n  instrument a\n  steps 8\n  notes A4 . C5 . E5 . A5 .\n");
+    write("music/IntroBody.txt", "same_as Intro loop_only\n");
+    auto bank = load();
+    const std::vector<std::int16_t> loop = bank->music("Loop")->pcm;
+    const std::shared_ptr<const AudioSample> body = bank->music("IntroBody");
+    ASSERT_NE(body, nullptr);
+    ASSERT_LT(body->frame_count(), bank->music("Intro")->frame_count());
+
+    for (const char* clip : {"Loop", "Intro", "IntroBody"}) EXPECT_TRUE(bank->release_music(clip)) << clip;
+    EXPECT_FALSE(bank->release_music("Loop")); // once
+    EXPECT_FALSE(bank->release_music("Nothing"));
+    EXPECT_EQ(bank->music("Loop"), nullptr);
+    EXPECT_TRUE(bank->is_music_released("IntroBody"));
+
+    LogCapture log;
+    auto back = bank->load_music("Loop");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->pcm, loop);
+    EXPECT_TRUE(back->loops);
+    EXPECT_EQ(bank->music("Loop"), back);
+    auto body_back = bank->load_music("IntroBody"); // read through its target, which stays let go
+    ASSERT_NE(body_back, nullptr);
+    EXPECT_EQ(body_back->pcm, body->pcm);
+    EXPECT_TRUE(bank->is_music_released("Intro"));
+    EXPECT_EQ(log.count(LogLevel::WARNING), 0);
+
+    // A file spoilt after the clip was let go: one warning, then silence.
+    EXPECT_TRUE(bank->release_music("Loop"));
+    std::ofstream(cache_file("music", "Loop"), std::ios::binary | std::ios::trunc) << "junk";
+    auto silent = bank->load_music("Loop");
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(silent->peak(), 0.0f);
+    EXPECT_EQ(log.count(LogLevel::WARNING), 1);
+    EXPECT_FALSE(bank->release_music("Loop")); // nothing left to read it back from
+}
+
+TEST_F(CacheWorld, ClipsNotStoredStayInMemory) {
+    SoundBank bank; // no cache
+    bank.load_folder(content.path());
+    EXPECT_FALSE(bank.release_music("Loop"));
+    EXPECT_NE(bank.load_music("Loop"), nullptr);
+}

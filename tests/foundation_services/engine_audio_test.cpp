@@ -5,8 +5,16 @@
 #include "effects/music_player.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/audio/sound_cache.h"
 #include "engine/core/log.h"
+#include "engine/io/user_files.h"
+#include "support/temp_dir.h"
 #include "test_world.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -78,4 +86,46 @@ TEST(EngineAudio, MusicAndBusesReachTheServer) {
     // Default preferences: music at 50 %.
     EXPECT_NEAR(w.server->bus_volume_db(w.server->find_bus("Music")), -6.0206f, 1e-3);
     EXPECT_FALSE(w.server->is_bus_muted(w.server->find_bus("Music")));
+}
+
+TEST(EngineAudio, OnlyThePlayingClipStaysInMemory) {
+    test_support::TempDir content, data;
+    engine::user_files::set_user_data_root(data.path());
+    std::filesystem::create_directories(content.path() / "music");
+    std::ofstream(content.path() / "music" / "Dark.txt") << CLIP;
+    std::ofstream(content.path() / "music" / "Light.txt")
+        << "tempo 120\nbars 2\ninstrument a\n  wave sine\ntrack t\n  instrument a\n  steps 4\n  notes A4 C5 E5 A5\n";
+    auto server = std::make_shared<engine::AudioServer>();
+    auto backend = std::make_unique<engine::RecordingAudioBackend>();
+    ASSERT_TRUE(server->start(std::move(backend)));
+    auto bank = std::make_unique<engine::SoundBank>();
+    bank->set_cache(std::make_shared<engine::SoundCache>());
+    bank->load_folder_in_background(content.path(), 1);
+    EngineAudioOutput out(server, std::move(bank));
+    for (int i = 0; i < 2000 && !out.sounds_ready(); ++i) {
+        out.update(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(out.sounds_ready());
+    auto held = [&](const char* clip) { return server->sample(server->find_sample(std::string("music/") + clip)) != nullptr; };
+    EXPECT_EQ(out.music_clip(), "Dark"); // the first clip
+    EXPECT_TRUE(held("Dark"));
+    EXPECT_FALSE(held("Light"));
+
+    engine::LogCapture log;
+    out.play_music();
+    out.switch_music_clip("Light");
+    EXPECT_EQ(out.music_clip(), "Light");
+    EXPECT_TRUE(held("Light"));
+    EXPECT_FALSE(held("Dark"));
+    float peak = 0.0f; // the clip read back plays
+    for (int i = 0; i < 100; ++i) {
+        server->update(0.02);
+        peak = std::max(peak, server->bus_peak(server->find_bus("Music")));
+    }
+    EXPECT_GT(peak, 0.0f);
+    out.switch_music_clip("Dark");
+    EXPECT_TRUE(held("Dark"));
+    EXPECT_EQ(log.count(engine::LogLevel::WARNING), 0);
+    engine::user_files::set_user_data_root({});
 }
