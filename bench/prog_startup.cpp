@@ -20,7 +20,9 @@
 //                     core that takes no damage
 //
 // The first frame is the moment the child logs "First frame"; PATH defaults to
-// the corehold beside the bench folder.
+// the corehold beside the bench folder. `startup --subject wave [--wave N]
+// [--frames F] [--level-ticks T]` runs the wave scene alone (for a profiler:
+// fewer frames and level steps).
 #include <SDL2/SDL.h>
 
 #include <malloc.h>
@@ -41,6 +43,7 @@
 #include "app/window_display.h"
 #include "effects/engine_audio_output.h"
 #include "effects/shader_cache.h"
+#include "engine/core/heap_pages.h"
 #include "engine/core/log.h"
 #include "engine/io/content_folder.h"
 #include "engine/platform/freetype_shaper.h"
@@ -124,9 +127,10 @@ void add_wave(engine::Node& root, int count) {
 
 // The program's start-up order (app/main.cpp) with the wave added before the
 // first frame. Returns the exit code.
-int run_wave_scene(int enemies, long frames) {
+int run_wave_scene(int enemies, long frames, long level_ticks) {
     const Clock::time_point launched = Clock::now();
     mallopt(M_MMAP_THRESHOLD, 1 << 20); // as the program does
+    engine::HeapPages::hold_freed_memory();
     fs::path content = engine::ContentFolder::find_upwards(fs::path(COREHOLD_SOURCE_DIR), "upgrades/catalogue.txt");
     if (content.empty()) content = COREHOLD_CONTENT_DIR;
     engine::ContentFolder::set(content);
@@ -172,6 +176,7 @@ int run_wave_scene(int enemies, long frames) {
             audio->start_device(std::make_unique<engine::SdlAudioBackend>());
             gl->warm_up(shaders);
             game->tree().get_root()->add_child(std::make_unique<ShaderCache>(warm));
+            engine::HeapPages::prefer_large_pages();
         }
     }
     // The largest level of the catalogue beside the scene, its wave at full strength.
@@ -179,7 +184,7 @@ int run_wave_scene(int enemies, long frames) {
     level.level = LevelType::LEVEL_10;
     level.seed = 7;
     level.invulnerable_core = true;
-    level.max_ticks = 60 * 60 * 3;
+    level.max_ticks = level_ticks;
     engine::log_info("LEVEL_10: " + HeadlessLevelRun::run(game->tree(), level).line());
     game.reset();
     gl.reset();
@@ -266,6 +271,8 @@ void report(const char* name, const std::vector<Run>& runs) {
 int main(int argc, char** argv) {
     int runs = 7;
     int wave = 300;
+    long frames = 180;
+    long level_ticks = 60 * 60 * 3;
     std::string program;
     std::string subject;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -274,12 +281,14 @@ int main(int argc, char** argv) {
         else if (a == "--program") program = argv[i + 1];
         else if (a == "--wave") wave = std::max(0, std::atoi(argv[i + 1]));
         else if (a == "--subject") subject = argv[i + 1];
+        else if (a == "--frames") frames = std::max(1L, std::atol(argv[i + 1]));
+        else if (a == "--level-ticks") level_ticks = std::max(1L, std::atol(argv[i + 1]));
         else {
             std::fprintf(stderr, "usage: startup [--runs N] [--program PATH] [--wave N]\n");
             return 2;
         }
     }
-    if (subject == "wave") return run_wave_scene(wave, 180);
+    if (subject == "wave") return run_wave_scene(wave, frames, level_ticks);
 
     const fs::path self = fs::canonical("/proc/self/exe");
     if (program.empty()) program = (self.parent_path().parent_path() / "corehold").string();
