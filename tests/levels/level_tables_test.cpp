@@ -93,7 +93,7 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_7, H, {50, 30, 23, 52, 45, 45, 1}, 246,
          {{E::GRUNT, 60}, {E::GRUNT_ELITE, 50}, {E::RUNNER, 84}, {E::RUNNER_ELITE, 31}, {E::LEAPER, 10}, {E::LEAPER_ELITE, 8},
           {E::LEAPER_BOSS, 1}, {E::SHIELDER, 2}},
-         {150, 150, 150, 150, 200, 260, 270}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 2.5}},
+         {7, 7, 7, 7, 8, 10, 10}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 2.5}},
          std::vector<E>{E::GRUNT_ELITE, E::SHIELDER, E::RUNNER, E::RUNNER_ELITE, E::LEAPER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_8, N, {24, 55, 40, 70, 40, 80, 155, 1}, 465,
          {{E::GRUNT, 220}, {E::GRUNT_ELITE, 44}, {E::RUNNER, 133}, {E::RUNNER_ELITE, 40}, {E::LEAPER, 22}, {E::LEAPER_ELITE, 5}, {E::SLIME_BOSS, 1}},
@@ -182,7 +182,7 @@ TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
         {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 750000, 100, 50, std::nullopt, -1, 1.0},
         {LT::LEVEL_5, E::TWIN_BOSS, 10000, 1000000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_6, E::TWIN_BOSS, 12500, 1250000, 150, 150, 0, 1, 1.0},
-        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 2500000, 300, 300, 2, -1, 1.5},
+        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 100000, 300, 300, 2, -1, 1.5},
         {LT::LEVEL_8, E::SLIME_BOSS, 15000, 2500000, 400, 400, 1, -1, 1.0},
         {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 40000000, 500, 500, std::nullopt, -1, 1.0},
     };
