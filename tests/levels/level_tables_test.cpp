@@ -100,7 +100,7 @@ const std::vector<WaveSummary>& summaries() {
          {3.5, 3.5, 3.5, 3.8, 3.8, 4.2, 4.2, 4.2}, true, {{TK::ADVANCED, 0.75}}, std::nullopt},
         {LT::LEVEL_8, H, {19, 45, 28, 50, 19, 45, 30, 1}, 237,
          {{E::GRUNT, 95}, {E::GRUNT_ELITE, 13}, {E::RUNNER, 88}, {E::RUNNER_ELITE, 13}, {E::LEAPER, 27}, {E::SLIME_BOSS, 1}},
-         {200, 250, 300, 375, 400, 420, 440, 480}, true, {{TK::ADVANCED, 5.0}}, std::nullopt},
+         {15, 18, 22, 27, 30, 32, 33, 36}, true, {{TK::ADVANCED, 5.0}}, std::nullopt},
         {LT::LEVEL_9, N, {21, 60, 44, 100, 36, 80, 150, 1}, 492,
          {{E::GRUNT, 35}, {E::GRUNT_ELITE, 153}, {E::RUNNER, 65}, {E::RUNNER_ELITE, 128}, {E::LEAPER, 56}, {E::LEAPER_ELITE, 40},
           {E::SHIELDER, 14}, {E::CENTIPEDE_BOSS, 1}},
@@ -183,7 +183,7 @@ TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
         {LT::LEVEL_5, E::TWIN_BOSS, 10000, 1000000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_6, E::TWIN_BOSS, 12500, 1250000, 150, 150, 0, 1, 1.0},
         {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 100000, 300, 300, 2, -1, 1.5},
-        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 2500000, 400, 400, 1, -1, 1.0},
+        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 70000, 400, 400, 1, -1, 1.0},
         {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 40000000, 500, 500, std::nullopt, -1, 1.0},
     };
     for (const auto& boss : bosses) {
