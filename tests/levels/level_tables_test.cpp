@@ -108,7 +108,7 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_9, H, {19, 55, 44, 100, 34, 80, 148, 1}, 481,
          {{E::GRUNT, 35}, {E::GRUNT_ELITE, 153}, {E::RUNNER, 65}, {E::RUNNER_ELITE, 121}, {E::LEAPER, 56}, {E::LEAPER_ELITE, 40},
           {E::SHIELDER, 10}, {E::CENTIPEDE_BOSS, 1}},
-         {270, 330, 350, 400, 720, 840, 960, 1080, 1500}, true, {{TK::ADVANCED, 2.0}}, std::nullopt},
+         {27, 33, 35, 40, 72, 84, 96, 108, 150}, true, {{TK::ADVANCED, 2.0}}, std::nullopt},
         {LT::LEVEL_10, N, {658}, 658,
          {{E::GRUNT, 280}, {E::GRUNT_ELITE, 86}, {E::GRUNT_BOSS, 12}, {E::RUNNER, 100}, {E::RUNNER_ELITE, 64}, {E::RUNNER_BOSS, 12},
           {E::LEAPER, 30}, {E::LEAPER_ELITE, 44}, {E::LEAPER_BOSS, 12}, {E::SHIELDER, 8}, {E::SLIME_BOSS, 4}, {E::TWIN_BOSS, 2},
@@ -184,7 +184,7 @@ TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
         {LT::LEVEL_6, E::TWIN_BOSS, 12500, 1250000, 150, 150, 0, 1, 1.0},
         {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 100000, 300, 300, 2, -1, 1.5},
         {LT::LEVEL_8, E::SLIME_BOSS, 15000, 70000, 400, 400, 1, -1, 1.0},
-        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 40000000, 500, 500, std::nullopt, -1, 1.0},
+        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 2000000, 500, 500, std::nullopt, -1, 1.0},
     };
     for (const auto& boss : bosses) {
         SCOPED_TRACE(std::string(level_type_name(boss.level)));
