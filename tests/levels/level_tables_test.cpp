@@ -51,7 +51,7 @@ using TK = TokenKind;
 const std::vector<WaveSummary>& summaries() {
     static const std::vector<WaveSummary> table = {
         {LT::LEVEL_1, N, {1, 2, 10, 25, 1}, 39, {{E::GRUNT, 38}, {E::GRUNT_BOSS, 1}}, {0.8}, false, {{TK::BASIC, 1.0}}, std::vector<E>{}},
-        {LT::LEVEL_1, H, {1, 2, 10, 25, 1}, 39, {{E::GRUNT, 38}, {E::GRUNT_BOSS, 1}}, {150}, false,
+        {LT::LEVEL_1, H, {1, 2, 10, 25, 1}, 39, {{E::GRUNT, 38}, {E::GRUNT_BOSS, 1}}, {120}, false,
          {{TK::BASIC, 10.0}, {TK::ADVANCED, 10.0}}, std::vector<E>{E::GRUNT_BOSS}},
         {LT::LEVEL_2, N, {16, 13, 8, 70, 31, 1}, 139, {{E::GRUNT, 120}, {E::GRUNT_ELITE, 18}, {E::GRUNT_BOSS, 1}}, {1.0}, false,
          {{TK::BASIC, 1.25}}, std::vector<E>{}},
@@ -176,7 +176,7 @@ struct BossSummary {
 
 TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
     const BossSummary bosses[] = {
-        {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 250000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
+        {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 100000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
         {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 400000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 400000, 150, 300, std::nullopt, -1, 1.0},
         {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 750000, 100, 50, std::nullopt, -1, 1.0},
@@ -544,7 +544,7 @@ TEST(LevelTables, EntriesGivenInFull) {
         {LT::LEVEL_1, H, 2, 1, "GRUNT x2 cooldown 2.0"},
         {LT::LEVEL_1, H, 3, 1, "GRUNT x10 cooldown 1.5"},
         {LT::LEVEL_1, H, 4, 1, "GRUNT x25 cooldown 0.75"},
-        {LT::LEVEL_1, H, 5, 1, "GRUNT_BOSS x1 max_health=250000"},
+        {LT::LEVEL_1, H, 5, 1, "GRUNT_BOSS x1 max_health=100000"},
         {LT::LEVEL_5, N, 3, 1,
          "LEAPER_ELITE x1 cooldown 1.0 point 0\n"
          "GRUNT_ELITE x1 cooldown 1.0\n"
