@@ -56,7 +56,7 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_2, N, {16, 13, 8, 70, 31, 1}, 139, {{E::GRUNT, 120}, {E::GRUNT_ELITE, 18}, {E::GRUNT_BOSS, 1}}, {1.0}, false,
          {{TK::BASIC, 1.25}}, std::vector<E>{}},
         {LT::LEVEL_2, H, {10, 16, 9, 70, 31, 1}, 137, {{E::GRUNT, 114}, {E::GRUNT_ELITE, 22}, {E::GRUNT_BOSS, 1}},
-         {85, 85, 125, 150, 160, 170, 170, 170, 170, 170}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 7.5}}, std::vector<E>{E::GRUNT_BOSS}},
+         {26, 26, 38, 45, 48, 51, 51, 51, 51, 51}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 7.5}}, std::vector<E>{E::GRUNT_BOSS}},
         {LT::LEVEL_3, N, {13, 28, 38, 16, 25, 54, 1}, 175,
          {{E::GRUNT, 78}, {E::GRUNT_ELITE, 30}, {E::RUNNER, 47}, {E::RUNNER_ELITE, 19}, {E::RUNNER_BOSS, 1}}, {2.5}, false,
          {{TK::BASIC, 1.5}}, std::vector<E>{}},
@@ -177,7 +177,7 @@ struct BossSummary {
 TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
     const BossSummary bosses[] = {
         {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 100000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
-        {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 400000, 100, 100, std::nullopt, -1, 1.0},
+        {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 200000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 400000, 150, 300, std::nullopt, -1, 1.0},
         {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 750000, 100, 50, std::nullopt, -1, 1.0},
         {LT::LEVEL_5, E::TWIN_BOSS, 10000, 1000000, 100, 100, std::nullopt, -1, 1.0},
@@ -475,7 +475,7 @@ TEST(CampaignTable, LevelOneHealthAndLevelTwoHardElites) {
     ASSERT_EQ(hard.waves[2].entries.size(), 1u);
     EXPECT_EQ(hard.waves[2].entries[0].type, E::GRUNT_ELITE);
     EXPECT_EQ(hard.waves[2].entries[0].count, 9);
-    EXPECT_EQ(hard.waves[2].entries[0].props.compute_max_health(300, hard.health_multiplier_for_wave(2)), 300 * 125);
+    EXPECT_EQ(hard.waves[2].entries[0].props.compute_max_health(300, hard.health_multiplier_for_wave(2)), 300 * 38);
 }
 
 TEST(CampaignTable, LevelTenTiming) {
