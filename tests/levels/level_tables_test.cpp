@@ -62,7 +62,7 @@ const std::vector<WaveSummary>& summaries() {
          {{TK::BASIC, 1.5}}, std::vector<E>{}},
         {LT::LEVEL_3, H, {13, 23, 45, 15, 24, 58, 1}, 179,
          {{E::GRUNT, 80}, {E::GRUNT_ELITE, 34}, {E::RUNNER, 47}, {E::RUNNER_ELITE, 17}, {E::RUNNER_BOSS, 1}},
-         {100, 100, 150, 210, 225, 235, 255, 255, 255, 255}, true, {{TK::BASIC, 3.5}, {TK::ADVANCED, 5.0}}, std::vector<E>{E::RUNNER_BOSS}},
+         {35, 35, 52, 74, 79, 82, 89, 89, 89, 89}, true, {{TK::BASIC, 3.5}, {TK::ADVANCED, 5.0}}, std::vector<E>{E::RUNNER_BOSS}},
         {LT::LEVEL_4, N, {10, 22, 37, 10, 44, 45, 1}, 169,
          {{E::GRUNT, 43}, {E::GRUNT_ELITE, 31}, {E::RUNNER, 66}, {E::RUNNER_ELITE, 28}, {E::RUNNER_BOSS, 1}},
          {3.0, 3.0, 3.5, 4.0, 4.0, 5.0, 6.0}, true, {{TK::BASIC, 3.0}, {TK::ADVANCED, 1.0}}, std::vector<E>{E::RUNNER_BOSS}},
@@ -178,7 +178,7 @@ TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
     const BossSummary bosses[] = {
         {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 100000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
         {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 200000, 100, 100, std::nullopt, -1, 1.0},
-        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 400000, 150, 300, std::nullopt, -1, 1.0},
+        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 150000, 150, 300, std::nullopt, -1, 1.0},
         {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 750000, 100, 50, std::nullopt, -1, 1.0},
         {LT::LEVEL_5, E::TWIN_BOSS, 10000, 1000000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_6, E::TWIN_BOSS, 12500, 1250000, 150, 150, 0, 1, 1.0},
