@@ -183,7 +183,7 @@ TEST(LevelMultipliers, TokenMultiplierByMode) {
 TEST(LevelMultipliers, BaseHealthSingleListAndEndless) {
     const Levels& levels = full_levels();
     for (int w = 0; w < 5; ++w) EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_1, w), 0.8);
-    EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_1, 3, Mode::HARD), 120.0);
+    EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_1, 3, Mode::HARD), 150.0);
     EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_4, 2), 3.5);
     EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_4, 6), 6.0);
     EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_4, 2, Mode::TOKEN_LIMIT), 3.5);
