@@ -56,13 +56,13 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_2, N, {16, 13, 8, 70, 31, 1}, 139, {{E::GRUNT, 120}, {E::GRUNT_ELITE, 18}, {E::GRUNT_BOSS, 1}}, {1.0}, false,
          {{TK::BASIC, 1.25}}, std::vector<E>{}},
         {LT::LEVEL_2, H, {10, 16, 9, 70, 31, 1}, 137, {{E::GRUNT, 114}, {E::GRUNT_ELITE, 22}, {E::GRUNT_BOSS, 1}},
-         {85, 85, 125, 150, 160, 170, 170, 170, 170, 170}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 7.5}}, std::vector<E>{E::GRUNT_BOSS}},
+         {34, 34, 50, 60, 64, 68, 68, 68, 68, 68}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 7.5}}, std::vector<E>{E::GRUNT_BOSS}},
         {LT::LEVEL_3, N, {13, 28, 38, 16, 25, 54, 1}, 175,
          {{E::GRUNT, 78}, {E::GRUNT_ELITE, 30}, {E::RUNNER, 47}, {E::RUNNER_ELITE, 19}, {E::RUNNER_BOSS, 1}}, {2.5}, false,
          {{TK::BASIC, 1.5}}, std::vector<E>{}},
         {LT::LEVEL_3, H, {13, 23, 45, 15, 24, 58, 1}, 179,
          {{E::GRUNT, 80}, {E::GRUNT_ELITE, 34}, {E::RUNNER, 47}, {E::RUNNER_ELITE, 17}, {E::RUNNER_BOSS, 1}},
-         {100, 100, 150, 210, 225, 235, 255, 255, 255, 255}, true, {{TK::BASIC, 3.5}, {TK::ADVANCED, 5.0}}, std::vector<E>{E::RUNNER_BOSS}},
+         {38, 38, 56, 79, 84, 88, 96, 96, 96, 96}, true, {{TK::BASIC, 3.5}, {TK::ADVANCED, 5.0}}, std::vector<E>{E::RUNNER_BOSS}},
         {LT::LEVEL_4, N, {10, 22, 37, 10, 44, 45, 1}, 169,
          {{E::GRUNT, 43}, {E::GRUNT_ELITE, 31}, {E::RUNNER, 66}, {E::RUNNER_ELITE, 28}, {E::RUNNER_BOSS, 1}},
          {3.0, 3.0, 3.5, 4.0, 4.0, 5.0, 6.0}, true, {{TK::BASIC, 3.0}, {TK::ADVANCED, 1.0}}, std::vector<E>{E::RUNNER_BOSS}},
@@ -176,9 +176,9 @@ struct BossSummary {
 
 TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
     const BossSummary bosses[] = {
-        {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 250000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
-        {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 400000, 100, 100, std::nullopt, -1, 1.0},
-        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 400000, 150, 300, std::nullopt, -1, 1.0},
+        {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 120000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
+        {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 200000, 100, 100, std::nullopt, -1, 1.0},
+        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 150000, 150, 300, std::nullopt, -1, 1.0},
         {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 750000, 100, 50, std::nullopt, -1, 1.0},
         {LT::LEVEL_5, E::TWIN_BOSS, 10000, 1000000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_6, E::TWIN_BOSS, 12500, 1250000, 150, 150, 0, 1, 1.0},
@@ -475,7 +475,7 @@ TEST(CampaignTable, LevelOneHealthAndLevelTwoHardElites) {
     ASSERT_EQ(hard.waves[2].entries.size(), 1u);
     EXPECT_EQ(hard.waves[2].entries[0].type, E::GRUNT_ELITE);
     EXPECT_EQ(hard.waves[2].entries[0].count, 9);
-    EXPECT_EQ(hard.waves[2].entries[0].props.compute_max_health(300, hard.health_multiplier_for_wave(2)), 300 * 125);
+    EXPECT_EQ(hard.waves[2].entries[0].props.compute_max_health(300, hard.health_multiplier_for_wave(2)), 300 * 50);
 }
 
 TEST(CampaignTable, LevelTenTiming) {
@@ -544,7 +544,7 @@ TEST(LevelTables, EntriesGivenInFull) {
         {LT::LEVEL_1, H, 2, 1, "GRUNT x2 cooldown 2.0"},
         {LT::LEVEL_1, H, 3, 1, "GRUNT x10 cooldown 1.5"},
         {LT::LEVEL_1, H, 4, 1, "GRUNT x25 cooldown 0.75"},
-        {LT::LEVEL_1, H, 5, 1, "GRUNT_BOSS x1 max_health=250000"},
+        {LT::LEVEL_1, H, 5, 1, "GRUNT_BOSS x1 max_health=120000"},
         {LT::LEVEL_5, N, 3, 1,
          "LEAPER_ELITE x1 cooldown 1.0 point 0\n"
          "GRUNT_ELITE x1 cooldown 1.0\n"
