@@ -294,7 +294,7 @@ TEST(CampaignTable, EndlessAndTokenLimitBlocks) {
         {true, 20, 0.25, 850, "", LOOP, 1.0, std::nullopt, false, {12500, 400, 4, 3, 3, 2}, {7500, 100, 3, 2, 2, 1}},
         {true, 20, 0.25, 800, "", LOOP, 1.0, std::vector<E>{E::GRUNT_BOSS, E::GRUNT_BOSS, E::TWIN_BOSS}, false,
          {17500, 1250, 5, 4, 4, 3}, {12500, 400, 4, 3, 3, 1}},
-        {true, 20, 0.25, 800, "", LOOP, 1.0, std::nullopt, false, {20000, 1500, 7, 5, 5, 3}, {17500, 2000, 5, 4, 4, 2}},
+        {true, 20, 0.25, 800, "", LOOP, 1.0, std::nullopt, false, {20000, 1500, 7, 5, 5, 3}, {17500, 650, 5, 4, 4, 2}},
         {true, 20, 0.25, 700, "", "gameplay/level/level_7_endless_health_multiplier", 1.0, std::nullopt, false,
          {25000, 5500, 10, 6, 6, 4}, {20000, 1500, 6, 5, 5, 2}},
         {true, 20, 0.25, 950, "", "gameplay/level/level_8_endless_health_multiplier", 1.0, std::nullopt, false,
