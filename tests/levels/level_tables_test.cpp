@@ -68,7 +68,7 @@ const std::vector<WaveSummary>& summaries() {
          {3.0, 3.0, 3.5, 4.0, 4.0, 5.0, 6.0}, true, {{TK::BASIC, 3.0}, {TK::ADVANCED, 1.0}}, std::vector<E>{E::RUNNER_BOSS}},
         {LT::LEVEL_4, H, {9, 20, 35, 15, 45, 45, 1}, 170,
          {{E::GRUNT, 51}, {E::GRUNT_ELITE, 25}, {E::RUNNER, 68}, {E::RUNNER_ELITE, 25}, {E::RUNNER_BOSS, 1}},
-         {150, 200, 220, 280, 340, 350, 400}, true, {{TK::BASIC, 7.5}, {TK::ADVANCED, 3.5}},
+         {45, 60, 66, 84, 102, 105, 120}, true, {{TK::BASIC, 7.5}, {TK::ADVANCED, 3.5}},
          std::vector<E>{E::RUNNER_BOSS, E::GRUNT_ELITE, E::RUNNER_ELITE}},
         {LT::LEVEL_5, N, {10, 10, 48, 30, 65, 26, 56, 1}, 246,
          {{E::GRUNT, 79}, {E::GRUNT_ELITE, 30}, {E::RUNNER, 34}, {E::RUNNER_ELITE, 22}, {E::LEAPER, 68}, {E::LEAPER_ELITE, 12}, {E::TWIN_BOSS, 1}},
@@ -76,7 +76,7 @@ const std::vector<WaveSummary>& summaries() {
          std::vector<E>{E::GRUNT_ELITE, E::LEAPER_ELITE, E::RUNNER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_5, H, {10, 10, 48, 30, 60, 26, 66, 1}, 251,
          {{E::GRUNT, 84}, {E::GRUNT_ELITE, 30}, {E::RUNNER, 40}, {E::RUNNER_ELITE, 16}, {E::LEAPER, 68}, {E::LEAPER_ELITE, 12}, {E::TWIN_BOSS, 1}},
-         {140, 150, 170, 220, 220, 220, 220, 220}, true, {{TK::BASIC, 15.0}, {TK::ADVANCED, 2.5}},
+         {70, 75, 85, 110, 110, 110, 110, 110}, true, {{TK::BASIC, 15.0}, {TK::ADVANCED, 2.5}},
          std::vector<E>{E::LEAPER, E::GRUNT_ELITE, E::LEAPER_ELITE, E::RUNNER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_6, N, {26, 24, 33, 10, 20, 22, 52, 1}, 188,
          {{E::GRUNT, 84}, {E::GRUNT_ELITE, 42}, {E::RUNNER_ELITE, 10}, {E::LEAPER, 25}, {E::LEAPER_ELITE, 18}, {E::SHIELDER, 8}, {E::TWIN_BOSS, 1}},
@@ -84,7 +84,7 @@ const std::vector<WaveSummary>& summaries() {
          std::vector<E>{E::GRUNT_ELITE, E::SHIELDER, E::LEAPER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_6, H, {26, 24, 33, 10, 15, 20, 52, 1}, 181,
          {{E::GRUNT, 84}, {E::GRUNT_ELITE, 47}, {E::LEAPER, 25}, {E::LEAPER_ELITE, 18}, {E::SHIELDER, 6}, {E::TWIN_BOSS, 1}},
-         {150, 175, 200, 225, 250, 275, 300}, true, {{TK::BASIC, 15.0}, {TK::ADVANCED, 2.5}},
+         {105, 120, 140, 160, 175, 190, 210}, true, {{TK::BASIC, 15.0}, {TK::ADVANCED, 2.5}},
          std::vector<E>{E::GRUNT_ELITE, E::SHIELDER, E::LEAPER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_7, N, {50, 40, 23, 53, 45, 60, 1}, 272,
          {{E::GRUNT, 50}, {E::GRUNT_ELITE, 60}, {E::RUNNER, 90}, {E::RUNNER_ELITE, 40}, {E::LEAPER, 10}, {E::LEAPER_ELITE, 18},
@@ -176,6 +176,7 @@ struct BossSummary {
 
 TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
     const BossSummary bosses[] = {
+<<<<<<< HEAD
         {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 120000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
         {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 200000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 150000, 150, 300, std::nullopt, -1, 1.0},
@@ -185,6 +186,17 @@ TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
         {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 150000, 300, 300, 2, -1, 1.5},
         {LT::LEVEL_8, E::SLIME_BOSS, 15000, 100000, 400, 400, 1, -1, 1.0},
         {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 2000000, 500, 500, std::nullopt, -1, 1.0},
+=======
+        {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 250000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
+        {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 400000, 100, 100, std::nullopt, -1, 1.0},
+        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 400000, 150, 300, std::nullopt, -1, 1.0},
+        {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 300000, 100, 50, std::nullopt, -1, 1.0},
+        {LT::LEVEL_5, E::TWIN_BOSS, 10000, 400000, 100, 100, std::nullopt, -1, 1.0},
+        {LT::LEVEL_6, E::TWIN_BOSS, 12500, 500000, 150, 150, 0, 1, 1.0},
+        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 2500000, 300, 300, 2, -1, 1.5},
+        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 2500000, 400, 400, 1, -1, 1.0},
+        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 40000000, 500, 500, std::nullopt, -1, 1.0},
+>>>>>>> wt-hardB-36
     };
     for (const auto& boss : bosses) {
         SCOPED_TRACE(std::string(level_type_name(boss.level)));
