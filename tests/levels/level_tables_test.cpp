@@ -176,27 +176,15 @@ struct BossSummary {
 
 TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
     const BossSummary bosses[] = {
-<<<<<<< HEAD
         {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 120000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
         {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 200000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 150000, 150, 300, std::nullopt, -1, 1.0},
-        {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 750000, 100, 50, std::nullopt, -1, 1.0},
-        {LT::LEVEL_5, E::TWIN_BOSS, 10000, 1000000, 100, 100, std::nullopt, -1, 1.0},
-        {LT::LEVEL_6, E::TWIN_BOSS, 12500, 1250000, 150, 150, 0, 1, 1.0},
-        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 150000, 300, 300, 2, -1, 1.5},
-        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 100000, 400, 400, 1, -1, 1.0},
-        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 2000000, 500, 500, std::nullopt, -1, 1.0},
-=======
-        {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 250000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
-        {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 400000, 100, 100, std::nullopt, -1, 1.0},
-        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 400000, 150, 300, std::nullopt, -1, 1.0},
         {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 300000, 100, 50, std::nullopt, -1, 1.0},
         {LT::LEVEL_5, E::TWIN_BOSS, 10000, 400000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_6, E::TWIN_BOSS, 12500, 500000, 150, 150, 0, 1, 1.0},
-        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 2500000, 300, 300, 2, -1, 1.5},
-        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 2500000, 400, 400, 1, -1, 1.0},
-        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 40000000, 500, 500, std::nullopt, -1, 1.0},
->>>>>>> wt-hardB-36
+        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 150000, 300, 300, 2, -1, 1.5},
+        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 100000, 400, 400, 1, -1, 1.0},
+        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 2000000, 500, 500, std::nullopt, -1, 1.0},
     };
     for (const auto& boss : bosses) {
         SCOPED_TRACE(std::string(level_type_name(boss.level)));
