@@ -605,38 +605,38 @@ TEST(LevelTables, EntriesGivenInFull) {
          "GRUNT x2 cooldown 0.5 point 1 overlaps\n"
          "GRUNT x2 cooldown 0.5 point 2 overlaps\n"
          "GRUNT_ELITE x2 cooldown 0.25 point 0 delay 2.5\n"},
-        {LT::LEVEL_ARTIFACT_ICE, N, 9, 1, boss("GRUNT_BOSS x6 cooldown 5.0 max_health=250000 token_drops=50")},
+        {LT::LEVEL_ARTIFACT_ICE, N, 9, 1, boss("GRUNT_BOSS x6 cooldown 5.0 max_health=12500 token_drops=50")},
         {LT::LEVEL_ARTIFACT_ICE, N, 10, 1,
-         boss("TWIN_BOSS x1 point 0 max_health=500000 token_drops=100") +
-             boss("TWIN_BOSS x1 point 2 delay 10.0 max_health=350000 token_drops=100 other_half_spawn_point_index=1")},
-        {LT::LEVEL_ARTIFACT_FIRE, N, 3, 1, boss("RUNNER_BOSS x1 max_health=100000 token_drops=250")},
-        {LT::LEVEL_ARTIFACT_FIRE, N, 6, 1, boss("GRUNT_BOSS x5 cooldown 3.0 max_health=450000 token_drops=250")},
+         boss("TWIN_BOSS x1 point 0 max_health=6000 token_drops=100") +
+             boss("TWIN_BOSS x1 point 2 delay 10.0 max_health=4200 token_drops=100 other_half_spawn_point_index=1")},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 3, 1, boss("RUNNER_BOSS x1 max_health=5000 token_drops=250")},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 6, 1, boss("GRUNT_BOSS x5 cooldown 3.0 max_health=22500 token_drops=250")},
         {LT::LEVEL_ARTIFACT_FIRE, N, 7, 1,
          "LEAPER x30 cooldown 0.5\n"
          "GRUNT_ELITE x20 cooldown 2.5 overlaps delay 5.0\n"
          "LEAPER_ELITE x15 cooldown 0.5\n"
          "GRUNT_ELITE x20 cooldown 2.5 overlaps delay 5.0\n" +
-             boss("LEAPER_BOSS x1 max_health=100000 token_drops=250")},
+             boss("LEAPER_BOSS x1 max_health=5000 token_drops=250")},
         {LT::LEVEL_ARTIFACT_FIRE, N, 8, 1, repeat("SHIELDER x1 cooldown 0.25\nGRUNT_ELITE x5 cooldown 0.5\n", 8)},
-        {LT::LEVEL_ARTIFACT_FIRE, N, 9, 1, "CENTIPEDE_BOSS x1 cooldown 0.5 max_health=5000000 token_drops=250"},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 9, 1, "CENTIPEDE_BOSS x1 cooldown 0.5 max_health=100000 token_drops=250"},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 1, 1, together("GRUNT x15 cooldown 0.5")},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 2, 1, together("GRUNT x15 cooldown 0.5") + together("GRUNT_ELITE x5 cooldown 0.5")},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 3, 1, together("RUNNER x10 cooldown 0.25")},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 4, 1, together("RUNNER x10 cooldown 0.25") + together("RUNNER_ELITE x5 cooldown 0.25")},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 7, 1,
-         together("GRUNT_BOSS x1 max_health=90000 token_drops=100" + std::string(HIDE)) +
-             boss("LEAPER_BOSS x1 delay 10.0 max_health=75000 token_drops=100")},
-        {LT::LEVEL_ARTIFACT_LIGHT, N, 8, 1, together("RUNNER_BOSS x1 max_health=50000 token_drops=100" + std::string(HIDE))},
+         together("GRUNT_BOSS x1 max_health=4500 token_drops=100" + std::string(HIDE)) +
+             boss("LEAPER_BOSS x1 delay 10.0 max_health=3750 token_drops=100")},
+        {LT::LEVEL_ARTIFACT_LIGHT, N, 8, 1, together("RUNNER_BOSS x1 max_health=2500 token_drops=100" + std::string(HIDE))},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 9, 1,
-         boss("SLIME_BOSS x1 point 0 max_health=200000 token_drops=200") +
-             boss("SLIME_BOSS x1 point 1 overlaps max_health=175000 token_drops=200") +
-             boss("SLIME_BOSS x1 point 2 overlaps max_health=150000 token_drops=200")},
-        {LT::LEVEL_ARTIFACT_WIND, N, 3, 2, repeat(boss("GRUNT_BOSS x1 cooldown 0.5 max_health=500000 token_drops=100"), 2)},
-        {LT::LEVEL_ARTIFACT_WIND, N, 5, 1, boss("LEAPER_BOSS x2 cooldown 0.5 max_health=30000 token_drops=150")},
-        {LT::LEVEL_ARTIFACT_WIND, N, 6, 2, boss("RUNNER_BOSS x2 cooldown 0.5 max_health=200000 token_drops=150")},
+         boss("SLIME_BOSS x1 point 0 max_health=5000 token_drops=200") +
+             boss("SLIME_BOSS x1 point 1 overlaps max_health=4375 token_drops=200") +
+             boss("SLIME_BOSS x1 point 2 overlaps max_health=3750 token_drops=200")},
+        {LT::LEVEL_ARTIFACT_WIND, N, 3, 2, repeat(boss("GRUNT_BOSS x1 cooldown 0.5 max_health=10000 token_drops=100"), 2)},
+        {LT::LEVEL_ARTIFACT_WIND, N, 5, 1, boss("LEAPER_BOSS x2 cooldown 0.5 max_health=1500 token_drops=150")},
+        {LT::LEVEL_ARTIFACT_WIND, N, 6, 2, boss("RUNNER_BOSS x2 cooldown 0.5 max_health=10000 token_drops=150")},
         {LT::LEVEL_ARTIFACT_WIND, N, 8, 1,
-         boss("TWIN_BOSS x1 cooldown 0.5 point 0 max_health=1750000 token_drops=250 other_half_spawn_point_index=1") +
-             boss("TWIN_BOSS x1 cooldown 1.5 point 0 max_health=1750000 token_drops=250 other_half_spawn_point_index=1")},
+         boss("TWIN_BOSS x1 cooldown 0.5 point 0 max_health=12500 token_drops=250 other_half_spawn_point_index=1") +
+             boss("TWIN_BOSS x1 cooldown 1.5 point 0 max_health=12500 token_drops=250 other_half_spawn_point_index=1")},
         {LT::LEVEL_ARTIFACT_EARTH, N, 4, 1,
          "RUNNER x10 cooldown 0.5 point 0\n"
          "RUNNER x10 cooldown 0.5 point 1\n"
@@ -683,50 +683,50 @@ struct ArtifactWave {
 TEST(ArtifactTable, WavesMatchTheirDesign) {
     const std::map<LT, std::vector<ArtifactWave>> design = {
         {LT::LEVEL_ARTIFACT_ICE,
-         {{40, {{E::GRUNT, 4}, {E::GRUNT, 2}, {E::GRUNT, 2}, {E::GRUNT_ELITE, 2}}},
-          {40, {{E::GRUNT, 10}, {E::GRUNT, 5}, {E::GRUNT, 5}, {E::GRUNT_ELITE, 3}}},
-          {50, {{E::SHIELDER, 4}, {E::SHIELDER, 4}, {E::GRUNT_ELITE, 10}}},
-          {50, {{E::GRUNT_ELITE, 12}, {E::SHIELDER, 2}, {E::GRUNT_ELITE, 12}}},
-          {60, {{E::GRUNT, 25}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 25}}},
-          {60, {{E::RUNNER, 50}, {E::RUNNER_ELITE, 25}}},
-          {80, {{E::SHIELDER, 3}, {E::RUNNER_ELITE, 20}, {E::SHIELDER, 3}, {E::RUNNER_ELITE, 20}}},
-          {80, {{E::RUNNER, 30}, {E::LEAPER, 50}, {E::LEAPER_ELITE, 10}}},
-          {90, {{E::GRUNT_BOSS, 6}}},
-          {100, {{E::TWIN_BOSS, 1}, {E::TWIN_BOSS, 1}}}}},
+         {{4.0, {{E::GRUNT, 4}, {E::GRUNT, 2}, {E::GRUNT, 2}, {E::GRUNT_ELITE, 2}}},
+          {4.0, {{E::GRUNT, 10}, {E::GRUNT, 5}, {E::GRUNT, 5}, {E::GRUNT_ELITE, 3}}},
+          {1.5, {{E::SHIELDER, 4}, {E::SHIELDER, 4}, {E::GRUNT_ELITE, 10}}},
+          {2.5, {{E::GRUNT_ELITE, 12}, {E::SHIELDER, 2}, {E::GRUNT_ELITE, 12}}},
+          {5.0, {{E::GRUNT, 25}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 25}}},
+          {5.0, {{E::RUNNER, 50}, {E::RUNNER_ELITE, 25}}},
+          {2.5, {{E::SHIELDER, 3}, {E::RUNNER_ELITE, 20}, {E::SHIELDER, 3}, {E::RUNNER_ELITE, 20}}},
+          {6.0, {{E::RUNNER, 30}, {E::LEAPER, 50}, {E::LEAPER_ELITE, 10}}},
+          {6.0, {{E::GRUNT_BOSS, 6}}},
+          {6.0, {{E::TWIN_BOSS, 1}, {E::TWIN_BOSS, 1}}}}},
         {LT::LEVEL_ARTIFACT_FIRE,
-         {{100, {{E::RUNNER, 30}}},
-          {125, {{E::RUNNER_ELITE, 15}}},
-          {150, {{E::RUNNER_BOSS, 1}}},
-          {150, {{E::GRUNT, 50}}},
-          {175, {{E::GRUNT_ELITE, 25}}},
-          {125, {{E::GRUNT_BOSS, 5}}},
-          {125, {{E::LEAPER, 30}, {E::GRUNT_ELITE, 20}, {E::LEAPER_ELITE, 15}, {E::GRUNT_ELITE, 20}, {E::LEAPER_BOSS, 1}}},
-          {200, {{E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1},
+         {{8.0, {{E::RUNNER, 30}}},
+          {9.0, {{E::RUNNER_ELITE, 15}}},
+          {10.0, {{E::RUNNER_BOSS, 1}}},
+          {10.0, {{E::GRUNT, 50}}},
+          {10.0, {{E::GRUNT_ELITE, 25}}},
+          {9.0, {{E::GRUNT_BOSS, 5}}},
+          {9.0, {{E::LEAPER, 30}, {E::GRUNT_ELITE, 20}, {E::LEAPER_ELITE, 15}, {E::GRUNT_ELITE, 20}, {E::LEAPER_BOSS, 1}}},
+          {10.0, {{E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1},
                  {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5},
                  {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1},
                  {E::GRUNT_ELITE, 5}}},
-          {135, {{E::CENTIPEDE_BOSS, 1}}}}},
+          {9.0, {{E::CENTIPEDE_BOSS, 1}}}}},
         {LT::LEVEL_ARTIFACT_LIGHT,
-         {{30, {{E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT, 15}}},
-          {30, {{E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT_ELITE, 5}, {E::GRUNT_ELITE, 5}, {E::GRUNT_ELITE, 5}}},
-          {60, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}}},
-          {60, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER_ELITE, 5}, {E::RUNNER_ELITE, 5}, {E::RUNNER_ELITE, 5}}},
-          {85, {{E::LEAPER, 20}, {E::LEAPER_ELITE, 5}}},
-          {70, {{E::SHIELDER, 3}, {E::GRUNT, 30}, {E::GRUNT_ELITE, 10}, {E::SHIELDER, 3}, {E::RUNNER, 20},
+         {{4.0, {{E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT, 15}}},
+          {4.0, {{E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT_ELITE, 5}, {E::GRUNT_ELITE, 5}, {E::GRUNT_ELITE, 5}}},
+          {4.0, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}}},
+          {2.5, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER_ELITE, 5}, {E::RUNNER_ELITE, 5}, {E::RUNNER_ELITE, 5}}},
+          {5.0, {{E::LEAPER, 20}, {E::LEAPER_ELITE, 5}}},
+          {3.5, {{E::SHIELDER, 3}, {E::GRUNT, 30}, {E::GRUNT_ELITE, 10}, {E::SHIELDER, 3}, {E::RUNNER, 20},
                 {E::RUNNER_ELITE, 10}, {E::LEAPER, 20}, {E::LEAPER_ELITE, 10}}},
-          {80, {{E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::LEAPER_BOSS, 1}}},
-          {80, {{E::RUNNER_BOSS, 1}, {E::RUNNER_BOSS, 1}, {E::RUNNER_BOSS, 1}}},
-          {90, {{E::SLIME_BOSS, 1}, {E::SLIME_BOSS, 1}, {E::SLIME_BOSS, 1}}}}},
+          {6.0, {{E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::LEAPER_BOSS, 1}}},
+          {6.0, {{E::RUNNER_BOSS, 1}, {E::RUNNER_BOSS, 1}, {E::RUNNER_BOSS, 1}}},
+          {6.0, {{E::SLIME_BOSS, 1}, {E::SLIME_BOSS, 1}, {E::SLIME_BOSS, 1}}}}},
         {LT::LEVEL_ARTIFACT_WIND,
-         {{45, {{E::GRUNT, 20}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 20}}},
-          {60, {{E::GRUNT, 16}, {E::RUNNER, 16}, {E::RUNNER_ELITE, 10}}},
-          {60, {{E::SHIELDER, 4}, {E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::SHIELDER, 4}}},
-          {60, {{E::LEAPER, 10}, {E::RUNNER, 20}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 10}, {E::LEAPER_ELITE, 4}}},
-          {80, {{E::LEAPER_BOSS, 2}}},
-          {100, {{E::GRUNT_ELITE, 20}, {E::RUNNER_BOSS, 2}, {E::GRUNT_ELITE, 20}}},
-          {180, {{E::LEAPER, 16}, {E::RUNNER, 30}, {E::SHIELDER, 4}, {E::GRUNT_ELITE, 40}, {E::GRUNT, 40},
+         {{6.0, {{E::GRUNT, 20}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 20}}},
+          {8.0, {{E::GRUNT, 16}, {E::RUNNER, 16}, {E::RUNNER_ELITE, 10}}},
+          {5.0, {{E::SHIELDER, 4}, {E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::SHIELDER, 4}}},
+          {8.0, {{E::LEAPER, 10}, {E::RUNNER, 20}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 10}, {E::LEAPER_ELITE, 4}}},
+          {9.0, {{E::LEAPER_BOSS, 2}}},
+          {9.0, {{E::GRUNT_ELITE, 20}, {E::RUNNER_BOSS, 2}, {E::GRUNT_ELITE, 20}}},
+          {10.0, {{E::LEAPER, 16}, {E::RUNNER, 30}, {E::SHIELDER, 4}, {E::GRUNT_ELITE, 40}, {E::GRUNT, 40},
                  {E::RUNNER_ELITE, 40}, {E::LEAPER_ELITE, 12}}},
-          {200, {{E::TWIN_BOSS, 1}, {E::TWIN_BOSS, 1}}}}},
+          {10.0, {{E::TWIN_BOSS, 1}, {E::TWIN_BOSS, 1}}}}},
         {LT::LEVEL_ARTIFACT_EARTH,
          {{4.0, {{E::GRUNT, 5}, {E::GRUNT, 5}, {E::GRUNT, 5}}},
           {4.5, {{E::GRUNT, 10}, {E::GRUNT, 10}, {E::GRUNT, 10}}},
@@ -812,7 +812,7 @@ TEST(ArtifactTable, IceRunnerHealthFollowsTheWaveMultiplier) {
     const ModeConfig& b = block(LT::LEVEL_ARTIFACT_ICE, N);
     const auto& runner = b.waves[5].entries[0];
     EXPECT_EQ(runner.type, E::RUNNER);
-    EXPECT_EQ(runner.props.compute_max_health(50, b.health_multiplier_for_wave(5)), 50 * 60);
+    EXPECT_EQ(runner.props.compute_max_health(50, b.health_multiplier_for_wave(5)), 50 * 5);
 }
 
 } // namespace
