@@ -56,19 +56,19 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_2, N, {16, 13, 8, 70, 31, 1}, 139, {{E::GRUNT, 120}, {E::GRUNT_ELITE, 18}, {E::GRUNT_BOSS, 1}}, {1.0}, false,
          {{TK::BASIC, 1.25}}, std::vector<E>{}},
         {LT::LEVEL_2, H, {10, 16, 9, 70, 31, 1}, 137, {{E::GRUNT, 114}, {E::GRUNT_ELITE, 22}, {E::GRUNT_BOSS, 1}},
-         {85, 85, 125, 150, 160, 170, 170, 170, 170, 170}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 7.5}}, std::vector<E>{E::GRUNT_BOSS}},
+         {34, 34, 50, 60, 64, 68, 68, 68, 68, 68}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 7.5}}, std::vector<E>{E::GRUNT_BOSS}},
         {LT::LEVEL_3, N, {13, 28, 38, 16, 25, 54, 1}, 175,
          {{E::GRUNT, 78}, {E::GRUNT_ELITE, 30}, {E::RUNNER, 47}, {E::RUNNER_ELITE, 19}, {E::RUNNER_BOSS, 1}}, {2.5}, false,
          {{TK::BASIC, 1.5}}, std::vector<E>{}},
         {LT::LEVEL_3, H, {13, 23, 45, 15, 24, 58, 1}, 179,
          {{E::GRUNT, 80}, {E::GRUNT_ELITE, 34}, {E::RUNNER, 47}, {E::RUNNER_ELITE, 17}, {E::RUNNER_BOSS, 1}},
-         {100, 100, 150, 210, 225, 235, 255, 255, 255, 255}, true, {{TK::BASIC, 3.5}, {TK::ADVANCED, 5.0}}, std::vector<E>{E::RUNNER_BOSS}},
+         {38, 38, 56, 79, 84, 88, 96, 96, 96, 96}, true, {{TK::BASIC, 3.5}, {TK::ADVANCED, 5.0}}, std::vector<E>{E::RUNNER_BOSS}},
         {LT::LEVEL_4, N, {10, 22, 37, 10, 44, 45, 1}, 169,
          {{E::GRUNT, 43}, {E::GRUNT_ELITE, 31}, {E::RUNNER, 66}, {E::RUNNER_ELITE, 28}, {E::RUNNER_BOSS, 1}},
          {3.0, 3.0, 3.5, 4.0, 4.0, 5.0, 6.0}, true, {{TK::BASIC, 3.0}, {TK::ADVANCED, 1.0}}, std::vector<E>{E::RUNNER_BOSS}},
         {LT::LEVEL_4, H, {9, 20, 35, 15, 45, 45, 1}, 170,
          {{E::GRUNT, 51}, {E::GRUNT_ELITE, 25}, {E::RUNNER, 68}, {E::RUNNER_ELITE, 25}, {E::RUNNER_BOSS, 1}},
-         {150, 200, 220, 280, 340, 350, 400}, true, {{TK::BASIC, 7.5}, {TK::ADVANCED, 3.5}},
+         {45, 60, 66, 84, 102, 105, 120}, true, {{TK::BASIC, 7.5}, {TK::ADVANCED, 3.5}},
          std::vector<E>{E::RUNNER_BOSS, E::GRUNT_ELITE, E::RUNNER_ELITE}},
         {LT::LEVEL_5, N, {10, 10, 48, 30, 65, 26, 56, 1}, 246,
          {{E::GRUNT, 79}, {E::GRUNT_ELITE, 30}, {E::RUNNER, 34}, {E::RUNNER_ELITE, 22}, {E::LEAPER, 68}, {E::LEAPER_ELITE, 12}, {E::TWIN_BOSS, 1}},
@@ -76,7 +76,7 @@ const std::vector<WaveSummary>& summaries() {
          std::vector<E>{E::GRUNT_ELITE, E::LEAPER_ELITE, E::RUNNER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_5, H, {10, 10, 48, 30, 60, 26, 66, 1}, 251,
          {{E::GRUNT, 84}, {E::GRUNT_ELITE, 30}, {E::RUNNER, 40}, {E::RUNNER_ELITE, 16}, {E::LEAPER, 68}, {E::LEAPER_ELITE, 12}, {E::TWIN_BOSS, 1}},
-         {140, 150, 170, 220, 220, 220, 220, 220}, true, {{TK::BASIC, 15.0}, {TK::ADVANCED, 2.5}},
+         {70, 75, 85, 110, 110, 110, 110, 110}, true, {{TK::BASIC, 15.0}, {TK::ADVANCED, 2.5}},
          std::vector<E>{E::LEAPER, E::GRUNT_ELITE, E::LEAPER_ELITE, E::RUNNER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_6, N, {26, 24, 33, 10, 20, 22, 52, 1}, 188,
          {{E::GRUNT, 84}, {E::GRUNT_ELITE, 42}, {E::RUNNER_ELITE, 10}, {E::LEAPER, 25}, {E::LEAPER_ELITE, 18}, {E::SHIELDER, 8}, {E::TWIN_BOSS, 1}},
@@ -84,7 +84,7 @@ const std::vector<WaveSummary>& summaries() {
          std::vector<E>{E::GRUNT_ELITE, E::SHIELDER, E::LEAPER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_6, H, {26, 24, 33, 10, 15, 20, 52, 1}, 181,
          {{E::GRUNT, 84}, {E::GRUNT_ELITE, 47}, {E::LEAPER, 25}, {E::LEAPER_ELITE, 18}, {E::SHIELDER, 6}, {E::TWIN_BOSS, 1}},
-         {150, 175, 200, 225, 250, 275, 300}, true, {{TK::BASIC, 15.0}, {TK::ADVANCED, 2.5}},
+         {105, 120, 140, 160, 175, 190, 210}, true, {{TK::BASIC, 15.0}, {TK::ADVANCED, 2.5}},
          std::vector<E>{E::GRUNT_ELITE, E::SHIELDER, E::LEAPER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_7, N, {50, 40, 23, 53, 45, 60, 1}, 272,
          {{E::GRUNT, 50}, {E::GRUNT_ELITE, 60}, {E::RUNNER, 90}, {E::RUNNER_ELITE, 40}, {E::LEAPER, 10}, {E::LEAPER_ELITE, 18},
@@ -93,14 +93,14 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_7, H, {50, 30, 23, 52, 45, 45, 1}, 246,
          {{E::GRUNT, 60}, {E::GRUNT_ELITE, 50}, {E::RUNNER, 84}, {E::RUNNER_ELITE, 31}, {E::LEAPER, 10}, {E::LEAPER_ELITE, 8},
           {E::LEAPER_BOSS, 1}, {E::SHIELDER, 2}},
-         {150, 150, 150, 150, 200, 260, 270}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 2.5}},
+         {10, 10, 10, 10, 12, 15, 15}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 2.5}},
          std::vector<E>{E::GRUNT_ELITE, E::SHIELDER, E::RUNNER, E::RUNNER_ELITE, E::LEAPER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_8, N, {24, 55, 40, 70, 40, 80, 155, 1}, 465,
          {{E::GRUNT, 220}, {E::GRUNT_ELITE, 44}, {E::RUNNER, 133}, {E::RUNNER_ELITE, 40}, {E::LEAPER, 22}, {E::LEAPER_ELITE, 5}, {E::SLIME_BOSS, 1}},
          {3.5, 3.5, 3.5, 3.8, 3.8, 4.2, 4.2, 4.2}, true, {{TK::ADVANCED, 0.75}}, std::nullopt},
         {LT::LEVEL_8, H, {19, 45, 28, 50, 19, 45, 30, 1}, 237,
          {{E::GRUNT, 95}, {E::GRUNT_ELITE, 13}, {E::RUNNER, 88}, {E::RUNNER_ELITE, 13}, {E::LEAPER, 27}, {E::SLIME_BOSS, 1}},
-         {200, 250, 300, 375, 400, 420, 440, 480}, true, {{TK::ADVANCED, 5.0}}, std::nullopt},
+         {17, 21, 25, 31, 33, 35, 37, 40}, true, {{TK::ADVANCED, 5.0}}, std::nullopt},
         {LT::LEVEL_9, N, {21, 60, 44, 100, 36, 80, 150, 1}, 492,
          {{E::GRUNT, 35}, {E::GRUNT_ELITE, 153}, {E::RUNNER, 65}, {E::RUNNER_ELITE, 128}, {E::LEAPER, 56}, {E::LEAPER_ELITE, 40},
           {E::SHIELDER, 14}, {E::CENTIPEDE_BOSS, 1}},
@@ -108,7 +108,7 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_9, H, {19, 55, 44, 100, 34, 80, 148, 1}, 481,
          {{E::GRUNT, 35}, {E::GRUNT_ELITE, 153}, {E::RUNNER, 65}, {E::RUNNER_ELITE, 121}, {E::LEAPER, 56}, {E::LEAPER_ELITE, 40},
           {E::SHIELDER, 10}, {E::CENTIPEDE_BOSS, 1}},
-         {270, 330, 350, 400, 720, 840, 960, 1080, 1500}, true, {{TK::ADVANCED, 2.0}}, std::nullopt},
+         {27, 33, 35, 40, 72, 84, 96, 108, 150}, true, {{TK::ADVANCED, 2.0}}, std::nullopt},
         {LT::LEVEL_10, N, {658}, 658,
          {{E::GRUNT, 280}, {E::GRUNT_ELITE, 86}, {E::GRUNT_BOSS, 12}, {E::RUNNER, 100}, {E::RUNNER_ELITE, 64}, {E::RUNNER_BOSS, 12},
           {E::LEAPER, 30}, {E::LEAPER_ELITE, 44}, {E::LEAPER_BOSS, 12}, {E::SHIELDER, 8}, {E::SLIME_BOSS, 4}, {E::TWIN_BOSS, 2},
@@ -176,15 +176,15 @@ struct BossSummary {
 
 TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
     const BossSummary bosses[] = {
-        {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 250000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
-        {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 400000, 100, 100, std::nullopt, -1, 1.0},
-        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 400000, 150, 300, std::nullopt, -1, 1.0},
-        {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 750000, 100, 50, std::nullopt, -1, 1.0},
-        {LT::LEVEL_5, E::TWIN_BOSS, 10000, 1000000, 100, 100, std::nullopt, -1, 1.0},
-        {LT::LEVEL_6, E::TWIN_BOSS, 12500, 1250000, 150, 150, 0, 1, 1.0},
-        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 2500000, 300, 300, 2, -1, 1.5},
-        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 2500000, 400, 400, 1, -1, 1.0},
-        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 40000000, 500, 500, std::nullopt, -1, 1.0},
+        {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 120000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
+        {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 200000, 100, 100, std::nullopt, -1, 1.0},
+        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 150000, 150, 300, std::nullopt, -1, 1.0},
+        {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 300000, 100, 50, std::nullopt, -1, 1.0},
+        {LT::LEVEL_5, E::TWIN_BOSS, 10000, 400000, 100, 100, std::nullopt, -1, 1.0},
+        {LT::LEVEL_6, E::TWIN_BOSS, 12500, 500000, 150, 150, 0, 1, 1.0},
+        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 150000, 300, 300, 2, -1, 1.5},
+        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 100000, 400, 400, 1, -1, 1.0},
+        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 2000000, 500, 500, std::nullopt, -1, 1.0},
     };
     for (const auto& boss : bosses) {
         SCOPED_TRACE(std::string(level_type_name(boss.level)));
@@ -475,7 +475,7 @@ TEST(CampaignTable, LevelOneHealthAndLevelTwoHardElites) {
     ASSERT_EQ(hard.waves[2].entries.size(), 1u);
     EXPECT_EQ(hard.waves[2].entries[0].type, E::GRUNT_ELITE);
     EXPECT_EQ(hard.waves[2].entries[0].count, 9);
-    EXPECT_EQ(hard.waves[2].entries[0].props.compute_max_health(300, hard.health_multiplier_for_wave(2)), 300 * 125);
+    EXPECT_EQ(hard.waves[2].entries[0].props.compute_max_health(300, hard.health_multiplier_for_wave(2)), 300 * 50);
 }
 
 TEST(CampaignTable, LevelTenTiming) {
@@ -544,7 +544,7 @@ TEST(LevelTables, EntriesGivenInFull) {
         {LT::LEVEL_1, H, 2, 1, "GRUNT x2 cooldown 2.0"},
         {LT::LEVEL_1, H, 3, 1, "GRUNT x10 cooldown 1.5"},
         {LT::LEVEL_1, H, 4, 1, "GRUNT x25 cooldown 0.75"},
-        {LT::LEVEL_1, H, 5, 1, "GRUNT_BOSS x1 max_health=250000"},
+        {LT::LEVEL_1, H, 5, 1, "GRUNT_BOSS x1 max_health=120000"},
         {LT::LEVEL_5, N, 3, 1,
          "LEAPER_ELITE x1 cooldown 1.0 point 0\n"
          "GRUNT_ELITE x1 cooldown 1.0\n"
@@ -605,38 +605,38 @@ TEST(LevelTables, EntriesGivenInFull) {
          "GRUNT x2 cooldown 0.5 point 1 overlaps\n"
          "GRUNT x2 cooldown 0.5 point 2 overlaps\n"
          "GRUNT_ELITE x2 cooldown 0.25 point 0 delay 2.5\n"},
-        {LT::LEVEL_ARTIFACT_ICE, N, 9, 1, boss("GRUNT_BOSS x6 cooldown 5.0 max_health=250000 token_drops=50")},
+        {LT::LEVEL_ARTIFACT_ICE, N, 9, 1, boss("GRUNT_BOSS x6 cooldown 5.0 max_health=12500 token_drops=50")},
         {LT::LEVEL_ARTIFACT_ICE, N, 10, 1,
-         boss("TWIN_BOSS x1 point 0 max_health=500000 token_drops=100") +
-             boss("TWIN_BOSS x1 point 2 delay 10.0 max_health=350000 token_drops=100 other_half_spawn_point_index=1")},
-        {LT::LEVEL_ARTIFACT_FIRE, N, 3, 1, boss("RUNNER_BOSS x1 max_health=100000 token_drops=250")},
-        {LT::LEVEL_ARTIFACT_FIRE, N, 6, 1, boss("GRUNT_BOSS x5 cooldown 3.0 max_health=450000 token_drops=250")},
+         boss("TWIN_BOSS x1 point 0 max_health=6000 token_drops=100") +
+             boss("TWIN_BOSS x1 point 2 delay 10.0 max_health=4200 token_drops=100 other_half_spawn_point_index=1")},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 3, 1, boss("RUNNER_BOSS x1 max_health=5000 token_drops=250")},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 6, 1, boss("GRUNT_BOSS x5 cooldown 3.0 max_health=22500 token_drops=250")},
         {LT::LEVEL_ARTIFACT_FIRE, N, 7, 1,
          "LEAPER x30 cooldown 0.5\n"
          "GRUNT_ELITE x20 cooldown 2.5 overlaps delay 5.0\n"
          "LEAPER_ELITE x15 cooldown 0.5\n"
          "GRUNT_ELITE x20 cooldown 2.5 overlaps delay 5.0\n" +
-             boss("LEAPER_BOSS x1 max_health=100000 token_drops=250")},
+             boss("LEAPER_BOSS x1 max_health=5000 token_drops=250")},
         {LT::LEVEL_ARTIFACT_FIRE, N, 8, 1, repeat("SHIELDER x1 cooldown 0.25\nGRUNT_ELITE x5 cooldown 0.5\n", 8)},
-        {LT::LEVEL_ARTIFACT_FIRE, N, 9, 1, "CENTIPEDE_BOSS x1 cooldown 0.5 max_health=5000000 token_drops=250"},
+        {LT::LEVEL_ARTIFACT_FIRE, N, 9, 1, "CENTIPEDE_BOSS x1 cooldown 0.5 max_health=100000 token_drops=250"},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 1, 1, together("GRUNT x15 cooldown 0.5")},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 2, 1, together("GRUNT x15 cooldown 0.5") + together("GRUNT_ELITE x5 cooldown 0.5")},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 3, 1, together("RUNNER x10 cooldown 0.25")},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 4, 1, together("RUNNER x10 cooldown 0.25") + together("RUNNER_ELITE x5 cooldown 0.25")},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 7, 1,
-         together("GRUNT_BOSS x1 max_health=90000 token_drops=100" + std::string(HIDE)) +
-             boss("LEAPER_BOSS x1 delay 10.0 max_health=75000 token_drops=100")},
-        {LT::LEVEL_ARTIFACT_LIGHT, N, 8, 1, together("RUNNER_BOSS x1 max_health=50000 token_drops=100" + std::string(HIDE))},
+         together("GRUNT_BOSS x1 max_health=4500 token_drops=100" + std::string(HIDE)) +
+             boss("LEAPER_BOSS x1 delay 10.0 max_health=3750 token_drops=100")},
+        {LT::LEVEL_ARTIFACT_LIGHT, N, 8, 1, together("RUNNER_BOSS x1 max_health=2500 token_drops=100" + std::string(HIDE))},
         {LT::LEVEL_ARTIFACT_LIGHT, N, 9, 1,
-         boss("SLIME_BOSS x1 point 0 max_health=200000 token_drops=200") +
-             boss("SLIME_BOSS x1 point 1 overlaps max_health=175000 token_drops=200") +
-             boss("SLIME_BOSS x1 point 2 overlaps max_health=150000 token_drops=200")},
-        {LT::LEVEL_ARTIFACT_WIND, N, 3, 2, repeat(boss("GRUNT_BOSS x1 cooldown 0.5 max_health=500000 token_drops=100"), 2)},
-        {LT::LEVEL_ARTIFACT_WIND, N, 5, 1, boss("LEAPER_BOSS x2 cooldown 0.5 max_health=30000 token_drops=150")},
-        {LT::LEVEL_ARTIFACT_WIND, N, 6, 2, boss("RUNNER_BOSS x2 cooldown 0.5 max_health=200000 token_drops=150")},
+         boss("SLIME_BOSS x1 point 0 max_health=5000 token_drops=200") +
+             boss("SLIME_BOSS x1 point 1 overlaps max_health=4375 token_drops=200") +
+             boss("SLIME_BOSS x1 point 2 overlaps max_health=3750 token_drops=200")},
+        {LT::LEVEL_ARTIFACT_WIND, N, 3, 2, repeat(boss("GRUNT_BOSS x1 cooldown 0.5 max_health=10000 token_drops=100"), 2)},
+        {LT::LEVEL_ARTIFACT_WIND, N, 5, 1, boss("LEAPER_BOSS x2 cooldown 0.5 max_health=1500 token_drops=150")},
+        {LT::LEVEL_ARTIFACT_WIND, N, 6, 2, boss("RUNNER_BOSS x2 cooldown 0.5 max_health=10000 token_drops=150")},
         {LT::LEVEL_ARTIFACT_WIND, N, 8, 1,
-         boss("TWIN_BOSS x1 cooldown 0.5 point 0 max_health=1750000 token_drops=250 other_half_spawn_point_index=1") +
-             boss("TWIN_BOSS x1 cooldown 1.5 point 0 max_health=1750000 token_drops=250 other_half_spawn_point_index=1")},
+         boss("TWIN_BOSS x1 cooldown 0.5 point 0 max_health=12500 token_drops=250 other_half_spawn_point_index=1") +
+             boss("TWIN_BOSS x1 cooldown 1.5 point 0 max_health=12500 token_drops=250 other_half_spawn_point_index=1")},
         {LT::LEVEL_ARTIFACT_EARTH, N, 4, 1,
          "RUNNER x10 cooldown 0.5 point 0\n"
          "RUNNER x10 cooldown 0.5 point 1\n"
@@ -683,50 +683,50 @@ struct ArtifactWave {
 TEST(ArtifactTable, WavesMatchTheirDesign) {
     const std::map<LT, std::vector<ArtifactWave>> design = {
         {LT::LEVEL_ARTIFACT_ICE,
-         {{40, {{E::GRUNT, 4}, {E::GRUNT, 2}, {E::GRUNT, 2}, {E::GRUNT_ELITE, 2}}},
-          {40, {{E::GRUNT, 10}, {E::GRUNT, 5}, {E::GRUNT, 5}, {E::GRUNT_ELITE, 3}}},
-          {50, {{E::SHIELDER, 4}, {E::SHIELDER, 4}, {E::GRUNT_ELITE, 10}}},
-          {50, {{E::GRUNT_ELITE, 12}, {E::SHIELDER, 2}, {E::GRUNT_ELITE, 12}}},
-          {60, {{E::GRUNT, 25}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 25}}},
-          {60, {{E::RUNNER, 50}, {E::RUNNER_ELITE, 25}}},
-          {80, {{E::SHIELDER, 3}, {E::RUNNER_ELITE, 20}, {E::SHIELDER, 3}, {E::RUNNER_ELITE, 20}}},
-          {80, {{E::RUNNER, 30}, {E::LEAPER, 50}, {E::LEAPER_ELITE, 10}}},
-          {90, {{E::GRUNT_BOSS, 6}}},
-          {100, {{E::TWIN_BOSS, 1}, {E::TWIN_BOSS, 1}}}}},
+         {{4.0, {{E::GRUNT, 4}, {E::GRUNT, 2}, {E::GRUNT, 2}, {E::GRUNT_ELITE, 2}}},
+          {4.0, {{E::GRUNT, 10}, {E::GRUNT, 5}, {E::GRUNT, 5}, {E::GRUNT_ELITE, 3}}},
+          {1.5, {{E::SHIELDER, 4}, {E::SHIELDER, 4}, {E::GRUNT_ELITE, 10}}},
+          {2.5, {{E::GRUNT_ELITE, 12}, {E::SHIELDER, 2}, {E::GRUNT_ELITE, 12}}},
+          {5.0, {{E::GRUNT, 25}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 25}}},
+          {5.0, {{E::RUNNER, 50}, {E::RUNNER_ELITE, 25}}},
+          {2.5, {{E::SHIELDER, 3}, {E::RUNNER_ELITE, 20}, {E::SHIELDER, 3}, {E::RUNNER_ELITE, 20}}},
+          {6.0, {{E::RUNNER, 30}, {E::LEAPER, 50}, {E::LEAPER_ELITE, 10}}},
+          {6.0, {{E::GRUNT_BOSS, 6}}},
+          {6.0, {{E::TWIN_BOSS, 1}, {E::TWIN_BOSS, 1}}}}},
         {LT::LEVEL_ARTIFACT_FIRE,
-         {{100, {{E::RUNNER, 30}}},
-          {125, {{E::RUNNER_ELITE, 15}}},
-          {150, {{E::RUNNER_BOSS, 1}}},
-          {150, {{E::GRUNT, 50}}},
-          {175, {{E::GRUNT_ELITE, 25}}},
-          {125, {{E::GRUNT_BOSS, 5}}},
-          {125, {{E::LEAPER, 30}, {E::GRUNT_ELITE, 20}, {E::LEAPER_ELITE, 15}, {E::GRUNT_ELITE, 20}, {E::LEAPER_BOSS, 1}}},
-          {200, {{E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1},
+         {{8.0, {{E::RUNNER, 30}}},
+          {9.0, {{E::RUNNER_ELITE, 15}}},
+          {10.0, {{E::RUNNER_BOSS, 1}}},
+          {10.0, {{E::GRUNT, 50}}},
+          {10.0, {{E::GRUNT_ELITE, 25}}},
+          {9.0, {{E::GRUNT_BOSS, 5}}},
+          {9.0, {{E::LEAPER, 30}, {E::GRUNT_ELITE, 20}, {E::LEAPER_ELITE, 15}, {E::GRUNT_ELITE, 20}, {E::LEAPER_BOSS, 1}}},
+          {10.0, {{E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1},
                  {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5},
                  {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1}, {E::GRUNT_ELITE, 5}, {E::SHIELDER, 1},
                  {E::GRUNT_ELITE, 5}}},
-          {135, {{E::CENTIPEDE_BOSS, 1}}}}},
+          {9.0, {{E::CENTIPEDE_BOSS, 1}}}}},
         {LT::LEVEL_ARTIFACT_LIGHT,
-         {{30, {{E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT, 15}}},
-          {30, {{E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT_ELITE, 5}, {E::GRUNT_ELITE, 5}, {E::GRUNT_ELITE, 5}}},
-          {60, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}}},
-          {60, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER_ELITE, 5}, {E::RUNNER_ELITE, 5}, {E::RUNNER_ELITE, 5}}},
-          {85, {{E::LEAPER, 20}, {E::LEAPER_ELITE, 5}}},
-          {70, {{E::SHIELDER, 3}, {E::GRUNT, 30}, {E::GRUNT_ELITE, 10}, {E::SHIELDER, 3}, {E::RUNNER, 20},
+         {{4.0, {{E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT, 15}}},
+          {4.0, {{E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT, 15}, {E::GRUNT_ELITE, 5}, {E::GRUNT_ELITE, 5}, {E::GRUNT_ELITE, 5}}},
+          {4.0, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}}},
+          {2.5, {{E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER, 10}, {E::RUNNER_ELITE, 5}, {E::RUNNER_ELITE, 5}, {E::RUNNER_ELITE, 5}}},
+          {5.0, {{E::LEAPER, 20}, {E::LEAPER_ELITE, 5}}},
+          {3.5, {{E::SHIELDER, 3}, {E::GRUNT, 30}, {E::GRUNT_ELITE, 10}, {E::SHIELDER, 3}, {E::RUNNER, 20},
                 {E::RUNNER_ELITE, 10}, {E::LEAPER, 20}, {E::LEAPER_ELITE, 10}}},
-          {80, {{E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::LEAPER_BOSS, 1}}},
-          {80, {{E::RUNNER_BOSS, 1}, {E::RUNNER_BOSS, 1}, {E::RUNNER_BOSS, 1}}},
-          {90, {{E::SLIME_BOSS, 1}, {E::SLIME_BOSS, 1}, {E::SLIME_BOSS, 1}}}}},
+          {6.0, {{E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::LEAPER_BOSS, 1}}},
+          {6.0, {{E::RUNNER_BOSS, 1}, {E::RUNNER_BOSS, 1}, {E::RUNNER_BOSS, 1}}},
+          {6.0, {{E::SLIME_BOSS, 1}, {E::SLIME_BOSS, 1}, {E::SLIME_BOSS, 1}}}}},
         {LT::LEVEL_ARTIFACT_WIND,
-         {{45, {{E::GRUNT, 20}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 20}}},
-          {60, {{E::GRUNT, 16}, {E::RUNNER, 16}, {E::RUNNER_ELITE, 10}}},
-          {60, {{E::SHIELDER, 4}, {E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::SHIELDER, 4}}},
-          {60, {{E::LEAPER, 10}, {E::RUNNER, 20}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 10}, {E::LEAPER_ELITE, 4}}},
-          {80, {{E::LEAPER_BOSS, 2}}},
-          {100, {{E::GRUNT_ELITE, 20}, {E::RUNNER_BOSS, 2}, {E::GRUNT_ELITE, 20}}},
-          {180, {{E::LEAPER, 16}, {E::RUNNER, 30}, {E::SHIELDER, 4}, {E::GRUNT_ELITE, 40}, {E::GRUNT, 40},
+         {{6.0, {{E::GRUNT, 20}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 20}}},
+          {8.0, {{E::GRUNT, 16}, {E::RUNNER, 16}, {E::RUNNER_ELITE, 10}}},
+          {5.0, {{E::SHIELDER, 4}, {E::GRUNT_BOSS, 1}, {E::GRUNT_BOSS, 1}, {E::SHIELDER, 4}}},
+          {8.0, {{E::LEAPER, 10}, {E::RUNNER, 20}, {E::GRUNT_ELITE, 6}, {E::GRUNT, 10}, {E::LEAPER_ELITE, 4}}},
+          {9.0, {{E::LEAPER_BOSS, 2}}},
+          {9.0, {{E::GRUNT_ELITE, 20}, {E::RUNNER_BOSS, 2}, {E::GRUNT_ELITE, 20}}},
+          {10.0, {{E::LEAPER, 16}, {E::RUNNER, 30}, {E::SHIELDER, 4}, {E::GRUNT_ELITE, 40}, {E::GRUNT, 40},
                  {E::RUNNER_ELITE, 40}, {E::LEAPER_ELITE, 12}}},
-          {200, {{E::TWIN_BOSS, 1}, {E::TWIN_BOSS, 1}}}}},
+          {10.0, {{E::TWIN_BOSS, 1}, {E::TWIN_BOSS, 1}}}}},
         {LT::LEVEL_ARTIFACT_EARTH,
          {{4.0, {{E::GRUNT, 5}, {E::GRUNT, 5}, {E::GRUNT, 5}}},
           {4.5, {{E::GRUNT, 10}, {E::GRUNT, 10}, {E::GRUNT, 10}}},
@@ -812,7 +812,7 @@ TEST(ArtifactTable, IceRunnerHealthFollowsTheWaveMultiplier) {
     const ModeConfig& b = block(LT::LEVEL_ARTIFACT_ICE, N);
     const auto& runner = b.waves[5].entries[0];
     EXPECT_EQ(runner.type, E::RUNNER);
-    EXPECT_EQ(runner.props.compute_max_health(50, b.health_multiplier_for_wave(5)), 50 * 60);
+    EXPECT_EQ(runner.props.compute_max_health(50, b.health_multiplier_for_wave(5)), 50 * 5);
 }
 
 } // namespace
