@@ -251,8 +251,9 @@ int main(int argc, char** argv) {
     // Buffers of a megabyte and more (sound renders, pictures) go straight back
     // to the system when freed, instead of staying in the allocator's pools.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    // Start-up frees as much as it allocates; what it frees is kept for reuse.
-    engine::HeapPages::hold_freed_memory();
+    // The level's nodes lie all over the heap: on large pages a step over them
+    // misses the processor's address cache far less often.
+    engine::HeapPages::prefer_large_pages();
     Options cli;
     if (std::optional<int> rc = parse_options(argc, argv, cli)) return *rc;
     const long frames = cli.frames;
@@ -260,12 +261,7 @@ int main(int argc, char** argv) {
     std::filesystem::path content = find_content(cli.content);
     if (content.empty()) return 1;
     engine::ContentFolder::set(content);
-    if (cli.headless) {
-        // The level's nodes lie all over the heap: on large pages a step over
-        // them misses the processor's address cache far less often.
-        engine::HeapPages::prefer_large_pages();
-        return run_headless(cli);
-    }
+    if (cli.headless) return run_headless(cli);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::log_error(std::string("SDL start failed: ") + SDL_GetError());
@@ -443,9 +439,6 @@ int main(int argc, char** argv) {
             // Every shader material compiles once now, so no frame stalls later in play.
             backend->warm_up(shaders);
             game->tree().get_root()->add_child(std::make_unique<ShaderCache>(warm_materials));
-            // Large pages for the levels' nodes from here on; taken before, they
-            // would hold the driver's partly written buffers whole.
-            engine::HeapPages::prefer_large_pages();
         }
     }
     int rc = sandbox_refused ? 2 : 0;

@@ -130,7 +130,7 @@ void add_wave(engine::Node& root, int count) {
 int run_wave_scene(int enemies, long frames, long level_ticks) {
     const Clock::time_point launched = Clock::now();
     mallopt(M_MMAP_THRESHOLD, 1 << 20); // as the program does
-    engine::HeapPages::hold_freed_memory();
+    engine::HeapPages::prefer_large_pages();
     fs::path content = engine::ContentFolder::find_upwards(fs::path(COREHOLD_SOURCE_DIR), "upgrades/catalogue.txt");
     if (content.empty()) content = COREHOLD_CONTENT_DIR;
     engine::ContentFolder::set(content);
@@ -176,7 +176,6 @@ int run_wave_scene(int enemies, long frames, long level_ticks) {
             audio->start_device(std::make_unique<engine::SdlAudioBackend>());
             gl->warm_up(shaders);
             game->tree().get_root()->add_child(std::make_unique<ShaderCache>(warm));
-            engine::HeapPages::prefer_large_pages();
         }
     }
     // The largest level of the catalogue beside the scene, its wave at full strength.

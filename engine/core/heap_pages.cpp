@@ -1,6 +1,5 @@
 #include "engine/core/heap_pages.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,8 +20,6 @@ bool prefer_large_pages(std::size_t reserve) {
     // Each growth of the heap adds `reserve` at once, and freed space at its top
     // stays the heap's, so the advised range keeps serving allocations.
     if (!mallopt(M_TOP_PAD, int(reserve)) || !mallopt(M_TRIM_THRESHOLD, int(2 * reserve))) return false;
-    // The free space at the top of the heap (what start-up freed) is advised too.
-    const std::size_t free_top = mallinfo2().keepcost;
     auto* before = static_cast<char*>(sbrk(0));
     std::vector<void*> blocks;
     blocks.reserve(4096);
@@ -33,22 +30,15 @@ bool prefer_large_pages(std::size_t reserve) {
     }
     for (void* b : blocks) free(b);
     auto* after = static_cast<char*>(sbrk(0));
-    const std::uintptr_t top = reinterpret_cast<std::uintptr_t>(before) - std::min<std::uintptr_t>(free_top, reinterpret_cast<std::uintptr_t>(before));
-    const std::uintptr_t from = (top + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(before) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
     const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(after) & ~(LARGE_PAGE - 1);
     if (to <= from) return false;
     return madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
 }
 
-bool hold_freed_memory(std::size_t bytes) {
-    if (bytes > (std::size_t(1) << 30)) return false;
-    return mallopt(M_TOP_PAD, int(bytes)) && mallopt(M_TRIM_THRESHOLD, int(2 * bytes));
-}
-
 #else
 
 bool prefer_large_pages(std::size_t) { return false; }
-bool hold_freed_memory(std::size_t) { return false; }
 
 #endif
 

@@ -10,21 +10,10 @@
 
 namespace engine::HeapPages {
 
-/// Call once, when what it serves is about to be made: the heap grows by at
-/// least `reserve` bytes from here on in large steps that are kept rather than
-/// given back, and its free top plus the next `reserve` bytes are advised for
-/// large pages. Untouched pages cost nothing; but a large page is whole once
-/// any byte of it is touched, so big buffers that are only partly written
-/// (a driver's render targets) cost all of their size in it. The program
-/// therefore calls this after its start-up, before any level; a benchmark of
-/// the step calls it first thing. Returns whether the system took the advice.
+/// Call once, first thing in main(): the heap grows by at least `reserve`
+/// bytes from here on in large steps that are kept rather than given back,
+/// and the next `reserve` bytes are advised for large pages. Untouched pages
+/// cost nothing. Returns whether the system took the advice.
 bool prefer_large_pages(std::size_t reserve = std::size_t(256) << 20);
-
-/// Start-up allocates and frees a great deal (the driver's shader compiles,
-/// pictures, fonts): up to `bytes` of freed heap is kept at its top for what
-/// comes next instead of being handed back to the system and faulted in
-/// again. On ordinary pages, so memory allocated but never touched costs
-/// nothing. Call first thing in main(); prefer_large_pages() takes over later.
-bool hold_freed_memory(std::size_t bytes = std::size_t(48) << 20);
 
 } // namespace engine::HeapPages
