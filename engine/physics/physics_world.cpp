@@ -408,7 +408,7 @@ void PhysicsWorld::collect(const Rect2& area, bool hit_bodies, bool hit_areas, L
                            std::span<const BodyId> exclude, F&& per_body) const {
     if (mask == 0 || (!hit_bodies && !hit_areas)) return;
     const std::uint32_t excluded = mark_exclusions(exclude);
-    grid_.visit(area, [&](const SpatialGrid::Entry& e) {
+    grid_.visit_layers(area, mask, [&](const SpatialGrid::Entry& e) {
         if (!admits(e, mask, hit_bodies, hit_areas, excluded)) return true;
         return per_body(e);
     });
@@ -706,7 +706,12 @@ void PhysicsWorld::step() {
         now.clear();
         if (a.enabled && a.mask != 0 && a.has_bounds) {
             scratch_slots_.clear();
-            grid_.query(a.bounds, scratch_slots_);
+            // Most entries near an area are on layers it does not detect (other areas, towers):
+            // the walk passes over them without reading further.
+            grid_.visit_layers(a.bounds, a.mask, [this](const SpatialGrid::Entry& e) {
+                scratch_slots_.push_back(e.key);
+                return true;
+            });
             for (std::uint32_t other_slot : scratch_slots_) {
                 if (other_slot == slot) continue;
                 const Body& o = settled(other_slot);
