@@ -39,6 +39,22 @@ InputEvent InputEvent::touch_event(int index, bool pressed, Vec2 position) {
     return e;
 }
 
+InputEvent InputEvent::pan_gesture_event(Vec2 position, Vec2 delta) {
+    InputEvent e;
+    e.type = Type::PAN_GESTURE;
+    e.position = position;
+    e.delta = delta;
+    return e;
+}
+
+InputEvent InputEvent::magnify_gesture_event(Vec2 position, float factor) {
+    InputEvent e;
+    e.type = Type::MAGNIFY_GESTURE;
+    e.position = position;
+    e.factor = factor;
+    return e;
+}
+
 bool InputEvent::is_action(std::string_view action) const { return InputMap::global().event_is_action(*this, action); }
 
 bool InputEvent::is_action_pressed(std::string_view action, bool allow_echo) const {

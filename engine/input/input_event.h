@@ -32,7 +32,9 @@ enum class MouseButton : int32_t { NONE = 0, LEFT = 1, RIGHT = 2, MIDDLE = 3, WH
 
 class InputEvent {
 public:
-    enum class Type { KEY, MOUSE_BUTTON, MOUSE_MOTION, TOUCH, TOUCH_DRAG, TEXT };
+    // PAN_GESTURE and MAGNIFY_GESTURE come from a touchpad's two fingers: a pan
+    // carries `delta` (in scroll steps), a magnify its `factor` (above 1 spreads).
+    enum class Type { KEY, MOUSE_BUTTON, MOUSE_MOTION, TOUCH, TOUCH_DRAG, TEXT, PAN_GESTURE, MAGNIFY_GESTURE };
 
     Type type = Type::KEY;
     bool pressed = false;
@@ -45,11 +47,15 @@ public:
     Vec2 relative;              // motion since the last event
     bool shift = false, ctrl = false, alt = false;
     uint32_t text_codepoint = 0;  // TEXT events
+    Vec2 delta;                 // PAN_GESTURE events
+    float factor = 1.0f;        // MAGNIFY_GESTURE events
 
     static InputEvent key_event(Key k, bool pressed, bool echo = false);
     static InputEvent mouse_button_event(MouseButton b, bool pressed, Vec2 position);
     static InputEvent mouse_motion_event(Vec2 position, Vec2 relative = {});
     static InputEvent touch_event(int index, bool pressed, Vec2 position);
+    static InputEvent pan_gesture_event(Vec2 position, Vec2 delta);
+    static InputEvent magnify_gesture_event(Vec2 position, float factor);
 
     bool is_pointer() const {
         return type == Type::MOUSE_BUTTON || type == Type::MOUSE_MOTION || type == Type::TOUCH || type == Type::TOUCH_DRAG;

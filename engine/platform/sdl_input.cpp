@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace engine::platform {
 
 namespace {
@@ -48,6 +50,26 @@ MouseButton translate_button(uint8_t b) {
         default: return MouseButton::NONE;
     }
 }
+
+// A touchpad's fingers are not points on the screen: SDL reports them as
+// touches of an indirect device, and its two-finger gestures as
+// SDL_MULTIGESTURE. Only a touch screen's touches become TOUCH events.
+bool is_touch_screen(SDL_TouchID id) { return SDL_GetTouchDeviceType(id) == SDL_TOUCH_DEVICE_DIRECT; }
+
+// Scroll steps for two fingers moving across the whole pad.
+constexpr float PAN_STEPS_PER_PAD = 20.0f;
+// A spread of the fingers by a quarter of the pad doubles the view.
+constexpr float MAGNIFY_PER_PAD = 4.0f;
+// Below this change of finger distance a gesture is a pan, not a magnify.
+constexpr float MAGNIFY_THRESHOLD = 0.002f;
+
+// The last centre of a touchpad's two-finger gesture, to turn its moves into pan steps.
+struct GestureCentre {
+    SDL_TouchID device = 0;
+    float x = 0.0f, y = 0.0f;
+    bool valid = false;
+};
+GestureCentre gesture_centre;
 
 void set_modifiers(InputEvent& e) {
     SDL_Keymod mod = SDL_GetModState();
@@ -108,9 +130,28 @@ std::optional<InputEvent> translate_sdl_event(const SDL_Event& ev, float scale, 
             return InputEvent::mouse_button_event(ev.wheel.y > 0 ? MouseButton::WHEEL_UP : MouseButton::WHEEL_DOWN,
                                                   true, to_screen(float(x), float(y)));
         }
+        case SDL_MULTIGESTURE: {
+            const SDL_MultiGestureEvent& g = ev.mgesture;
+            if (is_touch_screen(g.touchId) || g.numFingers != 2) return std::nullopt;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const Vec2 at = to_screen(float(x), float(y));
+            const bool continues = gesture_centre.valid && gesture_centre.device == g.touchId;
+            const Vec2 moved = continues ? Vec2{g.x - gesture_centre.x, g.y - gesture_centre.y} : Vec2{};
+            gesture_centre = {g.touchId, g.x, g.y, true};
+            if (std::abs(g.dDist) >= MAGNIFY_THRESHOLD)
+                return InputEvent::magnify_gesture_event(at, 1.0f + g.dDist * MAGNIFY_PER_PAD);
+            if (!continues || (moved.x == 0.0f && moved.y == 0.0f)) return std::nullopt;
+            return InputEvent::pan_gesture_event(at, moved * PAN_STEPS_PER_PAD);
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
+            if (!is_touch_screen(ev.tfinger.touchId)) {
+                if (ev.type != SDL_FINGERMOTION && gesture_centre.device == ev.tfinger.touchId)
+                    gesture_centre.valid = false;
+                return std::nullopt;
+            }
             // Finger coordinates are normalised to the window.
             SDL_Window* w = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GL_GetCurrentWindow();
             int ww = 1, wh = 1;

@@ -424,6 +424,10 @@ void UpgradeTree::handle_camera_input(const engine::InputEvent& event) {
         camera_.touch(event.touch_index, event.pressed, viewport_point(event.position));
     } else if (event.type == T::TOUCH_DRAG) {
         camera_.touch_drag(event.touch_index, viewport_point(event.position));
+    } else if (event.type == T::PAN_GESTURE) {
+        camera_.zoom_about(-event.delta.y * UpgradeTreeCameraControl::ZOOM_RATE, Vec2{});
+    } else if (event.type == T::MAGNIFY_GESTURE) {
+        camera_.zoom_about((1.0 - event.factor) * 5.0 * UpgradeTreeCameraControl::ZOOM_RATE, Vec2{});
     } else if (event.type == T::KEY && event.pressed && is_dev_ && event.is_action(InputActions::CHEAT_1)) {
         if (Tokens* tokens = service<Tokens>()) tokens->gain_tokens(Tokens::Types::BASIC, CHEAT_TOKENS);
     }

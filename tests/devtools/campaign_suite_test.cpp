@@ -70,11 +70,12 @@ TEST(CampaignSuite, EveryScenarioEndsAsItAssertsAndTheReportRepeats) {
     EXPECT_EQ(run_suite(*suite), first);
 }
 
-TEST(CampaignSuite, EveryNormalLevelOfTheSuiteIsLostWhenNothingIsPlaced) {
+TEST(CampaignSuite, EveryNormalAndHardLevelOfTheSuiteIsLostWhenNothingIsPlaced) {
     std::optional<ScenarioSuite> suite = ScenarioSuite::load_file(FOLDER + "/campaign.suite", FOLDER);
     ASSERT_TRUE(suite);
     for (ScenarioRecord record : suite->loaded_scenarios) {
-        if (record.mode != Mode::NORMAL || record.assertion != ScenarioRecord::Assertion::SUCCESS) continue;
+        const bool campaign = record.mode == Mode::NORMAL || record.mode == Mode::HARD;
+        if (!campaign || record.assertion != ScenarioRecord::Assertion::SUCCESS) continue;
         record.actions.clear();
         EXPECT_FALSE(play(record)) << record.name << " is won without a tower";
     }

@@ -56,13 +56,13 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_2, N, {16, 13, 8, 70, 31, 1}, 139, {{E::GRUNT, 120}, {E::GRUNT_ELITE, 18}, {E::GRUNT_BOSS, 1}}, {1.0}, false,
          {{TK::BASIC, 1.25}}, std::vector<E>{}},
         {LT::LEVEL_2, H, {10, 16, 9, 70, 31, 1}, 137, {{E::GRUNT, 114}, {E::GRUNT_ELITE, 22}, {E::GRUNT_BOSS, 1}},
-         {85, 85, 125, 150, 160, 170, 170, 170, 170, 170}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 7.5}}, std::vector<E>{E::GRUNT_BOSS}},
+         {34, 34, 50, 60, 64, 68, 68, 68, 68, 68}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 7.5}}, std::vector<E>{E::GRUNT_BOSS}},
         {LT::LEVEL_3, N, {13, 28, 38, 16, 25, 54, 1}, 175,
          {{E::GRUNT, 78}, {E::GRUNT_ELITE, 30}, {E::RUNNER, 47}, {E::RUNNER_ELITE, 19}, {E::RUNNER_BOSS, 1}}, {2.5}, false,
          {{TK::BASIC, 1.5}}, std::vector<E>{}},
         {LT::LEVEL_3, H, {13, 23, 45, 15, 24, 58, 1}, 179,
          {{E::GRUNT, 80}, {E::GRUNT_ELITE, 34}, {E::RUNNER, 47}, {E::RUNNER_ELITE, 17}, {E::RUNNER_BOSS, 1}},
-         {100, 100, 150, 210, 225, 235, 255, 255, 255, 255}, true, {{TK::BASIC, 3.5}, {TK::ADVANCED, 5.0}}, std::vector<E>{E::RUNNER_BOSS}},
+         {38, 38, 56, 79, 84, 88, 96, 96, 96, 96}, true, {{TK::BASIC, 3.5}, {TK::ADVANCED, 5.0}}, std::vector<E>{E::RUNNER_BOSS}},
         {LT::LEVEL_4, N, {10, 22, 37, 10, 44, 45, 1}, 169,
          {{E::GRUNT, 43}, {E::GRUNT_ELITE, 31}, {E::RUNNER, 66}, {E::RUNNER_ELITE, 28}, {E::RUNNER_BOSS, 1}},
          {3.0, 3.0, 3.5, 4.0, 4.0, 5.0, 6.0}, true, {{TK::BASIC, 3.0}, {TK::ADVANCED, 1.0}}, std::vector<E>{E::RUNNER_BOSS}},
@@ -93,14 +93,14 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_7, H, {50, 30, 23, 52, 45, 45, 1}, 246,
          {{E::GRUNT, 60}, {E::GRUNT_ELITE, 50}, {E::RUNNER, 84}, {E::RUNNER_ELITE, 31}, {E::LEAPER, 10}, {E::LEAPER_ELITE, 8},
           {E::LEAPER_BOSS, 1}, {E::SHIELDER, 2}},
-         {150, 150, 150, 150, 200, 260, 270}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 2.5}},
+         {10, 10, 10, 10, 12, 15, 15}, true, {{TK::BASIC, 5.0}, {TK::ADVANCED, 2.5}},
          std::vector<E>{E::GRUNT_ELITE, E::SHIELDER, E::RUNNER, E::RUNNER_ELITE, E::LEAPER_ELITE, E::TWIN_BOSS}},
         {LT::LEVEL_8, N, {24, 55, 40, 70, 40, 80, 155, 1}, 465,
          {{E::GRUNT, 220}, {E::GRUNT_ELITE, 44}, {E::RUNNER, 133}, {E::RUNNER_ELITE, 40}, {E::LEAPER, 22}, {E::LEAPER_ELITE, 5}, {E::SLIME_BOSS, 1}},
          {3.5, 3.5, 3.5, 3.8, 3.8, 4.2, 4.2, 4.2}, true, {{TK::ADVANCED, 0.75}}, std::nullopt},
         {LT::LEVEL_8, H, {19, 45, 28, 50, 19, 45, 30, 1}, 237,
          {{E::GRUNT, 95}, {E::GRUNT_ELITE, 13}, {E::RUNNER, 88}, {E::RUNNER_ELITE, 13}, {E::LEAPER, 27}, {E::SLIME_BOSS, 1}},
-         {200, 250, 300, 375, 400, 420, 440, 480}, true, {{TK::ADVANCED, 5.0}}, std::nullopt},
+         {17, 21, 25, 31, 33, 35, 37, 40}, true, {{TK::ADVANCED, 5.0}}, std::nullopt},
         {LT::LEVEL_9, N, {21, 60, 44, 100, 36, 80, 150, 1}, 492,
          {{E::GRUNT, 35}, {E::GRUNT_ELITE, 153}, {E::RUNNER, 65}, {E::RUNNER_ELITE, 128}, {E::LEAPER, 56}, {E::LEAPER_ELITE, 40},
           {E::SHIELDER, 14}, {E::CENTIPEDE_BOSS, 1}},
@@ -108,7 +108,7 @@ const std::vector<WaveSummary>& summaries() {
         {LT::LEVEL_9, H, {19, 55, 44, 100, 34, 80, 148, 1}, 481,
          {{E::GRUNT, 35}, {E::GRUNT_ELITE, 153}, {E::RUNNER, 65}, {E::RUNNER_ELITE, 121}, {E::LEAPER, 56}, {E::LEAPER_ELITE, 40},
           {E::SHIELDER, 10}, {E::CENTIPEDE_BOSS, 1}},
-         {270, 330, 350, 400, 720, 840, 960, 1080, 1500}, true, {{TK::ADVANCED, 2.0}}, std::nullopt},
+         {27, 33, 35, 40, 72, 84, 96, 108, 150}, true, {{TK::ADVANCED, 2.0}}, std::nullopt},
         {LT::LEVEL_10, N, {658}, 658,
          {{E::GRUNT, 280}, {E::GRUNT_ELITE, 86}, {E::GRUNT_BOSS, 12}, {E::RUNNER, 100}, {E::RUNNER_ELITE, 64}, {E::RUNNER_BOSS, 12},
           {E::LEAPER, 30}, {E::LEAPER_ELITE, 44}, {E::LEAPER_BOSS, 12}, {E::SHIELDER, 8}, {E::SLIME_BOSS, 4}, {E::TWIN_BOSS, 2},
@@ -176,15 +176,15 @@ struct BossSummary {
 
 TEST(CampaignTable, BossWavesHoldExactlyOneBoss) {
     const BossSummary bosses[] = {
-        {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 250000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
-        {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 400000, 100, 100, std::nullopt, -1, 1.0},
-        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 400000, 150, 300, std::nullopt, -1, 1.0},
+        {LT::LEVEL_1, E::GRUNT_BOSS, 1500, 120000, std::nullopt, std::nullopt, std::nullopt, -1, 1.0},
+        {LT::LEVEL_2, E::GRUNT_BOSS, 7500, 200000, 100, 100, std::nullopt, -1, 1.0},
+        {LT::LEVEL_3, E::RUNNER_BOSS, 4000, 150000, 150, 300, std::nullopt, -1, 1.0},
         {LT::LEVEL_4, E::RUNNER_BOSS, 7500, 750000, 100, 50, std::nullopt, -1, 1.0},
         {LT::LEVEL_5, E::TWIN_BOSS, 10000, 1000000, 100, 100, std::nullopt, -1, 1.0},
         {LT::LEVEL_6, E::TWIN_BOSS, 12500, 1250000, 150, 150, 0, 1, 1.0},
-        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 2500000, 300, 300, 2, -1, 1.5},
-        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 2500000, 400, 400, 1, -1, 1.0},
-        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 40000000, 500, 500, std::nullopt, -1, 1.0},
+        {LT::LEVEL_7, E::LEAPER_BOSS, 10000, 150000, 300, 300, 2, -1, 1.5},
+        {LT::LEVEL_8, E::SLIME_BOSS, 15000, 100000, 400, 400, 1, -1, 1.0},
+        {LT::LEVEL_9, E::CENTIPEDE_BOSS, 40000, 2000000, 500, 500, std::nullopt, -1, 1.0},
     };
     for (const auto& boss : bosses) {
         SCOPED_TRACE(std::string(level_type_name(boss.level)));
@@ -475,7 +475,7 @@ TEST(CampaignTable, LevelOneHealthAndLevelTwoHardElites) {
     ASSERT_EQ(hard.waves[2].entries.size(), 1u);
     EXPECT_EQ(hard.waves[2].entries[0].type, E::GRUNT_ELITE);
     EXPECT_EQ(hard.waves[2].entries[0].count, 9);
-    EXPECT_EQ(hard.waves[2].entries[0].props.compute_max_health(300, hard.health_multiplier_for_wave(2)), 300 * 125);
+    EXPECT_EQ(hard.waves[2].entries[0].props.compute_max_health(300, hard.health_multiplier_for_wave(2)), 300 * 50);
 }
 
 TEST(CampaignTable, LevelTenTiming) {
@@ -544,7 +544,7 @@ TEST(LevelTables, EntriesGivenInFull) {
         {LT::LEVEL_1, H, 2, 1, "GRUNT x2 cooldown 2.0"},
         {LT::LEVEL_1, H, 3, 1, "GRUNT x10 cooldown 1.5"},
         {LT::LEVEL_1, H, 4, 1, "GRUNT x25 cooldown 0.75"},
-        {LT::LEVEL_1, H, 5, 1, "GRUNT_BOSS x1 max_health=250000"},
+        {LT::LEVEL_1, H, 5, 1, "GRUNT_BOSS x1 max_health=120000"},
         {LT::LEVEL_5, N, 3, 1,
          "LEAPER_ELITE x1 cooldown 1.0 point 0\n"
          "GRUNT_ELITE x1 cooldown 1.0\n"

@@ -97,6 +97,37 @@ TEST(UpgradeTreeScreenTest, WhileADialogIsOpenTheCameraIgnoresWheelAndKeys) {
     EXPECT_GT(cam->get_position().x, at.x);
 }
 
+TEST(UpgradeTreeScreenTest, TouchpadGesturesZoomAboutTheScreensCorner) {
+    ScreenWorld w;
+    UpgradeTree* screen = w.mount();
+    LevelCamera* cam = screen->camera();
+    cam->zoom_to(0.5);
+    const engine::Vec2 corner = screen->camera_control().world_at({0, 0});
+    struct Case {
+        engine::InputEvent event;
+        double zoom_after;
+    };
+    const Case cases[] = {
+        // A pan's vertical steps: f = -dy * 0.05.
+        {engine::InputEvent::pan_gesture_event({500, 300}, {0.0f, 2.0f}), 0.5 * 1.1},
+        {engine::InputEvent::pan_gesture_event({500, 300}, {3.0f, -1.0f}), 0.5 * 1.1 * 0.95},
+        // A magnify's factor: f = (1 - factor) * 5 * 0.05; spreading zooms in.
+        {engine::InputEvent::magnify_gesture_event({500, 300}, 1.2f), 0.5 * 1.1 * 0.95 * 1.05},
+    };
+    for (const Case& c : cases) {
+        w.tree->push_input(c.event);
+        EXPECT_NEAR(cam->zoom.x, c.zoom_after, 1e-5);
+        // The world point under the top-left corner stays there, wherever the pointer is.
+        const engine::Vec2 now = screen->camera_control().world_at({0, 0});
+        EXPECT_NEAR(now.x, corner.x, 1e-2);
+        EXPECT_NEAR(now.y, corner.y, 1e-2);
+    }
+    const double zoom = cam->zoom.x;
+    w.modal->open(ModalType::IN_GAME_MENU, {});
+    w.tree->push_input(engine::InputEvent::magnify_gesture_event({0, 0}, 2.0f));
+    EXPECT_EQ(cam->zoom.x, zoom);
+}
+
 TEST(UpgradeTreeScreenTest, HoveringATokenKindFadesTheOtherKindsAndLeavingBringsThemBack) {
     ScreenWorld w;
     UpgradeTree* screen = w.mount();
