@@ -3,7 +3,7 @@
 // endless one completes at least the waves it names; the same levels without
 // a single action are lost (endless ones fall short of those waves); a build
 // for a mode with token limits keeps within them; a second run prints the
-// same report byte for byte.
+// same report byte for byte (the suite is played in slices, side by side).
 
 #include <gtest/gtest.h>
 
@@ -57,18 +57,34 @@ std::vector<std::string> run_suite(const ScenarioSuite& suite, int* passed = nul
 
 } // namespace
 
-TEST(CampaignSuite, EveryScenarioEndsAsItAssertsAndTheReportRepeats) {
+// The suite is played in slices (every SLICES-th scenario), each a test of its
+// own, so that the test runner can play them side by side; each slice is a
+// suite of its own, played twice, whose report must repeat byte for byte.
+constexpr int SLICES = 6;
+
+class CampaignSuiteSlice : public ::testing::TestWithParam<int> {};
+
+TEST_P(CampaignSuiteSlice, EveryScenarioEndsAsItAssertsAndTheReportRepeats) {
     std::optional<ScenarioSuite> suite = ScenarioSuite::load_file(FOLDER + "/campaign.suite", FOLDER);
     ASSERT_TRUE(suite);
-    ASSERT_FALSE(suite->loaded_scenarios.empty());
+    ASSERT_GE(suite->loaded_scenarios.size(), std::size_t(SLICES));
+    ScenarioSuite slice = *suite;
+    slice.scenarios.clear();
+    slice.loaded_scenarios.clear();
+    for (std::size_t i = GetParam(); i < suite->loaded_scenarios.size(); i += SLICES) {
+        slice.scenarios.push_back(suite->scenarios[i]);
+        slice.loaded_scenarios.push_back(suite->loaded_scenarios[i]);
+    }
     int passed = 0;
-    const std::vector<std::string> first = run_suite(*suite, &passed);
+    const std::vector<std::string> first = run_suite(slice, &passed);
     for (const std::string& line : first) std::printf("%s\n", line.c_str());
-    EXPECT_EQ(passed, int(suite->loaded_scenarios.size()));
-    const std::string total = std::to_string(suite->loaded_scenarios.size());
+    EXPECT_EQ(passed, int(slice.loaded_scenarios.size()));
+    const std::string total = std::to_string(slice.loaded_scenarios.size());
     EXPECT_EQ(first.back(), total + " / " + total + " scenarios passed");
-    EXPECT_EQ(run_suite(*suite), first);
+    EXPECT_EQ(run_suite(slice), first);
 }
+
+INSTANTIATE_TEST_SUITE_P(CampaignSuite, CampaignSuiteSlice, ::testing::Range(0, SLICES));
 
 TEST(CampaignSuite, EveryNormalAndHardLevelOfTheSuiteIsLostWhenNothingIsPlaced) {
     std::optional<ScenarioSuite> suite = ScenarioSuite::load_file(FOLDER + "/campaign.suite", FOLDER);

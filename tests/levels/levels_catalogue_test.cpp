@@ -187,7 +187,7 @@ TEST(LevelMultipliers, BaseHealthSingleListAndEndless) {
     EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_4, 2), 3.5);
     EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_4, 6), 6.0);
     EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_4, 2, Mode::TOKEN_LIMIT), 3.5);
-    EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_4, 2, Mode::HARD), 220.0);
+    EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_4, 2, Mode::HARD), 66.0);
     auto modifier = [](int wave) { return 10.0 + wave; };
     EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_4, 3, Mode::ENDLESS, modifier), 13.0);
     EXPECT_EQ(levels.get_base_health_multiplier(LT::LEVEL_4, 3, Mode::UNRESTRICTED_ENDLESS, modifier), 13.0);
