@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/canvas.h"
+#include "engine/scene/scene_tree.h"
 #include "ui/project_colors.h"
 #include "utilities/services.h"
 #include "utilities/settings.h"
@@ -55,7 +56,9 @@ void GradientShadowPolygon::_physics_process(double) {
         set_physics_process(false);
         return;
     }
-    if (is_visible()) follow();
+    // Nothing to follow for while nobody draws the tree (a headless run).
+    const engine::SceneTree* tree = get_tree();
+    if (is_visible() && tree && tree->is_drawn()) follow();
 }
 
 void GradientShadowPolygon::follow() {

@@ -4,7 +4,8 @@
 // the casting edge (two occluder points) for `shadow_length` pixels along
 // the 45-degree diagonal, at `start_opacity` of the SHADOW colour for its
 // first fifth, then fading to nothing. It shows only while the shadows
-// preference is on. Without a follow node it has no per-step work.
+// preference is on. Without a follow node it has no per-step work, and it
+// follows only while something draws the tree.
 
 #include <array>
 #include <vector>

@@ -5,7 +5,7 @@
 VarrowCache::VarrowCache(const engine::SceneTree& tree) : tree_(tree) {}
 
 const std::any* VarrowCache::get_physics_frame_cached_value(std::string_view key) const {
-    auto it = entries_.find(std::string(key));
+    auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
     if (it->second.frame != tree_.get_physics_frames()) return nullptr;
     if (!it->second.value.has_value()) return nullptr;
@@ -13,7 +13,9 @@ const std::any* VarrowCache::get_physics_frame_cached_value(std::string_view key
 }
 
 void VarrowCache::set_physics_frame_cached_value(std::string_view key, std::any value) {
-    Entry& e = entries_[std::string(key)];
+    auto it = entries_.find(key);
+    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
+    Entry& e = it->second;
     e.frame = tree_.get_physics_frames();
     e.value = std::move(value);
 }

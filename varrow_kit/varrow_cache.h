@@ -7,6 +7,7 @@
 // steps stay in the map but read as misses.
 
 #include <any>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ private:
         uint64_t frame = 0;
         std::any value;
     };
+    // Looked up by the caller's view of the key, without making a string of it.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
     const engine::SceneTree& tree_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
 };

@@ -99,12 +99,19 @@ void DamageNumberManager::_exit_tree() {
 }
 
 void DamageNumberManager::_process(double delta) {
+    // Numbers are only ever seen: with nothing drawing the tree (a headless run) none is made.
+    if (!drawn()) return;
     update_damage_numbers(delta);
     queue_redraw();
 }
 
+bool DamageNumberManager::drawn() const {
+    const engine::SceneTree* tree = get_tree();
+    return tree && tree->is_drawn();
+}
+
 void DamageNumberManager::_on_receive_damage(const std::shared_ptr<DamageEntity>& damage_entity) {
-    if (!damage_entity) return;
+    if (!damage_entity || !drawn()) return;
     if (get_display_mode() == DisplayMode::NONE) return;
     const DamageNumberProps& props = damage_entity->damage_number_props;
     if (!props.show_damage_number) return;

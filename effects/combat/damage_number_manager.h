@@ -2,6 +2,7 @@
 // Shows every applied hit of the level as a number that pops up at the
 // target, springs along the hit's direction, rises and fades. One object
 // draws them all from a fixed ring of slots; the level scene holds one.
+// While nothing draws the tree (a headless run) it makes no numbers.
 //
 // Contents: display modes and constants; the class-wide readers of the
 // player's preference and of the spent STAR tokens; the hit listener; the
@@ -103,6 +104,8 @@ protected:
     void _draw(engine::Canvas& canvas) override;
 
 private:
+    /// Something draws the tree: numbers are made and stepped only then.
+    bool drawn() const;
     void setup_slots();
     void make_room(DamageNumber& number);
     engine::Task<> show_later(std::shared_ptr<DamageEntity> damage_entity, double delay);

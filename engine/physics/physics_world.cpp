@@ -408,7 +408,7 @@ void PhysicsWorld::collect(const Rect2& area, bool hit_bodies, bool hit_areas, L
                            std::span<const BodyId> exclude, F&& per_body) const {
     if (mask == 0 || (!hit_bodies && !hit_areas)) return;
     const std::uint32_t excluded = mark_exclusions(exclude);
-    grid_.visit(area, [&](const SpatialGrid::Entry& e) {
+    grid_.visit_layers(area, mask, [&](const SpatialGrid::Entry& e) {
         if (!admits(e, mask, hit_bodies, hit_areas, excluded)) return true;
         return per_body(e);
     });
@@ -700,19 +700,32 @@ void PhysicsWorld::step() {
     pending_exits_.clear();
     std::vector<PendingEvent> enters;
     std::vector<Contact> now;
+    // The bodies any detecting area may see, settled once and listed tightly: large areas
+    // cover many grid cells and each other, so one pass over this short list costs less
+    // than a grid walk per area. Which pairs overlap is all that counts (contacts are
+    // sorted by serial below), so the way candidates are found changes nothing.
+    LayerMask detected_layers = 0;
+    for (const Body& b : bodies_)
+        if (b.alive && b.kind == BodyKind::AREA && b.enabled && b.has_bounds) detected_layers |= b.mask;
+    auto& candidates = scratch_detectable_;
+    candidates.clear();
+    if (detected_layers != 0) {
+        for (std::uint32_t slot = 0; slot < bodies_.size(); ++slot) {
+            const Body& b = bodies_[slot];
+            if (!b.alive || !b.has_bounds || !b.enabled || (b.layers & detected_layers) == 0) continue;
+            const Body& o = settled(slot);
+            candidates.push_back({o.bounds, o.layers, slot});
+        }
+    }
     for (std::uint32_t slot = 0; slot < bodies_.size(); ++slot) {
         if (!bodies_[slot].alive || bodies_[slot].kind != BodyKind::AREA) continue;
         Body& a = settled(slot);
         now.clear();
         if (a.enabled && a.mask != 0 && a.has_bounds) {
-            scratch_slots_.clear();
-            grid_.query(a.bounds, scratch_slots_);
-            for (std::uint32_t other_slot : scratch_slots_) {
-                if (other_slot == slot) continue;
-                const Body& o = settled(other_slot);
-                const LayerMask layers = o.enabled ? o.layers : 0;
-                if ((layers & a.mask) == 0 || !bounds_touch(a.bounds, o.bounds)) continue;
-                if (pair_overlaps(a, o)) now.push_back({o.serial, id_of(other_slot)});
+            for (const Detectable& d : candidates) {
+                if (d.slot == slot || (d.layers & a.mask) == 0 || !bounds_touch(a.bounds, d.bounds)) continue;
+                const Body& o = bodies_[d.slot];
+                if (pair_overlaps(a, o)) now.push_back({o.serial, id_of(d.slot)});
             }
             std::sort(now.begin(), now.end(), [](const Contact& x, const Contact& y) { return x.serial < y.serial; });
         }

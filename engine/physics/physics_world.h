@@ -255,7 +255,12 @@ private:
     std::uint64_t step_count_ = 0;
     std::vector<PendingEvent> pending_exits_;
     std::vector<AreaEvent> enter_events_, exit_events_;
-    mutable std::vector<std::uint32_t> scratch_slots_;
+    struct Detectable {
+        Rect2 bounds;
+        LayerMask layers = 0;
+        std::uint32_t slot = 0;
+    };
+    std::vector<Detectable> scratch_detectable_;
     mutable std::vector<Candidate> scratch_candidates_;
     mutable std::vector<RayCandidate> scratch_rays_;
     mutable std::vector<std::uint32_t> exclude_stamps_;  // by slot

@@ -97,13 +97,24 @@ public:
     /// Calls `visit(entry)` for every entry that may meet `area`, each once, in
     /// walk order, until it returns false. Returns false when stopped.
     template <class F>
-    bool visit(const Rect2& area, F&& visit) const;
+    bool visit(const Rect2& area, F&& visit) const {
+        return walk<false>(area, 0, visit);
+    }
+    /// The same, passing over entries on none of the `layers` before anything
+    /// else is read of them (the walk order of the rest is unchanged).
+    template <class F>
+    bool visit_layers(const Rect2& area, std::uint32_t layers, F&& visit) const {
+        return walk<true>(area, layers, visit);
+    }
     /// The same for a circle, skipping cells too far from it to hold a hit and
     /// entries whose circle does not meet it (so a circle body visited is a hit).
     template <class F>
     bool visit_circle(Vec2 center, float radius, F&& visit) const;
 
 private:
+    template <bool BY_LAYER, class F>
+    bool walk(const Rect2& area, std::uint32_t layers, F& visit) const;
+
     enum class Mode : std::uint8_t { NONE, LOOSE, SPAN, OUTSIDE };
     struct Place {
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // LOOSE: the cell (x0, y0); SPAN: the range
@@ -192,13 +203,15 @@ private:
     mutable std::uint32_t stamp_ = 0;
 };
 
-template <class F>
-bool SpatialGrid::visit(const Rect2& area, F&& visit) const {
+template <bool BY_LAYER, class F>
+bool SpatialGrid::walk(const Rect2& area, std::uint32_t layers, F& visit) const {
     const float m = margin_ * 1.0001f + 0.01f;  // a hair wide, so rounding never drops a cell
     const int x0 = coord(area.position.x - m), y0 = coord(area.position.y - m);
     const int x1 = coord(area.position.x + area.size.x + m), y1 = coord(area.position.y + area.size.y + m);
-    for (size_t j = 0; j < outside_.size(); ++j)
+    for (size_t j = 0; j < outside_.size(); ++j) {
+        if (BY_LAYER && (outside_.meta[j].layers & layers) == 0) continue;
         if (!visit(outside_.entry(j))) return false;
+    }
     if (w_ == 0) return true;
     const int ry0 = y0 > oy_ ? y0 : oy_, ry1 = y1 < oy_ + h_ - 1 ? y1 : oy_ + h_ - 1;
     const int rx0 = x0 > ox_ ? x0 : ox_, rx1 = x1 < ox_ + w_ - 1 ? x1 : ox_ + w_ - 1;
@@ -208,6 +221,8 @@ bool SpatialGrid::visit(const Rect2& area, F&& visit) const {
         const List* cell = &cells_[cell_index(rx0, y)];
         for (int x = rx0; x <= rx1; ++x, ++cell) {
             for (size_t j = 0; j < cell->size(); ++j) {
+                // An entry on none of the layers is never reported, so it needs no once-only mark.
+                if (BY_LAYER && (cell->meta[j].layers & layers) == 0) continue;
                 const std::uint32_t flags = cell->meta[j].flags;
                 if (flags & (SPAN | DEAD)) {
                     if (flags & DEAD) continue;

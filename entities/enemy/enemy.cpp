@@ -475,7 +475,8 @@ void Enemy::on_hit(const std::shared_ptr<DamageEntity>& hit) {
 
 // The body's springs are looks only: with nothing drawing the tree (a
 // headless run) a spring is set straight to where it would come to rest and
-// a push is dropped, so no spring steps for a picture nobody sees.
+// a push is dropped, so no spring steps for a picture nobody sees. The
+// per-frame looks (tint, health bar, shadow) wait for a drawer too.
 bool Enemy::springs_shown() const {
     const engine::SceneTree* tree = get_tree();
     return tree && tree->is_drawn();
@@ -738,6 +739,8 @@ engine::Task<> Enemy::update_stats_next_physics_frame(bool) {
 // --- frames and stats ---------------------------------------------------------------------
 
 void Enemy::_process(double delta) {
+    // Tint, health bar and shadow are looks only, kept up while something draws the tree.
+    if (!springs_shown()) return;
     const double rate = 0.4 * delta / 0.15;
     lightening = stats_active ? std::min(0.4, lightening + rate) : std::max(0.0, lightening - rate);
     if (flash_ > 0.0) flash_ = std::max(0.0, flash_ - delta / 0.15);

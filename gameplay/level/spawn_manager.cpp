@@ -345,7 +345,7 @@ bool SpawnManager::compute_any_wave_in_progress() const {
 bool SpawnManager::is_any_wave_in_progress() const {
     Services* s = Services::current();
     if (!s) return compute_any_wave_in_progress();
-    return s->varrow_cache().get_or_compute<bool>(memo_key("is_any_wave_in_progress"),
+    return s->varrow_cache().get_or_compute<bool>(wave_in_progress_key_,
                                                   [this] { return compute_any_wave_in_progress(); });
 }
 
@@ -362,7 +362,7 @@ std::vector<Enemy*> SpawnManager::get_alive_enemies_sorted_by_spawn_index() cons
     Services* s = Services::current();
     std::vector<engine::ObjectId> ids =
         s ? s->varrow_cache().get_or_compute<std::vector<engine::ObjectId>>(
-                memo_key("get_alive_enemies_sorted_by_spawn_index"), compute)
+                alive_by_spawn_index_key_, compute)
           : compute();
     std::vector<Enemy*> out;
     for (engine::ObjectId id : ids)

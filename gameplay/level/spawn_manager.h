@@ -152,5 +152,9 @@ private:
     void emit_spawn_available_later();
     std::string memo_key(const char* what) const;
 
+    // The step memo's keys, made once: the queries are asked by every tower in every step.
+    const std::string wave_in_progress_key_ = memo_key("is_any_wave_in_progress");
+    const std::string alive_by_spawn_index_key_ = memo_key("get_alive_enemies_sorted_by_spawn_index");
+
     std::vector<int> empty_waves_;
 };

@@ -56,7 +56,7 @@ struct DemoRun {
 };
 
 TEST(BossesDemo, EveryBossWalksUnderFireWithDamageNumbers) {
-    DemoRun run;
+    DemoRun run(true);  // numbers are made only where they are seen
     int slimes = 0, twins = 0, centipede = 0;
     for (const auto& child : run.demo->children()) {
         if (auto* e = dynamic_cast<Enemy*>(child.get()); e && !e->is_queued_for_deletion()) {
@@ -78,6 +78,7 @@ TEST(BossesDemo, TheSameSeedReplaysTheSameFight) {
     std::string second = DemoRun().fingerprint();
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, second);
+    EXPECT_EQ(DemoRun(true).fingerprint(), first) << "drawn or not, the fight is the same";
 }
 
 /// The demo after its fight, drawn once with `settings` into the golden window.

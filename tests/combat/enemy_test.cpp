@@ -229,6 +229,7 @@ TEST_F(CombatTest, DeathAndItsDelayedSignals) {
 }
 
 TEST_F(CombatTest, HealthBarSettlesOnTheNewHealthInHalfASecond) {
+    tree->note_drawn();  // the bar is a look: it moves while the level is drawn
     Enemy* e = standing_grunt(100);
     EXPECT_EQ(e->get_health_bar_progress(), 0.0);
     hit(e, 50);
@@ -273,6 +274,7 @@ TEST(HealthBarEase, StartsFastOvershootsALittleAndSettles) {
 }
 
 TEST_F(CombatTest, EveryKindCastsShadowFromAnOccluderThatFollowsItsBody) {
+    tree->note_drawn();  // the shadow is a look: it follows while the level is drawn
     spawn_point({{0, 0}, {2000, 0}});
     for (T kind : {T::GRUNT, T::GRUNT_ELITE, T::GRUNT_BOSS, T::RUNNER, T::RUNNER_BOSS, T::LEAPER, T::LEAPER_BOSS,
                    T::SHIELDER}) {

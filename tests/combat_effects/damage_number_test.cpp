@@ -28,6 +28,8 @@ protected:
     void SetUp() override {
         DamageNumberManager::set_display_mode_reader([this] { return mode; });
         tree = std::make_unique<engine::SceneTree>();
+        // As in the game with a window: something draws the tree.
+        tree->note_drawn();
         manager = tree->get_root()->make_child<DamageNumberManager>();
     }
     void TearDown() override {
@@ -269,6 +271,22 @@ TEST_F(DamageNumbersTest, AppliedHitsShowUnlessTheirPropsSayNoAndDelayedOnesCome
     EXPECT_EQ(manager->active_count(), 1);
     tree->run_ticks(31);
     EXPECT_EQ(manager->active_count(), 2);
+}
+
+TEST(DamageNumbers, AnUndrawnTreeMakesNone) {
+    DamageNumberManager::set_display_mode_reader([] { return DamageNumberManager::DisplayMode::ALL; });
+    {
+        engine::SceneTree tree;
+        auto* manager = tree.get_root()->make_child<DamageNumberManager>();
+        auto* health = tree.get_root()->make_child<HealthComponent>();
+        DamageOptions o;
+        o.damage = 12;
+        health->apply_damage(DamageEntity::create(o));
+        tree.run_ticks(2);
+        EXPECT_EQ(manager->active_count(), 0);
+    }
+    engine::detail::TaskRegistry::destroy_all();
+    DamageNumberManager::set_display_mode_reader(nullptr);
 }
 
 TEST(DamageNumberSizeCurve, InterpolatesAndHoldsFlatAtTheEnds) {

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_layer_names.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/spatial_grid.h"
 
 using namespace engine;
 
@@ -358,4 +359,39 @@ TEST(PhysicsLayerNames, NamesBitsAndMasks) {
     EXPECT_FALSE(names.has("Nope"));
     EXPECT_EQ(names.name_of(31), "");
     EXPECT_EQ(names.name_of(99), "");
+}
+
+// The walk by layer skips the entries on none of the layers, spanning and
+// side-list ones included, and gives the rest in the full walk's order.
+TEST(SpatialGrid, WalkByLayerKeepsTheFullWalksOrder) {
+    SpatialGrid grid(64.0f);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> at(-300.0f, 300.0f), size(1.0f, 200.0f);
+    for (std::uint32_t key = 0; key < 300; ++key) {
+        SpatialGrid::Entry e;
+        e.key = key;
+        e.layers = key % 3 == 0 ? 0u : (key % 3 == 1 ? ENEMY : WALL | POOL);
+        const float r = key % 7 == 0 ? 40000.0f : (key % 2 ? size(rng) : 2.0f);  // side list, spanning, one cell
+        e.x = at(rng);
+        e.y = at(rng);
+        e.radius = r;
+        grid.set(e, Rect2{{e.x - r, e.y - r}, {2 * r, 2 * r}});
+    }
+    for (const LayerMask layers : {ENEMY, POOL, ENEMY | WALL, LayerMask(0)}) {
+        const Rect2 area{{-120.0f, -80.0f}, {200.0f, 150.0f}};
+        std::vector<std::uint32_t> full, by_layer;
+        grid.visit(area, [&](const SpatialGrid::Entry& e) {
+            if (e.layers & layers) full.push_back(e.key);
+            return true;
+        });
+        grid.visit_layers(area, layers, [&](const SpatialGrid::Entry& e) {
+            EXPECT_NE(e.layers & layers, 0u) << e.key;
+            by_layer.push_back(e.key);
+            return true;
+        });
+        EXPECT_EQ(by_layer, full) << layers;
+        if (layers != 0) {
+            EXPECT_FALSE(full.empty());
+        }
+    }
 }

@@ -79,7 +79,7 @@ struct DemoRun {
 };
 
 TEST(TowerKindsDemo, EveryKindFiresAtTheWave) {
-    DemoRun run;
+    DemoRun run(true);  // numbers are made only where they are seen
     const std::vector<Tower*> towers = run.demo->get_towers();
     ASSERT_EQ(towers.size(), TowerKindsDemo::placements().size());
     for (size_t i = 0; i < towers.size(); ++i) {
@@ -100,6 +100,7 @@ TEST(TowerKindsDemo, TheSameSeedReplaysTheSameFight) {
     const std::string second = DemoRun().fingerprint();
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, second);
+    EXPECT_EQ(DemoRun(true).fingerprint(), first) << "drawn or not, the fight is the same";
 }
 
 TEST(TowerKindsDemo, ThePictureMatchesItsGolden) {

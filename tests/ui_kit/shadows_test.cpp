@@ -90,7 +90,7 @@ TEST(GradientShadowPolygon, FollowsTheShadowsPreference) {
     EXPECT_FALSE(band->is_visible());
 }
 
-TEST(GradientShadowPolygon, StillBandsHaveNoStepWorkAndFollowersTrackTheirNode) {
+TEST(GradientShadowPolygon, StillBandsHaveNoStepWorkAndFollowersTrackTheirNodeWhileDrawn) {
     UiWorld w;
     GradientShadowPolygon* still = add_band(w);
     EXPECT_FALSE(still->is_physics_processing());
@@ -106,6 +106,10 @@ TEST(GradientShadowPolygon, StillBandsHaveNoStepWorkAndFollowersTrackTheirNode) 
     EXPECT_TRUE(follower->is_physics_processing());
     sprite->set_position({0, -30});
     sprite->set_scale({1.5f, 1.5f});
+    // Nothing draws the tree yet (a headless run): the band stays put.
+    w.run_ticks(1);
+    expect_near(follower->get_position(), {0, 0});
+    w.tree().note_drawn();
     w.run_ticks(1);
     expect_near(follower->get_position(), {0, -30});
     expect_near(follower->get_scale(), {1.5f, 1.5f});
