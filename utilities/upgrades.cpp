@@ -164,7 +164,16 @@ void Upgrades::reset_dependents(Upgrade upgrade) {
     if (!r) return;
     std::vector<Upgrade> children = r->dependents;
     for (Upgrade child : children) {
-        if (const UpgradeDefinition* c = definition(child)) decrease_level(child, c->current_level);
+        const UpgradeDefinition* c = definition(child);
+        if (!c) continue;
+        if (c->current_level > 0) {
+            decrease_level(child, c->current_level);
+        } else if (!c->is_milestone || c->is_artifact) {
+            // A forced import (a scenario's build, the console) can buy a row
+            // without its parent; it is refunded with the rest of the branch
+            // all the same, so a respec leaves nothing paid below the root.
+            reset_dependents(child);
+        }
     }
 }
 

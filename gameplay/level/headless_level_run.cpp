@@ -39,6 +39,8 @@ HeadlessLevelRun::Result HeadlessLevelRun::run(engine::SceneTree& tree, const Op
     if (options.seed) record.seed = options.seed;
     if (!record.seed) record.seed = Level::DEFAULT_SEED;
 
+    // Ticks are counted from here, so a run reads the same after other runs in the same tree.
+    const std::uint64_t start_tick = tree.get_game_ticks();
     Services* services = Services::current();
     if (services && !record.upgrades.empty())
         if (Upgrades* upgrades = services->find<Upgrades>()) upgrades->import_build(record.upgrades);
@@ -74,7 +76,7 @@ HeadlessLevelRun::Result HeadlessLevelRun::run(engine::SceneTree& tree, const Op
         if (Core* core = level->core.get()) result.core_health = core->get_health_component()->get_health();
         result.gems = level->get_current_gems();
         result.rewards = level->rewards ? level->rewards->totals_text() : "none";
-        result.end_tick = level->end_tick;
+        result.end_tick = level->end_tick > start_tick ? level->end_tick - start_tick : 0;
         std::string log;
         if (ScenarioPlayer* replay = alive->get_scenario_player())
             for (const std::string& entry : replay->replay_log()) log += entry + "\n";

@@ -46,6 +46,7 @@ public:
         std::int64_t gems = 0;
         /// "BASIC 6 STAR 1", or "none".
         std::string rewards;
+        /// Game ticks from the run's start to the end's decision.
         std::uint64_t end_tick = 0;
         /// Physics steps the run took.
         std::int64_t ticks = 0;

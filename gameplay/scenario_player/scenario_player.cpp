@@ -20,6 +20,7 @@ ScenarioPlayer::~ScenarioPlayer() {
 void ScenarioPlayer::_ready() {
     if (started_) return;
     started_ = true;
+    if (const engine::SceneTree* tree = get_tree()) start_tick_ = tree->get_game_ticks();
     engine::log_info("Scenario Player ready");
     if (scenario.empty()) {
         engine::log_info("Scenario is empty");
@@ -69,7 +70,7 @@ void ScenarioPlayer::toggle_running() {
 
 void ScenarioPlayer::note(const std::string& what) {
     const engine::SceneTree* tree = get_tree();
-    replay_log_.push_back(std::to_string(tree ? tree->get_game_ticks() : 0) + " " + what);
+    replay_log_.push_back(std::to_string(tree ? tree->get_game_ticks() - start_tick_ : 0) + " " + what);
 }
 
 void ScenarioPlayer::press_start(Level& level) {

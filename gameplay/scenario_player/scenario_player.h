@@ -75,6 +75,9 @@ private:
 
     engine::Handle<Level> level_;
     std::vector<std::string> replay_log_;
+    // The game tick the replay started at: the log counts from it, so a replay
+    // reads the same whatever was played before it in the session.
+    std::uint64_t start_tick_ = 0;
     bool started_ = false;
     /// Players alive now; the last one to go turns `running` off.
     static inline int alive_players_ = 0;

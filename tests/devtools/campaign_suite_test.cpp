@@ -130,3 +130,34 @@ TEST(CampaignSuite, BuildsForModesWithTokenLimitsKeepWithinThem) {
         }
     }
 }
+
+TEST(CampaignSuite, AScenarioPlaysAlikeAfterOthersInTheSameGame) {
+    // The game's own suite runner plays every scenario in one session: what
+    // the earlier ones bought or counted must not change a later outcome.
+    std::optional<ScenarioSuite> suite = ScenarioSuite::load_file(FOLDER + "/campaign.suite", FOLDER);
+    ASSERT_TRUE(suite);
+    ASSERT_GE(suite->loaded_scenarios.size(), 2u);
+    register_combat_kinds();
+    auto line_of = [](TestWorld& world, const ScenarioRecord& record) {
+        HeadlessLevelRun::Options options;
+        options.level = record.level_type().value_or(LevelType::LEVEL_1);
+        options.mode = record.mode;
+        options.scenario = record;
+        return HeadlessLevelRun::run(*world.tree, options).line();
+    };
+    const ScenarioRecord& first = suite->loaded_scenarios[0];
+    const ScenarioRecord& second = suite->loaded_scenarios[1];
+    std::string fresh, after_another;
+    {
+        TestWorld world;
+        register_tower_kinds(world.services->get<Towers>());
+        fresh = line_of(world, second);
+    }
+    {
+        TestWorld world;
+        register_tower_kinds(world.services->get<Towers>());
+        line_of(world, first);
+        after_another = line_of(world, second);
+    }
+    EXPECT_EQ(after_another, fresh);
+}

@@ -69,6 +69,27 @@ TEST(UpgradeRespec, KeepsMilestonesAndTotalsAndReleasesArtifacts) {
     EXPECT_EQ(fx.achievements, std::vector<std::string>{"RESPEC"});
 }
 
+TEST(UpgradeRespec, RefundsARowAnImportBoughtWithoutItsParent) {
+    // A scenario's build may raise core health without the starting gems
+    // above it; the next import must start from an empty tree all the same.
+    Tokens tokens(false);
+    Effects fx;
+    Upgrades upgrades(tokens, game_catalogue(), {}, fx.hooks());
+    auto build = [](std::initializer_list<UpgradeBuild::Entry> entries) {
+        UpgradeBuild b;
+        for (const auto& [name, level] : entries) b.set(name, level);
+        return b;
+    };
+    upgrades.import_build(build({{"ARROW_TOWER_UNLOCK", 1}, {"CORE_HEALTH", 1}}));
+    ASSERT_EQ(upgrades.get_current_level(U::STARTING_GEMS), 0);
+    ASSERT_EQ(upgrades.get_current_level(U::CORE_HEALTH), 1);
+    upgrades.import_build(build({{"ARROW_TOWER_UNLOCK", 1}, {"STARTING_GEMS", 1}, {"CORE_HEALTH", 3}}));
+    EXPECT_EQ(upgrades.get_current_level(U::CORE_HEALTH), 3);
+    upgrades.reset();
+    EXPECT_EQ(upgrades.get_current_level(U::CORE_HEALTH), 0);
+    EXPECT_EQ(upgrades.get_current_level(U::STARTING_GEMS), 0);
+}
+
 TEST(UpgradeRespec, WithTheRootUnboughtOnlyArtifactsAreReleased) {
     Tokens tokens(false);
     Effects fx;
