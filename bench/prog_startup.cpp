@@ -13,6 +13,11 @@
 //                     sounds render in the background and once they are all in
 //   dev, warm cache   corehold --frames 1, the sounds read back from the cache
 //   dev, 3 s          corehold --frames 180: memory with every sound in and music playing
+//   LEVEL_10 drawn    the largest level as the game plays it: the program's
+//                     start-up, then LEVEL_10 with its heads-up display and the
+//                     campaign's scenario for it replayed to the end, every
+//                     20th step drawn (three frames a second of game time);
+//                     run once, since it takes about a minute
 //   wave, 3 s         this program's own scene: the development scene plus a level
 //                     with a full wave of enemies (--wave, default 300) walking,
 //                     then, in the same process, the first three minutes of
@@ -60,6 +65,7 @@
 #include "entities/enemy/enemy.h"
 #include "gameplay/level/headless_level_run.h"
 #include "gameplay/level/level_interface.h"
+#include "gameplay/scenario_loader/scenario_loader.h"
 #include "gameplay/status/status_entity.h"
 #include "gameplay/status/status_options.h"
 #include "gameplay/status_effects/enemy_status_manager.h"
@@ -192,6 +198,70 @@ int run_wave_scene(int enemies, long frames, long level_ticks) {
     return 0;
 }
 
+// LEVEL_10 as the game shows it, replayed from the checked campaign's
+// scenario with every 20th step drawn. Returns the exit code.
+int run_level_scene() {
+    const Clock::time_point launched = Clock::now();
+    mallopt(M_MMAP_THRESHOLD, 1 << 20); // as the program does
+    engine::HeapPages::prefer_large_pages();
+    fs::path content = engine::ContentFolder::find_upwards(fs::path(COREHOLD_SOURCE_DIR), "upgrades/catalogue.txt");
+    if (content.empty()) content = COREHOLD_CONTENT_DIR;
+    engine::ContentFolder::set(content);
+    std::optional<ScenarioRecord> record = ScenarioLoader::load_scenario_file((content / "scenarios" / "level_10_four_kinds.json").string());
+    if (!record) return 1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    engine::WindowOptions options;
+    options.design_size = RenderDemo::DESIGN_SIZE;
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::create(options, error);
+    if (!window) return 1;
+    auto gl = std::make_shared<engine::GlBackend>();
+    if (!gl->ok()) return 1;
+    ServicesConfig config;
+    std::shared_ptr<EngineAudioOutput> audio = EngineAudioOutput::from_content(nullptr);
+    config.audio_output = audio;
+    auto display = std::make_shared<WindowDisplay>(*window, gl);
+    config.display = display;
+    auto game = std::make_unique<GameMainLoop>(BuildFlags::compiled(), std::move(config));
+    game->start();
+    engine::FreeTypeShaper shaper;
+    engine::TextureStore textures;
+    engine::TextSystem text(shaper, textures);
+    engine::ShaderRegistry shaders;
+    engine::Canvas canvas(textures, &text);
+    engine::SceneDrawer drawer;
+    game->tree().get_root()->make_child<engine::GuiRoot>()->set_viewport_size(RenderDemo::DESIGN_SIZE);
+    const std::vector<engine::MaterialId> warm = ShaderCache::register_shaders(shaders);
+    gl->set_shaders(shaders);
+    auto draw = [&] {
+        window->pump_events();
+        gl->set_output(window->drawable_size(), window->content_viewport());
+        canvas.begin_frame(RenderDemo::DESIGN_SIZE);
+        drawer.draw(game->tree(), canvas, RenderDemo::DESIGN_SIZE);
+        gl->render(canvas.finish(), textures);
+        text.end_frame();
+        window->present();
+    };
+    draw();
+    engine::log_info("First frame " + std::to_string(long(std::chrono::duration<double, std::milli>(Clock::now() - launched).count())) + " ms after start");
+    audio->start_device(std::make_unique<engine::SdlAudioBackend>());
+    gl->warm_up(shaders);
+    game->tree().get_root()->add_child(std::make_unique<ShaderCache>(warm));
+    HeadlessLevelRun::Options level;
+    level.level = LevelType::LEVEL_10;
+    level.scenario = record;
+    level.show_hud = true;
+    level.after_tick = [&](std::int64_t tick) {
+        if (tick % 20 == 0) draw();
+    };
+    engine::log_info("LEVEL_10: " + HeadlessLevelRun::run(game->tree(), level).line());
+    game.reset();
+    gl.reset();
+    window.reset();
+    SDL_Quit();
+    return 0;
+}
+
 // --- the driver ----------------------------------------------------------------
 
 struct Run {
@@ -288,6 +358,7 @@ int main(int argc, char** argv) {
         }
     }
     if (subject == "wave") return run_wave_scene(wave, frames, level_ticks);
+    if (subject == "level") return run_level_scene();
 
     const fs::path self = fs::canonical("/proc/self/exe");
     if (program.empty()) program = (self.parent_path().parent_path() / "corehold").string();
@@ -303,7 +374,7 @@ int main(int argc, char** argv) {
         fs::create_directories(d);
         return d;
     };
-    std::vector<Run> cold, cold_long, warm, dev_long, wave_long;
+    std::vector<Run> cold, cold_long, warm, dev_long, wave_long, level_long;
     for (int i = 0; i < runs; ++i) cold.push_back(run_child({program, "--frames", "1"}, fresh("cold")));
     report("dev, cold cache", cold);
     for (int i = 0; i < runs; ++i) cold_long.push_back(run_child({program, "--frames", "180"}, fresh("cold")));
@@ -318,6 +389,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i)
         wave_long.push_back(run_child({self.string(), "--subject", "wave", "--wave", waves}, warm_dir));
     report(("wave of " + waves + ", 3 s").c_str(), wave_long);
+    // Once: the whole level takes about a minute with a software renderer.
+    level_long.push_back(run_child({self.string(), "--subject", "level"}, warm_dir));
+    report("LEVEL_10 drawn", level_long);
     fs::remove_all(scratch);
     return 0;
 }

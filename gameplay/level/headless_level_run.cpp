@@ -51,7 +51,7 @@ HeadlessLevelRun::Result HeadlessLevelRun::run(engine::SceneTree& tree, const Op
     player->level_props.set("seed", std::int64_t(*record.seed));
     player->scenario = record;
     player->scenario_time_scale = 1.0;
-    player->show_hud = false;
+    player->show_hud = options.show_hud;
     auto* screen = static_cast<LevelPlayer*>(tree.get_root()->add_child(std::move(player)));
     engine::Handle<LevelPlayer> alive(screen);
 
@@ -65,6 +65,7 @@ HeadlessLevelRun::Result HeadlessLevelRun::run(engine::SceneTree& tree, const Op
     while (alive && level && !level->end_sequence_finished && result.ticks < options.max_ticks) {
         tree.run_ticks(1);
         ++result.ticks;
+        if (options.after_tick) options.after_tick(result.ticks);
         level = alive ? alive->get_level() : nullptr;
     }
 

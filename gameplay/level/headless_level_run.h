@@ -9,6 +9,7 @@
 // a test's); the run adds its level player under the root and frees it again.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,10 @@ public:
         std::int64_t max_ticks = DEFAULT_MAX_TICKS;
         /// Development and benchmarks: the core loses no health, so a run without towers sees every wave.
         bool invulnerable_core = false;
+        /// Benchmarks: the heads-up display is made as in the game, and this runs
+        /// after every step (to draw the level, say).
+        bool show_hud = false;
+        std::function<void(std::int64_t tick)> after_tick;
     };
 
     struct Result {
