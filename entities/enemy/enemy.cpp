@@ -573,7 +573,7 @@ void Enemy::check_drop_boss_coins() {
     }
     // A hair of float error must not cost a whole gem (4.2 × 5 is 21).
     double whole = std::floor(total + 1e-9);
-    if (whole >= 1.0) level->drop_gems(static_cast<int>(whole), sprite_container->get_global_position());
+    if (whole >= 1.0) level->drop_gems(static_cast<int>(whole), gem_drop_point());
     fractional_coins_remainder = std::max(0.0, total - whole);
 }
 
@@ -640,7 +640,14 @@ void Enemy::drop_coins(double multiplier) {
     LevelInterface* level = this->level();
     if (!level || level->is_game_over() || is_boss_) return;
     int count = static_cast<int>(Enemies::get_gem_drops(type) * multiplier);
-    if (count > 0) level->drop_gems(count, sprite_container->get_global_position());
+    if (count > 0) level->drop_gems(count, gem_drop_point());
+}
+
+// Where the sprite comes to rest on its position spring: gems drop there, so
+// that they fly the same way whether or not anything draws the spring.
+engine::Vec2 Enemy::gem_drop_point() const {
+    if (!position_spring_) return sprite_container->get_global_position();
+    return to_global(position_spring_->target.as_vec2());
 }
 
 // Gameplay waits count physics steps, not frames, so a seed replays the same

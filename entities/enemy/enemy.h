@@ -131,6 +131,8 @@ public:
     HealthComponent* get_health_component() const override { return health_component; }
     StatusComponent* get_status_component() const override { return status_component; }
     engine::Node2D* get_sprite_container() const override { return sprite_container; }
+    /// Where the sprite rests once its position spring settles: the gems' drop point.
+    engine::Vec2 gem_drop_point() const;
     bool is_status_holder_dead() const override { return is_dead; }
     engine::Signal<>* get_died_signal() override { return &died; }
     double get_status_visual_scale() const override { return status_visual_scale_of(type) * base_scale; }

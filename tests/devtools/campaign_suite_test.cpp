@@ -12,6 +12,7 @@
 #include "entities/tower/towers.h"
 #include "foundation_services/test_world.h"
 #include "gameplay/level/headless_level_run.h"
+#include "gameplay/scenario_loader/scenario_loader.h"
 #include "gameplay/scenario_loader/scenario_suite.h"
 #include "gameplay/scenario_loader/scenario_suite_runner.h"
 #include "levels/levels.h"
@@ -160,4 +161,22 @@ TEST(CampaignSuite, AScenarioPlaysAlikeAfterOthersInTheSameGame) {
         after_another = line_of(world, second);
     }
     EXPECT_EQ(after_another, fresh);
+}
+
+TEST(CampaignSuite, AScenarioPlaysAlikeDrawnOrNot) {
+    // The game draws what CI replays headless: the looks a drawer animates
+    // (springs, bars, shadows) must not move a rule, such as where gems drop.
+    std::optional<ScenarioRecord> record = ScenarioLoader::load_scenario_file(FOLDER + "/level_10_four_kinds.json");
+    ASSERT_TRUE(record);
+    register_combat_kinds();
+    auto line_of = [&](bool drawn) {
+        TestWorld world;
+        register_tower_kinds(world.services->get<Towers>());
+        if (drawn) world.tree->note_drawn();
+        HeadlessLevelRun::Options options;
+        options.level = record->level_type().value_or(LevelType::LEVEL_1);
+        options.scenario = record;
+        return HeadlessLevelRun::run(*world.tree, options).line();
+    };
+    EXPECT_EQ(line_of(true), line_of(false));
 }
