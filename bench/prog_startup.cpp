@@ -42,6 +42,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,58 +132,98 @@ void add_wave(engine::Node& root, int count) {
     }
 }
 
-// The program's start-up order (app/main.cpp) with the wave added before the
-// first frame. Returns the exit code.
-int run_wave_scene(int enemies, long frames, long level_ticks) {
+// The program's start-up order (app/main.cpp), up to the first frame's draw:
+// the heap, the content folder, a window with GL, the game with its audio and
+// display, and the drawing side. `ok` is false when a step failed.
+struct BenchGame {
     const Clock::time_point launched = Clock::now();
-    mallopt(M_MMAP_THRESHOLD, 1 << 20); // as the program does
-    engine::HeapPages::prefer_large_pages();
-    fs::path content = engine::ContentFolder::find_upwards(fs::path(COREHOLD_SOURCE_DIR), "upgrades/catalogue.txt");
-    if (content.empty()) content = COREHOLD_CONTENT_DIR;
-    engine::ContentFolder::set(content);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-    engine::WindowOptions options;
-    options.design_size = RenderDemo::DESIGN_SIZE;
-    std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::create(options, error);
-    if (!window) return 1;
-    auto gl = std::make_shared<engine::GlBackend>();
-    if (!gl->ok()) return 1;
-    ServicesConfig config;
-    std::shared_ptr<EngineAudioOutput> audio = EngineAudioOutput::from_content(nullptr);
-    config.audio_output = audio;
-    auto display = std::make_shared<WindowDisplay>(*window, gl);
-    config.display = display;
-    auto game = std::make_unique<GameMainLoop>(BuildFlags::compiled(), std::move(config));
-    game->start();
-    engine::FreeTypeShaper shaper;
-    engine::TextureStore textures;
-    engine::TextSystem text(shaper, textures);
-    engine::ShaderRegistry shaders;
-    engine::Canvas canvas(textures, &text);
-    RenderDemo demo(textures, shaders);
-    engine::SceneDrawer drawer;
-    game->tree().get_root()->make_child<engine::GuiRoot>()->set_viewport_size(RenderDemo::DESIGN_SIZE);
-    const std::vector<engine::MaterialId> warm = ShaderCache::register_shaders(shaders);
-    gl->set_shaders(shaders);
-    add_wave(*game->tree().get_root(), enemies);
-    for (long frame = 0; frame < frames; ++frame) {
-        window->pump_events();
-        game->iterate(1.0 / 60.0);
+    fs::path content;
+    std::unique_ptr<engine::Window> window;
+    std::shared_ptr<engine::GlBackend> gl;
+    std::shared_ptr<EngineAudioOutput> audio;
+    std::unique_ptr<GameMainLoop> game;
+    // The drawing side, made after the game has started, as the program does.
+    struct Drawing {
+        engine::FreeTypeShaper shaper;
+        engine::TextureStore textures;
+        engine::TextSystem text{shaper, textures};
+        engine::ShaderRegistry shaders;
+        engine::Canvas canvas{textures, &text};
+        std::optional<RenderDemo> demo;
+        engine::SceneDrawer drawer;
+        std::vector<engine::MaterialId> warm;
+    };
+    std::unique_ptr<Drawing> d;
+    bool ok = false;
+
+    /// `with_demo`: the renderer's development scene is drawn behind the tree.
+    explicit BenchGame(bool with_demo) {
+        mallopt(M_MMAP_THRESHOLD, 1 << 20); // as the program does
+        engine::HeapPages::prefer_large_pages();
+        content = engine::ContentFolder::find_upwards(fs::path(COREHOLD_SOURCE_DIR), "upgrades/catalogue.txt");
+        if (content.empty()) content = COREHOLD_CONTENT_DIR;
+        engine::ContentFolder::set(content);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return;
+        engine::WindowOptions options;
+        options.design_size = RenderDemo::DESIGN_SIZE;
+        std::string error;
+        window = engine::Window::create(options, error);
+        if (!window) return;
+        gl = std::make_shared<engine::GlBackend>();
+        if (!gl->ok()) return;
+        ServicesConfig config;
+        audio = EngineAudioOutput::from_content(nullptr);
+        config.audio_output = audio;
+        config.display = std::make_shared<WindowDisplay>(*window, gl);
+        game = std::make_unique<GameMainLoop>(BuildFlags::compiled(), std::move(config));
+        game->start();
+        d = std::make_unique<Drawing>();
+        if (with_demo) d->demo.emplace(d->textures, d->shaders);
+        game->tree().get_root()->make_child<engine::GuiRoot>()->set_viewport_size(RenderDemo::DESIGN_SIZE);
+        d->warm = ShaderCache::register_shaders(d->shaders);
+        gl->set_shaders(d->shaders);
+        ok = true;
+    }
+
+    ~BenchGame() {
+        game.reset();
+        gl.reset();
+        window.reset();
+        SDL_Quit();
+    }
+
+    /// One frame of the tree (behind it the development scene, when asked for).
+    void draw() {
         gl->set_output(window->drawable_size(), window->content_viewport());
-        canvas.begin_frame(RenderDemo::DESIGN_SIZE);
-        demo.draw(canvas, 0.0f);
-        drawer.draw(game->tree(), canvas, RenderDemo::DESIGN_SIZE);
-        gl->render(canvas.finish(), textures);
-        text.end_frame();
+        d->canvas.begin_frame(RenderDemo::DESIGN_SIZE);
+        if (d->demo) d->demo->draw(d->canvas, 0.0f);
+        d->drawer.draw(game->tree(), d->canvas, RenderDemo::DESIGN_SIZE);
+        gl->render(d->canvas.finish(), d->textures);
+        d->text.end_frame();
         window->present();
-        if (frame == 0) {
-            const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - launched);
-            engine::log_info("First frame " + std::to_string(long(ms.count())) + " ms after start");
-            audio->start_device(std::make_unique<engine::SdlAudioBackend>());
-            gl->warm_up(shaders);
-            game->tree().get_root()->add_child(std::make_unique<ShaderCache>(warm));
-        }
+    }
+
+    /// What the program does once its first frame is out.
+    void after_first_frame() {
+        const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - launched);
+        engine::log_info("First frame " + std::to_string(long(ms.count())) + " ms after start");
+        audio->start_device(std::make_unique<engine::SdlAudioBackend>());
+        gl->warm_up(d->shaders);
+        game->tree().get_root()->add_child(std::make_unique<ShaderCache>(d->warm));
+    }
+};
+
+// The program's start-up with the wave added before the first frame. Returns
+// the exit code.
+int run_wave_scene(int enemies, long frames, long level_ticks) {
+    BenchGame bench(true);
+    if (!bench.ok) return 1;
+    add_wave(*bench.game->tree().get_root(), enemies);
+    for (long frame = 0; frame < frames; ++frame) {
+        bench.window->pump_events();
+        bench.game->iterate(1.0 / 60.0);
+        bench.draw();
+        if (frame == 0) bench.after_first_frame();
     }
     // The largest level of the catalogue beside the scene, its wave at full strength.
     HeadlessLevelRun::Options level;
@@ -190,75 +231,31 @@ int run_wave_scene(int enemies, long frames, long level_ticks) {
     level.seed = 7;
     level.invulnerable_core = true;
     level.max_ticks = level_ticks;
-    engine::log_info("LEVEL_10: " + HeadlessLevelRun::run(game->tree(), level).line());
-    game.reset();
-    gl.reset();
-    window.reset();
-    SDL_Quit();
+    engine::log_info("LEVEL_10: " + HeadlessLevelRun::run(bench.game->tree(), level).line());
     return 0;
 }
 
 // LEVEL_10 as the game shows it, replayed from the checked campaign's
 // scenario with every 20th step drawn. Returns the exit code.
 int run_level_scene() {
-    const Clock::time_point launched = Clock::now();
-    mallopt(M_MMAP_THRESHOLD, 1 << 20); // as the program does
-    engine::HeapPages::prefer_large_pages();
-    fs::path content = engine::ContentFolder::find_upwards(fs::path(COREHOLD_SOURCE_DIR), "upgrades/catalogue.txt");
-    if (content.empty()) content = COREHOLD_CONTENT_DIR;
-    engine::ContentFolder::set(content);
-    std::optional<ScenarioRecord> record = ScenarioLoader::load_scenario_file((content / "scenarios" / "level_10_four_kinds.json").string());
+    BenchGame bench(false);
+    if (!bench.ok) return 1;
+    std::optional<ScenarioRecord> record =
+        ScenarioLoader::load_scenario_file((bench.content / "scenarios" / "level_10_four_kinds.json").string());
     if (!record) return 1;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-    engine::WindowOptions options;
-    options.design_size = RenderDemo::DESIGN_SIZE;
-    std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::create(options, error);
-    if (!window) return 1;
-    auto gl = std::make_shared<engine::GlBackend>();
-    if (!gl->ok()) return 1;
-    ServicesConfig config;
-    std::shared_ptr<EngineAudioOutput> audio = EngineAudioOutput::from_content(nullptr);
-    config.audio_output = audio;
-    auto display = std::make_shared<WindowDisplay>(*window, gl);
-    config.display = display;
-    auto game = std::make_unique<GameMainLoop>(BuildFlags::compiled(), std::move(config));
-    game->start();
-    engine::FreeTypeShaper shaper;
-    engine::TextureStore textures;
-    engine::TextSystem text(shaper, textures);
-    engine::ShaderRegistry shaders;
-    engine::Canvas canvas(textures, &text);
-    engine::SceneDrawer drawer;
-    game->tree().get_root()->make_child<engine::GuiRoot>()->set_viewport_size(RenderDemo::DESIGN_SIZE);
-    const std::vector<engine::MaterialId> warm = ShaderCache::register_shaders(shaders);
-    gl->set_shaders(shaders);
-    auto draw = [&] {
-        window->pump_events();
-        gl->set_output(window->drawable_size(), window->content_viewport());
-        canvas.begin_frame(RenderDemo::DESIGN_SIZE);
-        drawer.draw(game->tree(), canvas, RenderDemo::DESIGN_SIZE);
-        gl->render(canvas.finish(), textures);
-        text.end_frame();
-        window->present();
-    };
-    draw();
-    engine::log_info("First frame " + std::to_string(long(std::chrono::duration<double, std::milli>(Clock::now() - launched).count())) + " ms after start");
-    audio->start_device(std::make_unique<engine::SdlAudioBackend>());
-    gl->warm_up(shaders);
-    game->tree().get_root()->add_child(std::make_unique<ShaderCache>(warm));
+    bench.window->pump_events();
+    bench.draw();
+    bench.after_first_frame();
     HeadlessLevelRun::Options level;
     level.level = LevelType::LEVEL_10;
     level.scenario = record;
     level.show_hud = true;
     level.after_tick = [&](std::int64_t tick) {
-        if (tick % 20 == 0) draw();
+        if (tick % 20 != 0) return;
+        bench.window->pump_events();
+        bench.draw();
     };
-    engine::log_info("LEVEL_10: " + HeadlessLevelRun::run(game->tree(), level).line());
-    game.reset();
-    gl.reset();
-    window.reset();
-    SDL_Quit();
+    engine::log_info("LEVEL_10: " + HeadlessLevelRun::run(bench.game->tree(), level).line());
     return 0;
 }
 

@@ -24,17 +24,25 @@ namespace {
 
 const std::string FOLDER = std::string(COREHOLD_CONTENT_DIR) + "/scenarios";
 
-HeadlessLevelRun::Result play_run(const ScenarioRecord& record) {
+// A world as the game's start-up makes it: the tower catalogue knows its kinds.
+std::unique_ptr<TestWorld> game_world() {
     register_combat_kinds();
-    TestWorld world;
-    // As the game's start-up does: the tower catalogue knows its kinds.
-    register_tower_kinds(world.services->get<Towers>());
+    auto world = std::make_unique<TestWorld>();
+    register_tower_kinds(world->services->get<Towers>());
+    return world;
+}
+
+HeadlessLevelRun::Result replay(TestWorld& world, const ScenarioRecord& record) {
     HeadlessLevelRun::Options options;
     options.level = record.level_type().value_or(LevelType::LEVEL_1);
     options.mode = record.mode;
     options.scenario = record;
     options.seed = record.seed.value_or(1);
-    const HeadlessLevelRun::Result result = HeadlessLevelRun::run(*world.tree, options);
+    return HeadlessLevelRun::run(*world.tree, options);
+}
+
+HeadlessLevelRun::Result play_run(const ScenarioRecord& record) {
+    const HeadlessLevelRun::Result result = replay(*game_world(), record);
     EXPECT_TRUE(result.finished) << record.name << ": " << result.line();
     return result;
 }
@@ -138,29 +146,12 @@ TEST(CampaignSuite, AScenarioPlaysAlikeAfterOthersInTheSameGame) {
     std::optional<ScenarioSuite> suite = ScenarioSuite::load_file(FOLDER + "/campaign.suite", FOLDER);
     ASSERT_TRUE(suite);
     ASSERT_GE(suite->loaded_scenarios.size(), 2u);
-    register_combat_kinds();
-    auto line_of = [](TestWorld& world, const ScenarioRecord& record) {
-        HeadlessLevelRun::Options options;
-        options.level = record.level_type().value_or(LevelType::LEVEL_1);
-        options.mode = record.mode;
-        options.scenario = record;
-        return HeadlessLevelRun::run(*world.tree, options).line();
-    };
     const ScenarioRecord& first = suite->loaded_scenarios[0];
     const ScenarioRecord& second = suite->loaded_scenarios[1];
-    std::string fresh, after_another;
-    {
-        TestWorld world;
-        register_tower_kinds(world.services->get<Towers>());
-        fresh = line_of(world, second);
-    }
-    {
-        TestWorld world;
-        register_tower_kinds(world.services->get<Towers>());
-        line_of(world, first);
-        after_another = line_of(world, second);
-    }
-    EXPECT_EQ(after_another, fresh);
+    const std::string fresh = replay(*game_world(), second).line();
+    std::unique_ptr<TestWorld> world = game_world();
+    replay(*world, first);
+    EXPECT_EQ(replay(*world, second).line(), fresh);
 }
 
 TEST(CampaignSuite, AScenarioPlaysAlikeDrawnOrNot) {
@@ -168,15 +159,9 @@ TEST(CampaignSuite, AScenarioPlaysAlikeDrawnOrNot) {
     // (springs, bars, shadows) must not move a rule, such as where gems drop.
     std::optional<ScenarioRecord> record = ScenarioLoader::load_scenario_file(FOLDER + "/level_10_four_kinds.json");
     ASSERT_TRUE(record);
-    register_combat_kinds();
-    auto line_of = [&](bool drawn) {
-        TestWorld world;
-        register_tower_kinds(world.services->get<Towers>());
-        if (drawn) world.tree->note_drawn();
-        HeadlessLevelRun::Options options;
-        options.level = record->level_type().value_or(LevelType::LEVEL_1);
-        options.scenario = record;
-        return HeadlessLevelRun::run(*world.tree, options).line();
-    };
-    EXPECT_EQ(line_of(true), line_of(false));
+    // One world at a time: a world is the current one while it lives.
+    const std::string headless = replay(*game_world(), *record).line();
+    std::unique_ptr<TestWorld> drawn = game_world();
+    drawn->tree->note_drawn();
+    EXPECT_EQ(replay(*drawn, *record).line(), headless);
 }
