@@ -31,6 +31,8 @@ void GemMultiMesh::InstanceData::reset() {
     position = {};
     scale = 0.0;
     just_reset = true;
+    start_distance = 0.0;
+    drawn_share = 0.0;
 }
 
 GemMultiMesh::GemMultiMesh() : engine::Node2D("GemMultiMesh") {
@@ -110,6 +112,8 @@ void GemMultiMesh::spawn_gem(Vec2 world_pos, double initial_scale, int64_t value
 
     // Launched away from the wallet: it flies out first, then curls back.
     const Vec2 to_stash = to_local(wallet->get_world_position()) - slot.position;
+    slot.start_distance = to_stash.length();
+    slot.drawn_share = launching_beside_wallet ? 1.0 : 0.0;
     const Vec2 d = to_stash.length_squared() > 0.0f ? to_stash.normalized() : Vec2{0.0f, -1.0f};
     const float turn = rng_.randf_range(float(-PI / 16.0), float(PI / 16.0));
     const float speed = rng_.randf_range(150.0f, 400.0f);
@@ -160,6 +164,13 @@ void GemMultiMesh::_physics_process(double delta) {
         slot.animation_velocity = heading * float(speed);
         slot.position += slot.animation_velocity * float(delta);
 
+        // Drawn only: how far the gem has come from its launch towards the catch distance.
+        const double left = (target - slot.position).length();
+        const double catch_distance = std::sqrt(catch_distance_squared);
+        const double way = slot.start_distance - catch_distance;
+        const double share = way > 0.0 ? std::clamp((slot.start_distance - left) / way, 0.0, 1.0) : 1.0;
+        slot.drawn_share = std::max(slot.drawn_share, share);
+
         if (double((target - slot.position).length_squared()) < catch_distance_squared) {
             slot.active = false;
             credit(slot.value);
@@ -169,14 +180,25 @@ void GemMultiMesh::_physics_process(double delta) {
     if (changed) queue_redraw();
 }
 
+Vec2 GemMultiMesh::drawn_wallet_offset() const {
+    const GemStash* wallet = stash();
+    if (!wallet) return {};
+    return to_local(wallet->get_drawn_world_position()) - to_local(wallet->get_world_position());
+}
+
+Vec2 GemMultiMesh::get_drawn_position(const InstanceData& slot) const {
+    return slot.position + drawn_wallet_offset() * float(slot.drawn_share);
+}
+
 void GemMultiMesh::_draw(engine::Canvas& canvas) {
     const engine::Color color = ProjectColors::HIGHLIGHTED_FOREGROUND_2;
+    const Vec2 offset = drawn_wallet_offset();
     for (InstanceData& slot : instances_) {
         if (!slot.active) continue;
         slot.just_reset = false;
         const float s = float(std::max(0.0, slot.scale));
         if (s <= 0.0f) continue;
-        const Vec2 p = slot.position;
+        const Vec2 p = slot.position + offset * float(slot.drawn_share);
         const Vec2 diamond[4] = {p + Vec2{0, -14} * s, p + Vec2{11, 0} * s, p + Vec2{0, 14} * s, p + Vec2{-11, 0} * s};
         canvas.draw_polygon(diamond, color);
     }

@@ -7,6 +7,12 @@
 // above 1.5 launches credit at once and show nothing. One per level; it
 // registers with its LevelWorld and draws its own randomness from a generator
 // seeded by the level's, so flights never shift the level's combat rolls.
+//
+// A flight homes on the wallet's place in the level (GemStash::get_world_position),
+// which alone decides when its gems count, drawn or headless. It is drawn
+// shifted towards the wallet as the player sees it (the display's counter),
+// by the share of the flight done, so a gem lands in the drawn wallet in the
+// step it is credited.
 
 #include <array>
 #include <cstdint>
@@ -50,6 +56,11 @@ public:
         double animation_time = 0.0;
         double turn_speed_start = 0.0;
         double turn_speed_multiplier = 1.0;
+        /// Distance from the wallet at launch.
+        double start_distance = 0.0;
+        /// Share of the way from the launch to the catch done so far (0 to 1, never falling):
+        /// the share of the drawn wallet's offset the gem is drawn with.
+        double drawn_share = 0.0;
         void reset();
     };
 
@@ -61,6 +72,11 @@ public:
 
     /// Launches one flying gem worth `value` from the world point `world_pos`.
     void spawn_gem(engine::Vec2 world_pos, double initial_scale, int64_t value);
+    /// Gems launched while this is set start near the wallet (it drops them below itself): they
+    /// are drawn beside the drawn wallet for their whole flight.
+    bool launching_beside_wallet = false;
+    /// Where `slot` is drawn, in this node's coordinates.
+    engine::Vec2 get_drawn_position(const InstanceData& slot) const;
     const std::array<InstanceData, MAX_INSTANCES>& get_instances() const { return instances_; }
     int get_instance_index() const { return instance_index_; }
     int get_active_count() const;
@@ -77,6 +93,8 @@ protected:
 private:
     GemStash* stash() const;
     void credit(int64_t value);
+    /// The drawn wallet's offset from the wallet's place, in this node's coordinates.
+    engine::Vec2 drawn_wallet_offset() const;
 
     std::array<InstanceData, MAX_INSTANCES> instances_{};
     int instance_index_ = 0;

@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <optional>
 #include <string>
 
 #include "effects/polygon_node.h"
 #include "effects/spring.h"
 #include "engine/core/log.h"
-#include "engine/render/canvas.h"
+#include "engine/render/camera_2d.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/gui_root.h"
 #include "entities/enemy/enemy.h"
 #include "entities/gem/gem.h"
+#include "entities/gem/gem_multi_mesh.h"
+#include "entities/gem_stash/gem_stash_look.h"
 #include "entities/tower/tower.h"
 #include "entities/tower/tower_prices.h"
 #include "gameplay/challenges/challenge_events.h"
@@ -28,7 +29,6 @@
 #include "gameplay/gem_cannon/rail_gun_mode.h"
 #include "gameplay/level/level_interface.h"
 #include "gameplay/level/level_world.h"
-#include "ui/color_utils.h"
 #include "ui/project_colors.h"
 #include "utilities/build.h"
 #include "utilities/services.h"
@@ -77,12 +77,14 @@ GemStash::GemStash() : engine::Node2D("GemStash") {
 GemStash::~GemStash() = default;
 
 void GemStash::build_scene() {
+    auto look = std::make_unique<GemStashLook>(this);
     auto sprites = std::make_unique<engine::Node2D>("SpriteContainer");
     auto pile = std::make_unique<PolygonNode>("Sprite");
     pile->set_polygon({{0, -60}, {52, 0}, {0, 60}, {-52, 0}});
     pile->set_color(ProjectColors::HIGHLIGHTED_FOREGROUND_2);
     sprite_ = engine::Handle<engine::Node2D>(static_cast<engine::Node2D*>(sprites->add_child(std::move(pile))));
-    sprite_container_ = engine::Handle<engine::Node2D>(static_cast<engine::Node2D*>(add_child(std::move(sprites))));
+    sprite_container_ = engine::Handle<engine::Node2D>(static_cast<engine::Node2D*>(look->add_child(std::move(sprites))));
+    look_ = engine::Handle<GemStashLook>(static_cast<GemStashLook*>(add_child(std::move(look))));
     damage_component = engine::Handle<DamageComponent>(
         static_cast<DamageComponent*>(add_child(std::make_unique<DamageComponent>("DamageComponent"))));
 }
@@ -117,7 +119,7 @@ void GemStash::_ready() {
         position_multiplier = 0.75;
     }
     if (engine::Node2D* sprites = sprite_container_.get()) sprites->set_scale({0.1f, 0.1f});
-    ZIndex::set_layer(*this, ZIndex::UI);
+    if (GemStashLook* look = look_.get()) ZIndex::set_layer(*look, ZIndex::UI);
     make_springs();
     auto timer = std::make_unique<Timeout::CallbackTimer>(GEMS_CHANGED_THROTTLE, [h = engine::Handle<GemStash>(this)] {
         if (GemStash* s = h.get()) s->emit_gems_changed();
@@ -194,18 +196,32 @@ void GemStash::drop_gems_below(int64_t count) {
         gain_gems(count);
         return;
     }
+    // They rise from below the wallet as the player sees it: drawn beside the drawn wallet all
+    // the way, while their flight to the wallet's place in the level decides when they count.
+    const engine::Handle<GemMultiMesh> pool(GemMultiMesh::of(*world));
+    if (GemMultiMesh* p = pool.get()) p->launching_beside_wallet = true;
     Gem::drop_gems(*world, int(std::min<int64_t>(count, std::numeric_limits<int>::max())),
                    get_world_position() + Vec2{0.0f, INTEREST_DROP_OFFSET}, true);
+    if (GemMultiMesh* p = pool.get()) p->launching_beside_wallet = false;
 }
 
-Vec2 GemStash::get_world_position() const {
-    const Vec2 on_layer = get_global_position();
+Vec2 GemStash::get_world_position() const { return world_position_of(*this); }
+
+Vec2 GemStash::get_drawn_world_position() const {
+    const GemStashLook* look = look_.get();
+    return look ? world_position_of(*look) : get_world_position();
+}
+
+GemStashLook* GemStash::get_look() const { return look_.get(); }
+
+Vec2 GemStash::world_position_of(const engine::Node2D& node) {
+    const Vec2 on_layer = node.get_global_position();
     const engine::CanvasLayer* layer = nullptr;
-    for (const engine::Node* n = get_parent(); n && !layer; n = n->get_parent())
+    for (const engine::Node* n = node.get_parent(); n && !layer; n = n->get_parent())
         if (n->is_canvas_layer()) layer = static_cast<const engine::CanvasLayer*>(n);
     if (!layer || layer->follow_camera) return on_layer;
     const Vec2 screen = layer->offset + on_layer * layer->scale;
-    engine::SceneTree* tree = get_tree();
+    engine::SceneTree* tree = node.get_tree();
     engine::Camera* cam = tree ? engine::Camera::find_current(tree->get_root()) : nullptr;
     if (!cam) return screen;
     engine::Camera2D view;
@@ -252,8 +268,12 @@ double GemStash::get_pickup_distance_squared() const {
     return PICKUP_RADIUS_SQUARED * factor * factor;
 }
 
+void GemStash::redraw_look() const {
+    if (GemStashLook* look = look_.get()) look->queue_redraw();
+}
+
 void GemStash::update_value() {
-    queue_redraw();
+    redraw_look();
     // While a charge of the cannon is held, the cannon sizes the pile instead.
     const GunMode* mode = gun_mode_.get();
     if (!mode || !mode->is_controlling_gem_stash_size) {
@@ -291,13 +311,13 @@ void GemStash::_physics_process(double delta) {
     const Vec2 offset{0.0f, (scale - 0.1f) * 100.0f};
     if (!(offset == counter_offset_)) {
         counter_offset_ = offset;
-        queue_redraw();
+        redraw_look();
     }
     if (show_shoot_cooldown && gun_mode_) {
         const double progress = gun_mode_->get_shoot_cooldown_progress();
         if (progress != cooldown_progress_) {
             cooldown_progress_ = progress;
-            queue_redraw();
+            redraw_look();
         }
     }
     // The cannon runs in and between waves.
@@ -414,27 +434,4 @@ void GemStash::on_shot_fired(Vec2) {
     if (Spring* s = scale_spring_.get()) s->add_velocity(Vec2{-0.05f, -0.05f});
     if (Spring* s = position_spring_.get()) s->add_velocity(Vec2{0.0f, 50.0f});
     roll_for_reimburse_gem();
-}
-
-void GemStash::_draw(engine::Canvas& canvas) {
-    engine::TextStyle style;
-    style.font_size = portrait_layout() ? 66.0f : 48.0f;
-    style.color = ProjectColors::HIGHLIGHTED_FOREGROUND_2;
-    style.align = engine::TextAlign::CENTER;
-    canvas.draw_markup(std::to_string(value), counter_offset_ + Vec2{-100.0f, 70.0f}, style, 200.0f);
-    if (show_shoot_cooldown) {
-        // The cooldown fill: a ring around the pile that closes as the cannon reloads.
-        const Spring* s = scale_spring_.get();
-        const float scale = s ? s->get_value().as_vec2().x : 0.1f;
-        const Vec2 centre = sprite_ ? sprite_->get_position() : Vec2{};
-        const float radius = 60.0f * scale + 24.0f;
-        engine::LineStyle line;
-        line.width = 6.0f;
-        canvas.draw_circle_outline(centre, radius, ColorUtils::darkened(ProjectColors::HIGHLIGHTED_FOREGROUND_2, 0.6), 6.0f);
-        if (cooldown_progress_ > 0.0) {
-            const float start = -std::numbers::pi_v<float> / 2.0f;
-            canvas.draw_arc(centre, radius, start, start + float(2.0 * std::numbers::pi * cooldown_progress_),
-                            ProjectColors::HIGHLIGHTED_FOREGROUND_2, line);
-        }
-    }
 }

@@ -3,9 +3,14 @@
 // It shows the balance as a pile that grows with it (up to 100 gems) and a
 // counter, pays the interest the level asks for after a wave, and tells
 // listeners of changes through a throttled `gems_changed` (at most one
-// emission per 0.05 s, with the latest balance). It lives on the level's
-// screen layer and converts its place to world coordinates for the flying
-// gems that home on it. One per level; it registers with its LevelWorld.
+// emission per 0.05 s, with the latest balance). One per level; it registers
+// with its LevelWorld.
+//
+// The wallet stays where it stands in the level whether the level is drawn or
+// not: its place there is what the rules use (where flying gems are caught,
+// where cannon shots start). What the player sees of it is its look
+// (GemStashLook), which the heads-up display carries to the wallet's place on
+// screen; flights and shots are drawn blended towards that drawn place.
 //
 // It is also the gem cannon: it owns the current gun mode and ticks it every
 // physics step while GEM_CANNON is bought, aims at the pointer (through the
@@ -25,13 +30,10 @@
 class DamageComponent;
 class DamageEntity;
 class Enemy;
+class GemStashLook;
 class GunMode;
 class LevelWorld;
 class Tower;
-namespace engine {
-class Canvas;
-}
-
 class GemStash : public engine::Node2D, public DamageDealer {
     ENGINE_CLASS(GemStash, engine::Node2D)
 
@@ -50,7 +52,7 @@ public:
 
     GemStash();
     ~GemStash() override;
-    /// Builds the pile's parts (SpriteContainer, Sprite, DamageComponent).
+    /// Builds the look with the pile's parts (Look, its SpriteContainer and Sprite) and the DamageComponent.
     void build_scene() override;
 
     /// The wallet of `world`'s level, or null when it has none.
@@ -81,8 +83,15 @@ public:
     void earn_interest();
     /// The interest the balance would earn now.
     int64_t get_interest_amount() const;
-    /// The stash's place in world coordinates (through the camera when it is on a screen layer).
+    /// The wallet's place in world coordinates, as the rules see it: where it stands in the level
+    /// (through the camera only if it stands on a screen layer), the same drawn or headless.
     engine::Vec2 get_world_position() const;
+    /// Where the player sees the wallet, in world coordinates: its look's place, through the
+    /// camera when the display carries the look on screen. Only for drawing; never for rules.
+    engine::Vec2 get_drawn_world_position() const;
+    /// `node`'s place in world coordinates, through the current camera when it is on a layer
+    /// of its own that does not follow the camera.
+    static engine::Vec2 world_position_of(const engine::Node2D& node);
     /// What the cannon aims at by itself: the player's mark when it stands, else the living
     /// enemy of this level nearest the core; among equals the one that joined first, so a
     /// seeded run aims the same way every time. Null when there is none; read it at once.
@@ -135,16 +144,22 @@ public:
     Spring* get_position_spring() const { return position_spring_.get(); }
     /// Where the counter sits below the pile.
     engine::Vec2 get_counter_offset() const { return counter_offset_; }
+    /// What the player sees of the wallet (pile, counter, cooldown ring), or null.
+    GemStashLook* get_look() const;
+    /// The pile's sprite, which the position spring raises.
+    engine::Node2D* get_pile_sprite() const { return sprite_.get(); }
+    /// The cooldown ring's fill as last shown (0 to 1).
+    double get_shoot_cooldown_fill() const { return cooldown_progress_; }
 
 protected:
     void _enter_tree() override;
     void _exit_tree() override;
     void _ready() override;
     void _physics_process(double delta) override;
-    void _draw(engine::Canvas& canvas) override;
 
 private:
     void emit_gems_changed();
+    void redraw_look() const;
     void make_springs();
     void on_shot_fired(engine::Vec2 target_position);
 
@@ -162,6 +177,7 @@ private:
     double cooldown_progress_ = 1.0;
 
     engine::Handle<LevelWorld> world_;
+    engine::Handle<GemStashLook> look_;
     engine::Handle<engine::Node2D> sprite_container_;
     engine::Handle<engine::Node2D> sprite_;
     engine::Handle<engine::Node> throttle_timer_;

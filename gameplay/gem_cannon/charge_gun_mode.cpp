@@ -127,7 +127,7 @@ void ChargeGunMode::charge(double delta) {
         if (!self || !active_stash()) return;
         if (!played_sound_last_tick) {
             const float pitch = float(std::clamp(0.25 + 0.5 * charge_time / MAX_CHARGE_TIME, 0.5, 1.5));
-            CombatSound::play(Audio::sfx::COINS_2, owner->get_world_position(), pitch, pitch, -10.0f);
+            CombatSound::play(Audio::sfx::COINS_2, owner->get_drawn_world_position(), pitch, pitch, -10.0f);
         }
         played_sound_last_tick = !played_sound_last_tick;
     }
@@ -145,12 +145,14 @@ void ChargeGunMode::release() {
     const Vec2 aim = owner->get_aim_position(AUTO_SHOOT_TARGET_AHEAD);
     engine::Handle<ChargeGunMode> self(this);
     if (coins_spent_this_charge > 2 * cost && is_valid_aim(aim)) {
-        const Vec2 from = owner->get_world_position() + Vec2{0.0f, -50.0f};
+        // The lob lands where it was aimed after its fixed flight, wherever it started: it
+        // starts from the wallet as the player sees it.
+        const Vec2 from = owner->get_drawn_world_position() + Vec2{0.0f, -50.0f};
         GemCannonLobBullet::fire(*owner, from, aim);
         last_shot_charge_time = charge_time;
         shot_fired.emit(aim);
         if (!self || !active_stash()) return;
-        CombatSound::play(Audio::sfx::SHOOT, owner->get_world_position(), 0.5f, 0.75f, -10.0f);
+        CombatSound::play(Audio::sfx::SHOOT, owner->get_drawn_world_position(), 0.5f, 0.75f, -10.0f);
     } else {
         reimburse_current_charge();
     }

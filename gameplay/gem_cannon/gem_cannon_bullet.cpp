@@ -1,5 +1,8 @@
 #include "gameplay/gem_cannon/gem_cannon_bullet.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/canvas.h"
 #include "entities/enemy/enemy.h"
 #include "entities/gem_stash/gem_stash.h"
@@ -22,7 +25,8 @@ GemCannonBullet::GemCannonBullet() : engine::Node2D("GemCannonBullet") {}
 
 GemCannonBullet::~GemCannonBullet() = default;
 
-GemCannonBullet* GemCannonBullet::fire(GemStash& shooter, Vec2 from, const DamageRoll& damage, Vec2 target) {
+GemCannonBullet* GemCannonBullet::fire(GemStash& shooter, Vec2 from, const DamageRoll& damage, Vec2 target,
+                                       std::optional<Vec2> drawn_from) {
     LevelInterface* level = LevelInterface::of(&shooter);
     engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
     if (!level_node) return nullptr;
@@ -31,6 +35,7 @@ GemCannonBullet* GemCannonBullet::fire(GemStash& shooter, Vec2 from, const Damag
     bullet->damage = damage;
     bullet->set_position(level->to_level_local(from));
     auto* added = static_cast<GemCannonBullet*>(level_node->add_child(std::move(bullet)));
+    if (drawn_from) added->drawn_offset_ = *drawn_from - added->get_global_position();
     added->shoot_at(target);
     return added;
 }
@@ -64,8 +69,17 @@ void GemCannonBullet::_physics_process(double) {
     if (!launched_ || resolved_) return;
     const Vec2 aim = HomingFlight::aim_past(get_global_position(), target_position, AIM_BEYOND);
     flight_.steer(*this, aim);
+    if (!(drawn_offset_ == Vec2{})) {
+        // Drawn only: the share of the way to the target still ahead.
+        const float whole = (target_position - start_position_).length();
+        const float left = (target_position - get_global_position()).length();
+        drawn_share_ = std::min(drawn_share_, whole > 0.0f ? std::clamp(left / whole, 0.0f, 1.0f) : 0.0f);
+        queue_redraw();
+    }
     if ((aim - get_global_position()).length() <= RESOLVE_DISTANCE) resolve();
 }
+
+Vec2 GemCannonBullet::get_drawn_position() const { return get_global_position() + drawn_offset_ * drawn_share_; }
 
 void GemCannonBullet::resolve() {
     resolved_ = true;
@@ -99,10 +113,20 @@ void GemCannonBullet::resolve() {
 }
 
 void GemCannonBullet::_draw(engine::Canvas& canvas) {
+    // Drawn where the player sees it fly, facing its target from there.
+    const bool shifted = !(drawn_offset_ == Vec2{}) && drawn_share_ > 0.0f;
+    if (shifted) {
+        const engine::Transform2D global = get_global_transform();
+        const Vec2 at = get_drawn_position();
+        const Vec2 heading = target_position - at;
+        const float angle = heading.length_squared() > 0.0f ? std::atan2(heading.y, heading.x) : global.get_rotation();
+        canvas.push_transform(global.affine_inverse() * engine::Transform2D::make(at, angle, global.get_scale()));
+    }
     // A cut gem: a flat diamond, lit on its leading half.
     const engine::Color body = ProjectColors::HIGHLIGHTED_FOREGROUND_2;
     const std::vector<Vec2> gem = {{14.0f, 0.0f}, {0.0f, -8.0f}, {-12.0f, 0.0f}, {0.0f, 8.0f}};
     canvas.draw_polygon(gem, ColorUtils::darkened(body, 0.25));
     const std::vector<Vec2> facet = {{14.0f, 0.0f}, {0.0f, -8.0f}, {0.0f, 8.0f}};
     canvas.draw_polygon(facet, body);
+    if (shifted) canvas.pop_transform();
 }

@@ -4,8 +4,14 @@
 // flies through rather than stopping short) and, once close, hits the live
 // enemy nearest that point within 75 units, whoever it was aimed at, or
 // nothing. Either way it goes in the same step. Lives under the level.
+//
+// It flies from the wallet's place in the level, which decides when and whom
+// it hits, drawn or headless; it is drawn leaving the cannon as the player
+// sees it (the display's wallet) and joins its true path as it nears its
+// target.
 
 #include <memory>
+#include <optional>
 
 #include "effects/homing_flight.h"
 #include "engine/core/signal.h"
@@ -42,8 +48,10 @@ public:
     ~GemCannonBullet() override;
 
     /// Makes a bullet of `shooter` at world point `from`, adds it to the shooter's level and
-    /// launches it at `target` (world). Null outside a level.
-    static GemCannonBullet* fire(GemStash& shooter, engine::Vec2 from, const DamageRoll& damage, engine::Vec2 target);
+    /// launches it at `target` (world). It is drawn from `drawn_from` (world; `from` when not
+    /// given). Null outside a level.
+    static GemCannonBullet* fire(GemStash& shooter, engine::Vec2 from, const DamageRoll& damage, engine::Vec2 target,
+                                 std::optional<engine::Vec2> drawn_from = std::nullopt);
 
     engine::Vec2 target_position;
     engine::Handle<GemStash> shooter_node;
@@ -57,6 +65,8 @@ public:
 
     /// Sets the target (world) and launches; the bullet must be in the level already.
     void shoot_at(engine::Vec2 pos);
+    /// Where it is drawn now (world): its place, shifted towards where it was drawn leaving.
+    engine::Vec2 get_drawn_position() const;
 
 protected:
     void _ready() override;
@@ -68,6 +78,10 @@ private:
 
     HomingFlight flight_;
     engine::Vec2 start_position_;
+    /// From where it flies to where it was drawn leaving (world).
+    engine::Vec2 drawn_offset_;
+    /// Share of that offset it is drawn with: 1 at launch, falling as it nears its target.
+    float drawn_share_ = 1.0f;
     bool launched_ = false;
     bool resolved_ = false;
 };

@@ -97,11 +97,13 @@ void GunMode::shoot(Vec2 target_position, const DamageRoll& damage) {
     GemStash* owner = active_stash();
     if (!owner) return;
     last_shoot_time = now_ms();
+    // The shot flies from the wallet's place in the level; it is drawn leaving the drawn wallet.
     const Vec2 from = owner->get_world_position();
+    const Vec2 drawn_from = owner->get_drawn_world_position();
     engine::Handle<GunMode> self(this);
-    if (GemCannonBullet* bullet = GemCannonBullet::fire(*owner, from, damage, target_position))
+    if (GemCannonBullet* bullet = GemCannonBullet::fire(*owner, from, damage, target_position, drawn_from))
         bullet->hit.connect(this, &GunMode::on_shot_hit);
-    CombatSound::play(Audio::sfx::SHOOT, from, 1.25f, 1.35f, -10.0f);
+    CombatSound::play(Audio::sfx::SHOOT, drawn_from, 1.25f, 1.35f, -10.0f);
     GemCannonTarget::target_at(*owner, target_position);
     if (self) shot_fired.emit(target_position);
 }

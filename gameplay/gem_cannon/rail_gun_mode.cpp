@@ -49,7 +49,7 @@ void RailGunMode::tick(double) {
         shoot(owner->get_aim_position(0.0f), get_damage(RAILGUN_BASE_DAMAGE));
     if (!self || !active_stash()) return;
     if (is_on_cooldown && now_ms() - last_shoot_time > (get_shoot_cooldown() - 0.1) * 1000.0) {
-        CombatSound::play(Audio::sfx::RAILGUN_RELOAD, owner->get_world_position(), 1.25f, 1.35f, 0.0f);
+        CombatSound::play(Audio::sfx::RAILGUN_RELOAD, owner->get_drawn_world_position(), 1.25f, 1.35f, 0.0f);
         if (Spring* s = owner->get_scale_spring()) s->add_velocity(Vec2{0.05f, 0.05f});
         is_on_cooldown = false;
     }
@@ -60,9 +60,12 @@ void RailGunMode::shoot(Vec2 target, const DamageRoll& damage) {
     if (!owner || !has_waited(get_shoot_cooldown() * 1000.0)) return;
     if (!owner->spend_gems(EXTRA_COST + owner->get_coin_cannon_cost())) return;
     is_on_cooldown = true;
+    // The strike's direction starts at the wallet's place in the level; the bolt is drawn from
+    // the drawn wallet.
     const Vec2 from = owner->get_world_position();
-    CombatSound::play(Audio::sfx::RAILGUN_SHOT, from, 1.25f, 1.35f, -5.0f);
-    CombatSound::play(Audio::sfx::LIGHTNING, from, 1.25f, 1.35f, -5.0f);
+    const Vec2 drawn_from = owner->get_drawn_world_position();
+    CombatSound::play(Audio::sfx::RAILGUN_SHOT, drawn_from, 1.25f, 1.35f, -5.0f);
+    CombatSound::play(Audio::sfx::LIGHTNING, drawn_from, 1.25f, 1.35f, -5.0f);
 
     LevelInterface* level = LevelInterface::of(owner);
     engine::Node2D* level_node = level ? level->get_level_node() : nullptr;
@@ -73,7 +76,7 @@ void RailGunMode::shoot(Vec2 target, const DamageRoll& damage) {
         auto bolt = LightningStrike::Scene::instantiate();
         bolt->line_width = LINE_WIDTH;
         bolt->duration = STRIKE_DURATION;
-        bolt->start_position = from;
+        bolt->start_position = drawn_from;
         bolt->end_position = target;
         bolt->line_color = ProjectColors::HIGHLIGHTED_FOREGROUND_2;
         strike = engine::Handle<LightningStrike>(static_cast<LightningStrike*>(level_node->add_child(std::move(bolt))));

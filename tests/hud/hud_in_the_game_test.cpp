@@ -22,6 +22,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/text_system_measurer.h"
 #include "entities/gem_stash/gem_stash.h"
+#include "entities/gem_stash/gem_stash_look.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_player.h"
 #include "gameplay/scenario_player/scenario_player.h"
@@ -76,7 +77,8 @@ TEST(HudInTheGame, FillsTheShellsDesignViewAndTakesThePointerWhereItIsDrawn) {
     // The wallet above the button's right end, far from the map's middle.
     GemStash* wallet = Level::get_active_level()->get_gem_stash();
     ASSERT_NE(wallet, nullptr);
-    const Vec2 stash = hud->offset + wallet->get_position() * hud->get_display_scale();
+    ASSERT_NE(wallet->get_look(), nullptr);
+    const Vec2 stash = hud->offset + wallet->get_look()->get_position() * hud->get_display_scale();
     EXPECT_NEAR(stash.x, start.end().x + 2 * LevelHud::LANDSCAPE_STASH_OFFSET.x, 0.5f);
     EXPECT_NEAR(stash.y, start.position.y + 2 * LevelHud::LANDSCAPE_STASH_OFFSET.y, 0.5f);
 

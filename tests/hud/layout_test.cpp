@@ -12,6 +12,7 @@
 
 #include "engine/math/rect2.h"
 #include "entities/gem_stash/gem_stash.h"
+#include "entities/gem_stash/gem_stash_look.h"
 #include "entities/tower/arrow_tower/arrow_tower.h"
 #include "gameplay/level/level_camera.h"
 #include "gameplay/tiles/tiles.h"
@@ -74,7 +75,7 @@ struct BusyLevel {
     }
     Vec2 stash_on_view() {
         GemStash* stash = level().get_gem_stash();
-        return hud().offset + stash->get_position() * hud().get_display_scale();
+        return hud().offset + stash->get_look()->get_position() * hud().get_display_scale();
     }
     /// The wallet's counter, drawn centred under the stash: a few digits, a font size tall.
     Rect2 counter_on_view() {

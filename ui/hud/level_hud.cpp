@@ -16,6 +16,7 @@
 #include "engine/widgets/rich_text_label.h"
 #include "engine/widgets/v_box_container.h"
 #include "entities/gem_stash/gem_stash.h"
+#include "entities/gem_stash/gem_stash_look.h"
 #include "gameplay/challenges/level_challenge.h"
 #include "gameplay/challenges/time_challenge.h"
 #include "gameplay/health/health_component.h"
@@ -380,11 +381,12 @@ void LevelHud::fit_to_view() {
 void LevelHud::place_gem_stash() {
     Level* level = level_.get();
     GemStash* stash = level ? level->get_gem_stash() : nullptr;
+    GemStashLook* look = stash ? stash->get_look() : nullptr;
     Control* anchor = get_named("GemStashAnchor");
-    if (!stash || !anchor || stash->get_parent() != this) return;
+    if (!look || !anchor || look->get_parent() != this) return;
     if (engine::GuiRoot* gui = engine::GuiRoot::of(get_tree())) gui->update_layout();
-    stash->set_position(anchor->get_global_position());
-    stash->reset_physics_interpolation();
+    look->set_position(anchor->get_global_position());
+    look->reset_physics_interpolation();
 }
 
 Vec2 LevelHud::get_max_level_area_size() {
@@ -403,8 +405,10 @@ void LevelHud::connect_level(Level& level) {
     if (TowerStats* stats = get_tower_stats()) level.set_tower_stats(std::make_unique<TowerStatsPanelLink>(*stats));
     if (StartWaveButton* start = get_start_wave_button()) start->show_state(level);
     if (BossHealthBar* boss = get_boss_health_bar()) boss->follow(level);
-    // The wallet is drawn on the display: its counter and cannon sit in screen space.
-    if (GemStash* stash = level.get_gem_stash()) stash->reparent(this);
+    // The wallet is drawn on the display: its look (pile, counter, cooldown ring) sits in screen
+    // space. The wallet itself stays in the level, so the display changes nothing of the rules.
+    if (GemStash* stash = level.get_gem_stash())
+        if (GemStashLook* look = stash->get_look()) look->reparent(this);
     place_gem_stash();
     // The map fits into what the display leaves of the view (once it is laid out in one).
     if (engine::GuiRoot::of(get_tree())) {
