@@ -34,6 +34,7 @@ class GemStashLook;
 class GunMode;
 class LevelWorld;
 class Tower;
+
 class GemStash : public engine::Node2D, public DamageDealer {
     ENGINE_CLASS(GemStash, engine::Node2D)
 
