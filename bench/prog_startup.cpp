@@ -251,6 +251,10 @@ int run_level_scene() {
     level.scenario = record;
     level.show_hud = true;
     level.after_tick = [&](std::int64_t tick) {
+        // What the game's loop does beside the steps: the sounds settle (music
+        // not playing is let go) and freed heap pages go back now and then.
+        bench.audio->update(1.0 / 60.0);
+        if (tick % std::int64_t(GameMainLoop::HEAP_RELEASE_INTERVAL_S * 60) == 0) engine::HeapPages::release_free_pages();
         if (tick % 20 != 0) return;
         bench.window->pump_events();
         bench.draw();
