@@ -128,6 +128,8 @@ struct SoundBank::Job {
             if (!cache_file.empty()) {
                 stored = SoundCache::store(cache_file, key, *sample, why);
                 if (!stored) warnings.push_back("Sound cache: " + source + " not stored (" + why + ")");
+                // A stored clip is read back when it is played, like one found stored.
+                if (stored && music) sample = nullptr;
             }
         }
         out = std::move(sample);

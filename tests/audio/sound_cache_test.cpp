@@ -98,7 +98,7 @@ TEST_F(CacheWorld, AWarmStartReadsWhatTheColdOneRendered) {
     auto clip = warm->load_music("Loop"); // a stored clip is read when it is wanted
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->loops);
-    EXPECT_EQ(clip->pcm, cold->music("Loop")->pcm);
+    EXPECT_EQ(clip->pcm, cold->load_music("Loop")->pcm);
 }
 
 TEST_F(CacheWorld, AChangedRecipeRendersAnew) {
@@ -195,17 +195,17 @@ TEST_F(CacheWorld, ABankDroppedMidLoadStopsCleanly) {
     LogCapture log;
     auto again = load();
     EXPECT_EQ(log.count(LogLevel::WARNING), 0);
-    EXPECT_NE(again->music("Long5"), nullptr);
+    EXPECT_NE(again->load_music("Long5"), nullptr);
 }
 
 TEST_F(CacheWorld, AClipLetGoIsReadBackAsItWas) {
     write("music/Intro.txt", "tempo 120\nbars 2\nloop_from 1\ninstrument a\n  wave sine\ntrack t\n  instrument a\n  steps 8\n  notes A4 . C5 . E5 . A5 .\n");
     write("music/IntroBody.txt", "same_as Intro loop_only\n");
     auto bank = load();
-    const std::vector<std::int16_t> loop = bank->music("Loop")->pcm;
-    const std::shared_ptr<const AudioSample> body = bank->music("IntroBody");
+    const std::vector<std::int16_t> loop = bank->load_music("Loop")->pcm;
+    const std::shared_ptr<const AudioSample> body = bank->load_music("IntroBody");
     ASSERT_NE(body, nullptr);
-    ASSERT_LT(body->frame_count(), bank->music("Intro")->frame_count());
+    ASSERT_LT(body->frame_count(), bank->load_music("Intro")->frame_count());
 
     for (const char* clip : {"Loop", "Intro", "IntroBody"}) EXPECT_TRUE(bank->release_music(clip)) << clip;
     EXPECT_FALSE(bank->release_music("Loop")); // once
@@ -236,7 +236,9 @@ TEST_F(CacheWorld, AClipLetGoIsReadBackAsItWas) {
 }
 
 TEST_F(CacheWorld, AStoredClipIsReadOnlyWhenWanted) {
-    const std::vector<std::int16_t> loop = load()->music("Loop")->pcm; // renders and stores it
+    auto first = load(); // renders and stores it, and holds it only once it is wanted
+    EXPECT_TRUE(first->is_music_released("Loop"));
+    const std::vector<std::int16_t> loop = first->load_music("Loop")->pcm;
     LogCapture log;
     auto bank = load(); // a start that finds it stored
     EXPECT_TRUE(bank->is_music_released("Loop"));
@@ -262,8 +264,8 @@ TEST_F(CacheWorld, AStoredClipIsReadOnlyWhenWanted) {
     EXPECT_EQ(log.count(LogLevel::WARNING), 1);
     EXPECT_FALSE(std::filesystem::exists(cache_file("music", "Loop")));
     auto fresh = load();
-    ASSERT_NE(fresh->music("Loop"), nullptr);
-    EXPECT_EQ(fresh->music("Loop")->pcm, loop);
+    ASSERT_NE(fresh->load_music("Loop"), nullptr);
+    EXPECT_EQ(fresh->load_music("Loop")->pcm, loop);
 }
 
 TEST_F(CacheWorld, ClipsNotStoredStayInMemory) {
