@@ -62,6 +62,10 @@ void EngineAudioOutput::switch_music_clip(std::string_view name) {
 
 void EngineAudioOutput::release_idle_music() {
     const std::string playing = server_->music_clip();
+    // The playing clip may have come from the cache unread.
+    if (!playing.empty() && bank_->is_music_released(playing))
+        if (std::shared_ptr<const engine::AudioSample> clip = bank_->load_music(playing))
+            server_->add_sample("music/" + playing, std::move(clip));
     for (const std::string& clip : bank_->music_names())
         if (clip != playing && bank_->release_music(clip)) server_->add_sample("music/" + clip, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "entities/combat_kinds.h"
 #include "entities/tower/tower_kinds.h"
 #include "entities/tower/towers.h"
+#include "engine/core/heap_pages.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -87,5 +88,10 @@ int GameMainLoop::iterate(double real_seconds) {
     if (!tree_) return 0;
     int steps = tree_->advance(real_seconds);
     if (services_) services_->audio_output().update(real_seconds);
+    since_heap_release_ += real_seconds;
+    if (since_heap_release_ >= HEAP_RELEASE_INTERVAL_S) {
+        since_heap_release_ = 0.0;
+        engine::HeapPages::release_free_pages();
+    }
     return steps;
 }

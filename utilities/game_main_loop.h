@@ -57,6 +57,8 @@ public:
     bool is_started() const { return services_ != nullptr; }
     /// Advances the game by `real_seconds` of wall time; returns the physics steps run.
     int iterate(double real_seconds);
+    /// Every this many seconds of wall time the loop hands freed heap pages back.
+    static constexpr double HEAP_RELEASE_INTERVAL_S = 10.0;
 
     const BuildFlags& flags() const { return flags_; }
     engine::SceneTree& tree() { return *tree_; }
@@ -68,4 +70,5 @@ private:
     std::unique_ptr<engine::SceneTree> tree_;
     std::unique_ptr<Services> services_;
     GameMainLoop* previous_ = nullptr;
+    double since_heap_release_ = 0.0;
 };

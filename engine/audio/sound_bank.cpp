@@ -106,9 +106,14 @@ struct SoundBank::Job {
         const auto t0 = std::chrono::steady_clock::now();
         auto sample = std::make_shared<AudioSample>();
         std::string why;
-        SoundCache::Lookup found = SoundCache::load(cache_file, key, *sample, why);
+        // A stored music clip is only checked here and read when it is first
+        // played: only the playing clip is kept, so reading them all now would
+        // hold every clip at once for nothing.
+        SoundCache::Lookup found =
+            music ? SoundCache::probe(cache_file, key, why) : SoundCache::load(cache_file, key, *sample, why);
         if (found == SoundCache::Lookup::HIT) {
             from_cache = stored = true;
+            if (music) sample = nullptr;
         } else {
             if (found == SoundCache::Lookup::BROKEN)
                 warnings.push_back("Sound cache file " + cache_file.string() + " is broken (" + why +
@@ -249,6 +254,10 @@ void SoundBank::take(Job& job, AudioServer* server) {
     std::shared_ptr<const AudioSample> sample = std::move(job.out);
     (job.music ? music_ : sounds_)[job.name] = sample;
     if (job.music && job.stored) stored_music_[job.name] = {job.cache_file, job.key};
+    if (job.music && !sample) {
+        released_music_.insert(job.name); // in the cache, not read yet (load_music reads it)
+        return;
+    }
     if (server) server->add_sample(job.music ? "music/" + job.name : job.name, std::move(sample));
 }
 
@@ -364,7 +373,10 @@ std::shared_ptr<const AudioSample> SoundBank::read_stored(const std::string& nam
     std::string why;
     if (SoundCache::load(stored->second.file, stored->second.key, *sample, why) != SoundCache::Lookup::HIT) {
         log_warning("Music clip '" + name + "' cannot be read back from the sound cache" +
-                    (why.empty() ? std::string() : " (" + why + ")") + "; it stays silent");
+                    (why.empty() ? std::string() : " (" + why + ")") + "; it stays silent until the next start");
+        // The next start renders it anew instead of finding the same file.
+        std::error_code ec;
+        std::filesystem::remove(stored->second.file, ec);
         return nullptr;
     }
     return sample;

@@ -178,6 +178,24 @@ SoundCache::Lookup SoundCache::load(const std::filesystem::path& path, std::uint
     return finish_sample(h, std::move(pcm), out, why);
 }
 
+SoundCache::Lookup SoundCache::probe(const std::filesystem::path& path, std::uint64_t key, std::string& why) {
+    if (path.empty()) return Lookup::MISSING;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return Lookup::MISSING;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    Header h{};
+    if (ec || !in) {
+        why = "it cannot be opened";
+        return Lookup::BROKEN;
+    }
+    if (size < sizeof(Header) || !in.read(reinterpret_cast<char*>(&h), sizeof(Header))) {
+        why = "shorter than its header";
+        return Lookup::BROKEN;
+    }
+    return check_header(h, key, size - sizeof(Header), why);
+}
+
 bool SoundCache::store(const std::filesystem::path& path, std::uint64_t key, const AudioSample& sample,
                        std::string& why) {
     if (path.empty()) return false;

@@ -46,6 +46,10 @@ public:
 
     /// Reads the render at `path` into `out` (16-bit form) when its key is `key`.
     static Lookup load(const std::filesystem::path& path, std::uint64_t key, AudioSample& out, std::string& why);
+    /// Checks the render at `path` without reading its frames: HIT when its
+    /// header has this key and the file holds as many frames as it says (the
+    /// frames' checksum is checked only when `load` reads them).
+    static Lookup probe(const std::filesystem::path& path, std::uint64_t key, std::string& why);
     /// Writes a render atomically (replacing the old file); the sample must be
     /// in its 16-bit form. False when it could not be written.
     static bool store(const std::filesystem::path& path, std::uint64_t key, const AudioSample& sample, std::string& why);

@@ -36,9 +36,17 @@ bool prefer_large_pages(std::size_t reserve) {
     return madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
 }
 
+bool release_free_pages() {
+    // A pad larger than any heap: the top stays (and so the advised range);
+    // only whole free pages between blocks go back.
+    return malloc_trim(std::size_t(1) << 40) != 0;
+}
+
 #else
 
 bool prefer_large_pages(std::size_t) { return false; }
+
+bool release_free_pages() { return false; }
 
 #endif
 

@@ -16,4 +16,12 @@ namespace engine::HeapPages {
 /// cost nothing. Returns whether the system took the advice.
 bool prefer_large_pages(std::size_t reserve = std::size_t(256) << 20);
 
+/// Hands the pages of freed heap space back to the system (the heap keeps its
+/// size and its large-page advice). The heap never shrinks on its own, so
+/// space freed between live blocks (a level's set-up, a frame's buffers that
+/// grew) would otherwise stay counted for good. Takes a few milliseconds with
+/// a level loaded: call it now and then, not every frame. Returns whether any
+/// page went back.
+bool release_free_pages();
+
 } // namespace engine::HeapPages

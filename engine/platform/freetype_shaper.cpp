@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include <hb-ft.h>
 #include <hb.h>
 
@@ -105,9 +106,21 @@ struct FreeTypeShaper::Impl {
     std::string cjk_paths[2];
     bool cjk_tried[2] = {};
     FT_Face probe[SLOT_COUNT] = {}; // unsized faces for coverage checks
-    struct Face {
+    // One opened font (and its shaping font) serves every pixel size: each
+    // size is a size object of its own that is switched in when used. A face
+    // and a shaping font per size cost ~150 KB each, and damage numbers grow
+    // through every size from 1 px up.
+    struct Font {
         FT_Face ft = nullptr;
         hb_font_t* hb = nullptr;
+        int hb_px = 0; // the size the shaping font was last told of
+    };
+    std::vector<Font> fonts;
+    std::map<std::pair<int, long>, std::uint32_t> font_ids; // (slot, face in the collection) -> font
+    struct Face {
+        std::uint32_t font = 0;
+        FT_Size size = nullptr;
+        int px = 0;
     };
     std::vector<Face> faces;
     // (slot, face in the collection, pixel size) -> face id
@@ -118,9 +131,9 @@ struct FreeTypeShaper::Impl {
     std::vector<char32_t> cluster;
 
     ~Impl() {
-        for (Face& f : faces) {
+        for (Font& f : fonts) {
             if (f.hb) hb_font_destroy(f.hb);
-            if (f.ft) FT_Done_Face(f.ft);
+            if (f.ft) FT_Done_Face(f.ft); // and every size made on it
         }
         for (FT_Face f : probe)
             if (f) FT_Done_Face(f);
@@ -207,16 +220,53 @@ struct FreeTypeShaper::Impl {
         auto key = std::make_tuple(slot, index, px);
         auto it = ids.find(key);
         if (it != ids.end()) return it->second;
+        std::uint32_t font_id;
+        if (auto found = font_ids.find({slot, index}); found != font_ids.end()) {
+            font_id = found->second;
+        } else {
+            Font font;
+            font.ft = open(slot, index);
+            if (!font.ft) return UINT32_MAX;
+            fonts.push_back(font);
+            font_id = std::uint32_t(fonts.size() - 1);
+            font_ids[{slot, index}] = font_id;
+        }
+        Font& font = fonts[font_id];
         Face f;
-        f.ft = open(slot, index);
-        if (!f.ft) return UINT32_MAX;
-        FT_Set_Pixel_Sizes(f.ft, 0, FT_UInt(px));
-        f.hb = hb_ft_font_create_referenced(f.ft);
-        hb_ft_font_set_load_flags(f.hb, FT_LOAD_NO_HINTING);
+        f.font = font_id;
+        f.px = px;
+        if (FT_New_Size(font.ft, &f.size) != 0 || FT_Activate_Size(f.size) != 0 ||
+            FT_Set_Pixel_Sizes(font.ft, 0, FT_UInt(px)) != 0)
+            return UINT32_MAX;
         faces.push_back(f);
-        std::uint32_t id = std::uint32_t(faces.size() - 1);
+        const std::uint32_t id = std::uint32_t(faces.size() - 1);
         ids[key] = id;
+        if (!font.hb) {
+            font.hb = hb_ft_font_create_referenced(font.ft);
+            hb_ft_font_set_load_flags(font.hb, FT_LOAD_NO_HINTING);
+            font.hb_px = px;
+        }
         return id;
+    }
+
+    // The opened font of a face id, switched to the face's size.
+    FT_Face sized(std::uint32_t id) {
+        const Face& f = faces[id];
+        FT_Face ft = fonts[f.font].ft;
+        if (ft->size != f.size) FT_Activate_Size(f.size);
+        return ft;
+    }
+
+    // The shaping font of a face id, told of the face's size.
+    hb_font_t* shaping(std::uint32_t id) {
+        sized(id);
+        const Face& f = faces[id];
+        Font& font = fonts[f.font];
+        if (font.hb_px != f.px) {
+            hb_ft_font_changed(font.hb);
+            font.hb_px = f.px;
+        }
+        return font.hb;
     }
 };
 
@@ -295,7 +345,7 @@ static int pixel_size(float size) { return std::clamp(int(std::lround(size)), 1,
 FontMetrics FreeTypeShaper::metrics(FontWeight weight, float size) {
     std::uint32_t id = impl_->face(impl_->slot_for(weight, false), pixel_size(size));
     if (id == UINT32_MAX) return {};
-    const FT_Size_Metrics& m = impl_->faces[id].ft->size->metrics;
+    const FT_Size_Metrics& m = impl_->sized(id)->size->metrics;
     return {float(m.ascender) / 64.0f, float(-m.descender) / 64.0f, float(m.height) / 64.0f};
 }
 
@@ -317,7 +367,7 @@ void FreeTypeShaper::shape(std::string_view utf8, FontWeight weight, float size,
         hb_buffer_add_utf8(buf, utf8.data(), int(utf8.size()), unsigned(run_start), int(end - run_start));
         if (impl_->language != HB_LANGUAGE_INVALID) hb_buffer_set_language(buf, impl_->language);
         hb_buffer_guess_segment_properties(buf);
-        hb_shape(impl_->faces[id].hb, buf, nullptr, 0);
+        hb_shape(impl_->shaping(id), buf, nullptr, 0);
         unsigned count = 0;
         hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
         hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
@@ -351,7 +401,7 @@ void FreeTypeShaper::shape(std::string_view utf8, FontWeight weight, float size,
 
 bool FreeTypeShaper::rasterize(std::uint32_t face, std::uint32_t glyph, GlyphBitmap& out) {
     if (face >= impl_->faces.size()) return false;
-    FT_Face f = impl_->faces[face].ft;
+    FT_Face f = impl_->sized(face);
     if (FT_Load_Glyph(f, glyph, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return false;
     const FT_Bitmap& bm = f->glyph->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
@@ -373,7 +423,7 @@ bool FreeTypeShaper::outline(char32_t character, FontWeight weight, float size, 
     int slot = impl_->pick(chain, {character});
     std::uint32_t id = impl_->face(slot, px);
     if (id == UINT32_MAX) return false;
-    FT_Face f = impl_->faces[id].ft;
+    FT_Face f = impl_->sized(id);
     FT_UInt index = FT_Get_Char_Index(f, FT_ULong(character));
     if (index == 0 || FT_Load_Glyph(f, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
     if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;

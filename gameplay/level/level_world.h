@@ -46,15 +46,17 @@ public:
         bool identity = false;
     };
 
-    /// One segment of a walked path as the walk uses it (a cache line each).
-    struct alignas(64) PathSegment {
+    /// One segment of a walked path as the walk uses it (40 bytes: every enemy
+    /// walking its own lane has a table of its own).
+    struct PathSegment {
         engine::Vec2 from;
         engine::Vec2 delta;  ///< to the segment's end
-        double length = 0.0;    ///< |delta|, in float as the path measures it
-        double inverse_length = 0.0;  ///< 1 / length (0 for a segment of no length)
         engine::Vec2 turn;      ///< the unit direction, each component rounded to a whole number
+        float length = 0.0f;    ///< |delta| as the path measures it
         bool cardinal = false;  ///< turn lies along an axis
+        double inverse_length = 0.0;  ///< 1 / length (0 for a segment of no length)
     };
+    static_assert(sizeof(PathSegment) == 40);
     using PathSegments = std::vector<PathSegment>;
 
     /// The segment table of a path (a polyline's points), worked out once.

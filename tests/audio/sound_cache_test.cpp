@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 using namespace engine;
 
@@ -94,7 +95,7 @@ TEST_F(CacheWorld, AWarmStartReadsWhatTheColdOneRendered) {
         EXPECT_EQ(warm->sound(name)->channels, cold->sound(name)->channels) << name;
     }
     EXPECT_EQ(warm->sound("ECHO"), warm->sound("BEEP"));
-    auto clip = warm->music("Loop");
+    auto clip = warm->load_music("Loop"); // a stored clip is read when it is wanted
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->loops);
     EXPECT_EQ(clip->pcm, cold->music("Loop")->pcm);
@@ -232,6 +233,37 @@ TEST_F(CacheWorld, AClipLetGoIsReadBackAsItWas) {
     EXPECT_EQ(silent->peak(), 0.0f);
     EXPECT_EQ(log.count(LogLevel::WARNING), 1);
     EXPECT_FALSE(bank->release_music("Loop")); // nothing left to read it back from
+}
+
+TEST_F(CacheWorld, AStoredClipIsReadOnlyWhenWanted) {
+    const std::vector<std::int16_t> loop = load()->music("Loop")->pcm; // renders and stores it
+    LogCapture log;
+    auto bank = load(); // a start that finds it stored
+    EXPECT_TRUE(bank->is_music_released("Loop"));
+    EXPECT_EQ(bank->music("Loop"), nullptr);
+    auto back = bank->load_music("Loop");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->pcm, loop);
+    EXPECT_EQ(log.count(LogLevel::WARNING), 0);
+
+    // Frames spoilt behind a whole header are found when read: one warning, silence, and the
+    // file goes, so the next start renders the clip anew.
+    std::string bytes;
+    {
+        std::ifstream in(cache_file("music", "Loop"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+    std::ofstream(cache_file("music", "Loop"), std::ios::binary | std::ios::trunc) << bytes;
+    auto spoilt = load();
+    auto silent = spoilt->load_music("Loop");
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(silent->peak(), 0.0f);
+    EXPECT_EQ(log.count(LogLevel::WARNING), 1);
+    EXPECT_FALSE(std::filesystem::exists(cache_file("music", "Loop")));
+    auto fresh = load();
+    ASSERT_NE(fresh->music("Loop"), nullptr);
+    EXPECT_EQ(fresh->music("Loop")->pcm, loop);
 }
 
 TEST_F(CacheWorld, ClipsNotStoredStayInMemory) {

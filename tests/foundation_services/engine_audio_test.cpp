@@ -126,6 +126,24 @@ TEST(EngineAudio, OnlyThePlayingClipStaysInMemory) {
     EXPECT_GT(peak, 0.0f);
     out.switch_music_clip("Dark");
     EXPECT_TRUE(held("Dark"));
+
+    // A second start finds both clips stored: it reads only the one it plays.
+    auto bank_again = std::make_unique<engine::SoundBank>();
+    bank_again->set_cache(std::make_shared<engine::SoundCache>());
+    bank_again->load_folder_in_background(content.path(), 1);
+    auto server_again = std::make_shared<engine::AudioServer>();
+    ASSERT_TRUE(server_again->start(std::make_unique<engine::RecordingAudioBackend>()));
+    EngineAudioOutput again(server_again, std::move(bank_again));
+    for (int i = 0; i < 2000 && !again.sounds_ready(); ++i) {
+        again.update(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(again.sounds_ready());
+    auto held_again = [&](const char* clip) {
+        return server_again->sample(server_again->find_sample(std::string("music/") + clip)) != nullptr;
+    };
+    EXPECT_TRUE(held_again("Dark"));
+    EXPECT_FALSE(held_again("Light"));
     EXPECT_EQ(log.count(engine::LogLevel::WARNING), 0);
     engine::user_files::set_user_data_root({});
 }
