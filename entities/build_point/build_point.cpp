@@ -79,7 +79,6 @@ void BuildPoint::build_scene() {
     hover_line_ = line;
     auto* list = make_child<FloatingOptionList>();
     list->set_name("BuildOptions");
-    list->build_scene();
     options_ = list;
 }
 
@@ -163,6 +162,7 @@ engine::Task<> BuildPoint::register_with_level() {
 
 void BuildPoint::generate_options() {
     option_items.clear();
+    option_items_made_ = false;
     if (FloatingOptionList* list = options_.get()) list->clear();
     engine::detach(fill_options());
 }
@@ -170,10 +170,31 @@ void BuildPoint::generate_options() {
 engine::Task<> BuildPoint::fill_options() {
     const uint64_t serial = ++options_serial_;
     engine::Handle<Level> level = co_await Level::level_ready();
+    if (!options_ || serial != options_serial_) co_return;
+    const TowerCatalogueLink& catalogue = TowerCatalogueLink::current();
+    if (is_unlockable() && !unlocked) {
+        OptionEntry entry;
+        entry.type = Options::UNLOCK;
+        option_items.push_back(entry);
+    } else {
+        for (const std::string& kind : catalogue.get_unlocked_towers()) {
+            OptionEntry entry;
+            entry.type = Options::BUILD_TOWER;
+            entry.tower = kind;
+            option_items.push_back(entry);
+        }
+    }
+    option_items_made_ = false;
+    // A list already open shows the new offer at once.
+    if (FloatingOptionList* list = options_.get(); list && list->active) make_option_items();
+    (void)level;
+}
+
+void BuildPoint::make_option_items() {
     FloatingOptionList* list = options_.get();
-    if (!list || serial != options_serial_) co_return;
-    engine::Handle<BuildPoint> self(this);
-    auto make_item = [&](std::string icon, std::string label, int64_t cost, engine::Color label_color) {
+    if (!list || option_items_made_) return;
+    option_items_made_ = true;
+    auto make_item = [](std::string icon, std::string label, int64_t cost, engine::Color label_color) {
         auto item = std::make_unique<FloatingOptionItem>();
         item->type = FloatingOptionItem::Type::PURCHASABLE;
         item->icon_texture = std::move(icon);
@@ -183,23 +204,17 @@ engine::Task<> BuildPoint::fill_options() {
         return item;
     };
     const TowerCatalogueLink& catalogue = TowerCatalogueLink::current();
-    if (is_unlockable() && !unlocked) {
-        OptionEntry entry;
-        entry.type = Options::UNLOCK;
-        entry.item = list->add_option(make_item(UNLOCK_ICON, "UNLOCK_BUILD_POINT", get_unlock_cost(), WHITE));
-        option_items.push_back(entry);
-    } else {
-        const engine::Color label_color =
-            enchant == Enchants::Type::NONE ? WHITE : ColorUtils::lightened(Enchants::get_enchant_color(enchant), 0.25);
-        for (const std::string& kind : catalogue.get_unlocked_towers()) {
-            OptionEntry entry;
-            entry.type = Options::BUILD_TOWER;
-            entry.tower = kind;
+    const engine::Color label_color =
+        enchant == Enchants::Type::NONE ? WHITE : ColorUtils::lightened(Enchants::get_enchant_color(enchant), 0.25);
+    for (OptionEntry& entry : option_items) {
+        if (entry.type == Options::UNLOCK) {
+            entry.item = list->add_option(make_item(UNLOCK_ICON, "UNLOCK_BUILD_POINT", get_unlock_cost(), WHITE));
+        } else if (entry.type == Options::BUILD_TOWER) {
+            const std::string kind = entry.tower;
             entry.item = list->add_option(make_item(catalogue.get_icon(kind), catalogue.get_tower_name(kind, enchant),
                                                     catalogue.get_build_cost(kind), label_color));
             if (FloatingOptionItem* item = entry.item.get())
                 item->hover_changed.connect([this, kind](bool on) { on_tower_item_hover(kind, on); }, this);
-            option_items.push_back(entry);
         }
     }
     for (const OptionEntry& entry : option_items) {
@@ -213,10 +228,10 @@ engine::Task<> BuildPoint::fill_options() {
         };
         item->chosen.connect([this, entry] { choose_option(entry); }, this);
     }
-    (void)level;
 }
 
 void BuildPoint::show_options() {
+    make_option_items();
     const TowerCatalogueLink& catalogue = TowerCatalogueLink::current();
     for (const OptionEntry& entry : option_items) {
         FloatingOptionItem* item = entry.item.get();

@@ -9,6 +9,9 @@
 // A quick double click builds the first offered kind (or buys the unlock)
 // without aiming at the item; the first click's list closes on the second
 // press before the point sees it.
+//
+// The offer (option_items) is known once the level is ready; the list's
+// items are made only when the player first opens it, and then stay.
 
 #include "effects/polygon_node.h"
 #include "effects/spring.h"
@@ -72,6 +75,7 @@ public:
     static inline StaticSignals static_signals;
 
     struct OptionEntry {
+        /// Null until the list is first shown.
         engine::Handle<FloatingOptionItem> item;
         Options type = Options::BUILD_TOWER;
         /// BUILD_TOWER: the kind's member name.
@@ -101,7 +105,11 @@ public:
     bool is_unlockable() const { return build_point_type == BuildPointType::UNLOCKABLE; }
     /// UNLOCKABLE points only: records the action, opens the point and grows its sprite.
     void unlock();
+    /// Works out the offer anew (once the level is ready); the items follow when the list shows.
     void generate_options();
+    /// Makes the list's items for the offer, if not made yet.
+    void make_option_items();
+    /// Prices the items and opens the list.
     void show_options();
     void hide_options();
     /// False when locked or unpaid; otherwise the tower of `tower_type` stands on the cell.
@@ -149,5 +157,6 @@ private:
     engine::Handle<Spring> sprite_scale_spring_;
     std::string sprite_texture_;
     uint64_t options_serial_ = 0;
+    bool option_items_made_ = false;
     bool mobile_ = false;
 };

@@ -96,10 +96,8 @@ void TowerOptions::build_scene() {
     ring->set_scale({0.75f, 0.75f});
     ring->set_self_modulate(ring->get_self_modulate().with_alpha(0.0f));
     range_line_ = ring;
-    for (const char* name : {"FloatingOptionList", "EnchantOptions", "ConfirmOptions"}) {
-        auto* list = make_named<FloatingOptionList>(*this, name);
-        list->build_scene();
-    }
+    for (const char* name : {"FloatingOptionList", "EnchantOptions", "ConfirmOptions"})
+        make_named<FloatingOptionList>(*this, name);
     main_list_ = engine::object_cast<FloatingOptionList>(get_node_or_null("FloatingOptionList"));
     enchant_list_ = engine::object_cast<FloatingOptionList>(get_node_or_null("EnchantOptions"));
     confirm_list_ = engine::object_cast<FloatingOptionList>(get_node_or_null("ConfirmOptions"));

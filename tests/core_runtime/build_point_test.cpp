@@ -1,6 +1,7 @@
 // Build points: the unlock price curve, unlocks for gems, building from the
-// list, the double click, and the order in which a press reaches the open
-// lists and the point under the pointer.
+// list, the list's items made only once it opens, the double click, and the
+// order in which a press reaches the open lists and the point under the
+// pointer.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "entities/tower/tower_kinds.h"
 #include "entities/tower/towers.h"
 #include "engine/widgets/gui_root.h"
+#include "engine/widgets/v_box_container.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/towers_catalogue_link.h"
 #include "runtime_fixture.h"
@@ -118,6 +120,71 @@ TEST(BuildPoint, OffersTheUnlockedKindsAndBuildsOnDoubleClick) {
     EXPECT_FALSE(point->is_visible());
     rf.ticks(1);
     EXPECT_EQ(level.built_towers.size(), 1u);
+}
+
+TEST(BuildPoint, MakesItsItemsWhenTheListFirstOpensAndKeepsThem) {
+    RuntimeFixture rf;
+    Level& level = rf.start();
+    std::vector<BuildPoint*> points = points_of(level);
+    ASSERT_EQ(points.size(), 2u);
+    BuildPoint* point = points[0];
+    FloatingOptionList* list = point->get_option_list();
+    // The offer is known from the start; nothing of the list is made.
+    ASSERT_EQ(point->option_items.size(), 2u);
+    for (BuildPoint* p : points) {
+        EXPECT_TRUE(p->get_option_list()->get_items().empty());
+        EXPECT_FALSE(p->get_option_list()->get_right_column());
+        EXPECT_FALSE(p->option_items.front().item);
+    }
+
+    level.spend_gems(level.get_current_gems());
+    level.gain_gems(40);  // the arrow tower (30), not the fire tower (50)
+    const Vec2 at = rf.on_screen(point->get_global_position());
+    rf.click(at);
+    ASSERT_TRUE(list->active);
+    const std::vector<FloatingOptionItem*> items = list->get_items();
+    ASSERT_EQ(items.size(), 2u);
+    const TowerCatalogueLink& catalogue = TowerCatalogueLink::current();
+    const std::vector<std::string> kinds{"ARROW", "FIRE"};
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(kinds[i]);
+        EXPECT_EQ(point->option_items[i].item.get(), items[i]);
+        EXPECT_EQ(items[i]->label, catalogue.get_tower_name(kinds[i], Enchants::Type::NONE));
+        EXPECT_EQ(items[i]->get_cost_text(), std::to_string(catalogue.get_build_cost(kinds[i])));
+        EXPECT_TRUE(items[i]->get_panel());
+    }
+    EXPECT_TRUE(items[0]->can_afford);
+    EXPECT_FALSE(items[1]->can_afford);
+    EXPECT_EQ(items[1]->get_panel_tint(), FloatingOptionItem::DISABLED_TINT);
+    EXPECT_TRUE(points[1]->get_option_list()->get_items().empty());
+    const engine::VBoxContainer* column = list->get_right_column();
+    ASSERT_TRUE(column);
+    const Vec2 column_at = column->get_position();
+    const Vec2 column_size = column->get_size();
+    EXPECT_GT(column_size.y, 0.0f);
+
+    // Closed and opened again: the same items, the column where it stood the first time.
+    rf.ticks(4);
+    rf.advance_clock(500);
+    rf.click({5, 5});
+    ASSERT_FALSE(list->active);
+    rf.ticks(10);
+    rf.advance_clock(500);
+    rf.click(at);
+    ASSERT_TRUE(list->active);
+    EXPECT_EQ(list->get_items(), items);
+    EXPECT_EQ(column->get_position(), column_at);
+    EXPECT_EQ(column->get_size(), column_size);
+
+    // Choosing through the list builds that kind and pays for it.
+    rf.ticks(4);
+    items[0]->choose();
+    ASSERT_EQ(rf.catalogue->made.size(), 1u);
+    EXPECT_EQ(rf.catalogue->made[0].kind, "ARROW");
+    EXPECT_EQ(rf.catalogue->made[0].coords, point->coords);
+    EXPECT_EQ(level.get_current_gems(), 10);
+    EXPECT_FALSE(point->active);
+    EXPECT_FALSE(list->active);
 }
 
 TEST(PointerOrder, APressClosesOpenListsFirstAndReachesThePointOnce) {

@@ -1,11 +1,15 @@
 // Floating option lists: the guards against double opening (wall clock and
-// the reopen wait), the stagger of the items, affordability and cost texts,
-// and which clicks choose an item.
+// the reopen wait), the stagger of the items, panels made on the first
+// opening, affordability and cost texts, and which clicks choose an item.
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/scene/node2d.h"
 #include "engine/text/translation.h"
+#include "engine/widgets/panel_container.h"
+#include "engine/widgets/theme.h"
 #include "gameplay/cursor/cursor.h"
 #include "gameplay/level/level.h"
 #include "runtime_fixture.h"
@@ -100,6 +104,51 @@ TEST(OptionList, ItemsGrowOneAfterAnotherRightColumnFirstAndAllShrinkOnClose) {
     rf.ticks(12);  // 0.2 s: hidden after 0.15 s
     EXPECT_FALSE(o.list->is_visible());
     rf.f.tree->set_paused(false);
+}
+
+TEST(OptionList, PanelsAreMadeOnTheFirstOpeningAndLeftOnesAreMirrored) {
+    RuntimeFixture rf;
+    rf.start();
+    Owner o = make_owner(rf, {0, 0}, 0);
+    // A panel style whose sides differ, so a mirrored one shows.
+    engine::StyleBox lopsided;
+    lopsided.content_margin[engine::StyleBox::SIDE_LEFT] = 3;
+    lopsided.content_margin[engine::StyleBox::SIDE_RIGHT] = 9;
+    auto theme = std::make_shared<engine::Theme>();
+    theme->set_stylebox("panel", "PanelContainer", lopsided);
+    o.list->set_theme(theme);
+    std::vector<FloatingOptionItem*> items;
+    for (FloatingOptionList::Side side : {FloatingOptionList::Side::RIGHT, FloatingOptionList::Side::LEFT}) {
+        auto item = std::make_unique<FloatingOptionItem>();
+        item->side = side;
+        item->label = "ITEM";
+        item->type = FloatingOptionItem::Type::REFUNDABLE;
+        item->cost = 7;
+        items.push_back(o.list->add_option(std::move(item)));
+    }
+    rf.ticks(1);
+    for (FloatingOptionItem* item : items) {
+        EXPECT_FALSE(item->get_panel());
+        EXPECT_FALSE(item->get_scale_spring());
+        EXPECT_EQ(item->get_cost_text(), "+7");  // the state is there without the panel
+    }
+
+    o.list->appear();
+    for (FloatingOptionItem* item : items) ASSERT_TRUE(item->get_panel());
+    const auto margins = [](FloatingOptionItem* item) {
+        const engine::StyleBox style = item->get_panel()->get_theme_stylebox("panel");
+        return std::pair{style.content_margin[engine::StyleBox::SIDE_LEFT], style.content_margin[engine::StyleBox::SIDE_RIGHT]};
+    };
+    const auto first_in_row = [](FloatingOptionItem* item) { return item->get_panel()->get_child(0)->get_child(0)->get_name(); };
+    EXPECT_EQ(margins(items[0]), (std::pair{3.0f, 9.0f}));
+    EXPECT_EQ(margins(items[1]), (std::pair{9.0f, 3.0f}));
+    EXPECT_EQ(first_in_row(items[0]), "IconBox");
+    EXPECT_EQ(first_in_row(items[1]), "LabelBox");
+    EXPECT_TRUE(growing(items[0]));
+
+    // An item added to a list that has opened gets its panel at once.
+    FloatingOptionItem* late = o.list->add_option(std::make_unique<FloatingOptionItem>());
+    EXPECT_TRUE(late->get_panel());
 }
 
 TEST(OptionList, PurchasableItemsFollowTheWalletAndTheOwnersVerdict) {

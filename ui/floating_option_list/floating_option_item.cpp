@@ -52,7 +52,7 @@ FloatingOptionItem::FloatingOptionItem() {
 
 FloatingOptionItem::~FloatingOptionItem() = default;
 
-void FloatingOptionItem::build_scene() {
+void FloatingOptionItem::build_content() {
     if (panel_) return;
     auto* panel = make_child<FloatingOptionPanel>();
     panel->set_name("Panel");
@@ -91,6 +91,20 @@ void FloatingOptionItem::build_scene() {
     cost_icon->set_custom_minimum_size({COST_ICON_SIZE, COST_ICON_SIZE});
     cost_icon->set_stretch_mode(engine::TextureRect::StretchMode::KEEP_ASPECT_CENTERED);
     cost_icon_ = cost_icon;
+    make_springs();
+
+    // What the owner set before the panel existed.
+    icon->set_self_modulate(icon_color);
+    icon->set_texture_name(icon_texture);
+    icon->set_visible(!icon_texture.empty());
+    name->set_text(engine::tr(label));
+    name->set_self_modulate(label_color);
+    // The styles go on in the order they were asked for.
+    if (side_styles_done_ && side_styles_before_ready_) apply_side_styles();
+    if (is_node_ready() && is_portrait_layout()) apply_portrait_styles();
+    if (side_styles_done_ && !side_styles_before_ready_) apply_side_styles();
+    show_cost_text();
+    set_panel_tint(panel_tint_);
 }
 
 double FloatingOptionItem::alpha_for_scale(double x) {
@@ -134,11 +148,6 @@ void FloatingOptionItem::make_springs() {
     scale_spring_ = Spring::create(scale);
 }
 
-void FloatingOptionItem::_enter_tree() {
-    build_scene();
-    make_springs();
-}
-
 void FloatingOptionItem::_ready() {
     ZIndex::set_layer(*this, ZIndex::UI);
     if (engine::TextureRect* icon = icon_.get()) {
@@ -151,7 +160,8 @@ void FloatingOptionItem::_ready() {
         name->set_self_modulate(label_color);
     }
     set_modulate(get_modulate().with_alpha(0.0f));
-    if (is_portrait_layout()) apply_portrait_styles();
+    // An item built before it was ready styles itself now; any other when it is built.
+    if (panel_ && is_portrait_layout()) apply_portrait_styles();
     if (type == Type::PURCHASABLE) {
         refresh_cost_text();
         update_affordability();
@@ -199,12 +209,27 @@ void FloatingOptionItem::apply_portrait_styles() {
 void FloatingOptionItem::setup_side_styles() {
     if (side != FloatingOptionSide::LEFT || side_styles_done_) return;
     side_styles_done_ = true;
-    build_scene();
+    side_styles_before_ready_ = !is_node_ready();
+    if (panel_) {
+        apply_side_styles();
+        return;
+    }
+    // Outside a tree a panel finds only its ancestors' themes and the engine's, not the
+    // game's: keep the style it would have found now, as a stand-in panel finds it.
+    if (!is_inside_tree()) {
+        auto* probe = make_child<FloatingOptionPanel>();
+        side_base_style_ = std::make_unique<engine::StyleBox>(probe->get_theme_stylebox("panel"));
+        remove_child(probe);
+    }
+}
+
+void FloatingOptionItem::apply_side_styles() {
     // The label stands on the outer side, the icon next to the owner.
     if (engine::HBoxContainer* row = row_.get())
         if (engine::VBoxContainer* box = label_box_.get()) row->move_child(box, 0);
     if (engine::PanelContainer* p = panel_.get()) {
-        engine::StyleBox style = p->get_theme_stylebox("panel");
+        engine::StyleBox style = side_base_style_ ? *side_base_style_ : p->get_theme_stylebox("panel");
+        side_base_style_.reset();
         std::swap(style.content_margin[SIDE_LEFT], style.content_margin[SIDE_RIGHT]);
         p->add_theme_stylebox_override("panel", style);
     }
@@ -324,6 +349,10 @@ void FloatingOptionItem::refresh_cost_text() {
         cost_icon_visible_ = true;
         cost_text_alpha_ = 1.0;
     }
+    show_cost_text();
+}
+
+void FloatingOptionItem::show_cost_text() {
     if (engine::Label* l = cost_label_.get()) {
         l->set_text(cost_text_);
         l->set_visible(type != Type::PLAIN);

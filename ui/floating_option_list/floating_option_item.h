@@ -9,11 +9,16 @@
 // and fades in only once it has grown to a third of its size. Its animations
 // and waits go on while the game is paused; its tap guard reads wall-clock
 // time (WallClock).
+//
+// Until its list first opens an item is only its settings and state: the
+// panel, icon, labels and springs are made then (build_content) and take on
+// whatever was set meanwhile; once made they stay.
 
 #include "effects/spring.h"
 #include "engine/widgets/panel_container.h"
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/object.h"
@@ -29,6 +34,7 @@ class Label;
 class PanelContainer;
 class TextureRect;
 class VBoxContainer;
+struct StyleBox;
 }
 class Spring;
 
@@ -59,7 +65,8 @@ public:
 
     FloatingOptionItem();
     ~FloatingOptionItem() override;
-    void build_scene() override;
+    /// Makes the panel with its icon, labels and springs, showing the present settings; once.
+    void build_content();
 
     // --- set by the owner before the item is added ---------------------------------------------
     /// Content path of the icon; empty hides the icon.
@@ -115,6 +122,7 @@ public:
     double get_cost_text_alpha() const { return cost_text_alpha_; }
     /// The panel's tint (white, or grey when disabled or unaffordable).
     engine::Color get_panel_tint() const { return panel_tint_; }
+    /// The panel and the springs: null until the content is built.
     engine::PanelContainer* get_panel() const { return panel_.get(); }
     Spring* get_scale_spring() const { return scale_spring_.get(); }
     Spring* get_opacity_spring() const { return opacity_spring_.get(); }
@@ -123,7 +131,6 @@ public:
     static double alpha_for_scale(double scale_x);
 
 protected:
-    void _enter_tree() override;
     void _ready() override;
     void _unhandled_input(const engine::InputEvent& event) override;
 
@@ -137,8 +144,10 @@ private:
     void on_pointer_left();
     void on_click_event(const engine::InputEvent& event);
     void refresh_cost_text();
+    void show_cost_text();
     void set_panel_tint(engine::Color tint);
     void apply_portrait_styles();
+    void apply_side_styles();
     void set_pivot_to(engine::Vec2 origin);
 
     engine::Handle<engine::PanelContainer> panel_;
@@ -157,4 +166,8 @@ private:
     double cost_text_alpha_ = 1.0;
     engine::Color panel_tint_{1, 1, 1, 1};
     bool side_styles_done_ = false;
+    /// The side styles were asked for before the item was ready (so before its portrait styles).
+    bool side_styles_before_ready_ = false;
+    /// The panel style an item styled outside any tree starts its side styles from.
+    std::unique_ptr<engine::StyleBox> side_base_style_;
 };

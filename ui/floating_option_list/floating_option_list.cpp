@@ -47,7 +47,6 @@ void FloatingOptionList::build_scene() {
 }
 
 void FloatingOptionList::_ready() {
-    build_scene();
     hide();
     set_process_unhandled_input(true);
     engine::detach(set_up());
@@ -56,9 +55,9 @@ void FloatingOptionList::_ready() {
 engine::Task<> FloatingOptionList::set_up() {
     engine::Handle<Level> level = co_await Level::level_ready();
     original_parent = engine::Handle<engine::Node2D>(engine::object_cast<engine::Node2D>(get_parent()));
-    // Items placed in the scene, after the two columns, go into their columns.
+    // Items placed in the scene, beside the columns, go into their columns.
     std::vector<engine::Handle<FloatingOptionItem>> placed;
-    for (int i = 2; i < get_child_count(); ++i)
+    for (int i = 0; i < get_child_count(); ++i)
         if (auto* item = engine::object_cast<FloatingOptionItem>(get_child(i))) placed.emplace_back(item);
     for (const auto& h : placed)
         if (FloatingOptionItem* item = h.get()) add_option(item);
@@ -110,17 +109,18 @@ void FloatingOptionList::add_option(FloatingOptionItem* item, int child_index) {
     column->move_child(item, column->get_child_count() - 1);
     if (item->side == Side::LEFT && child_index != -1) column->move_child(item, child_index);
     item->setup_side_styles();
+    if (opened_) item->build_content();
 }
 
 FloatingOptionItem* FloatingOptionList::add_option(std::unique_ptr<FloatingOptionItem> item, int child_index) {
     if (!item) return nullptr;
     build_scene();
-    item->build_scene();
     item->side = get_forced_side(item->side);
     engine::VBoxContainer* column = item->side == Side::LEFT ? left_.get() : right_.get();
     auto* added = static_cast<FloatingOptionItem*>(column->add_child(std::move(item)));
     if (added->side == Side::LEFT && child_index != -1) column->move_child(added, child_index);
     added->setup_side_styles();
+    if (opened_) added->build_content();
     return added;
 }
 
@@ -179,6 +179,8 @@ void FloatingOptionList::appear() {
     active = true;
     ++open_serial_;
     show();
+    opened_ = true;
+    for (FloatingOptionItem* item : get_items()) item->build_content();
     // Columns beside the owner's point, centred on it.
     if (engine::VBoxContainer* r = right_.get()) {
         const Vec2 size = r->get_combined_minimum_size();

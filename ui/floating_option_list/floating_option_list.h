@@ -11,6 +11,11 @@
 //
 // Waits (stagger, closing) run while the game is paused; the guards against
 // double opening read wall-clock time (WallClock).
+//
+// The columns are made with the first item, and the items' panels when the
+// list first opens (an item added later to a list that has opened gets its
+// panel at once); a list that never opens costs little more than its items'
+// settings. What is made stays until the items are cleared.
 
 #include "engine/widgets/v_box_container.h"
 #include <cstdint>
@@ -55,7 +60,7 @@ public:
 
     FloatingOptionList();
     ~FloatingOptionList() override;
-    /// Makes the two columns, `ListContainer` (right) and `ListContainerLeft`.
+    /// Makes the two columns, `ListContainer` (right) and `ListContainerLeft`; the first item does it.
     void build_scene() override;
 
     bool active = false;
@@ -83,6 +88,7 @@ public:
 
     /// Items of the right column, then of the left column.
     std::vector<FloatingOptionItem*> get_items() const;
+    /// The columns: null until the first item comes.
     engine::VBoxContainer* get_right_column() const { return right_.get(); }
     engine::VBoxContainer* get_left_column() const { return left_.get(); }
     /// The list's screen position (where items grow from).
@@ -102,4 +108,5 @@ private:
     engine::Handle<engine::VBoxContainer> right_;
     engine::Handle<engine::VBoxContainer> left_;
     uint64_t open_serial_ = 0;
+    bool opened_ = false;
 };
