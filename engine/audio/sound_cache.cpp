@@ -151,24 +151,35 @@ SoundCache::Lookup SoundCache::decode(std::string_view bytes, std::uint64_t key,
     return finish_sample(h, std::move(pcm), out, why);
 }
 
-SoundCache::Lookup SoundCache::load(const std::filesystem::path& path, std::uint64_t key, AudioSample& out,
-                                    std::string& why) {
-    if (path.empty()) return Lookup::MISSING;
+namespace {
+
+// Opens a stored render and reads and checks its header, leaving `in` at the frames.
+SoundCache::Lookup open_render(const std::filesystem::path& path, std::uint64_t key, std::ifstream& in, Header& h,
+                               std::string& why) {
+    if (path.empty()) return SoundCache::Lookup::MISSING;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return Lookup::MISSING;
+    if (!std::filesystem::exists(path, ec)) return SoundCache::Lookup::MISSING;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    // Read straight into the frames: no second copy of a clip in memory.
-    std::ifstream in(path, std::ios::binary);
-    Header h{};
+    in.open(path, std::ios::binary);
     if (ec || !in) {
         why = "it cannot be opened";
-        return Lookup::BROKEN;
+        return SoundCache::Lookup::BROKEN;
     }
     if (size < sizeof(Header) || !in.read(reinterpret_cast<char*>(&h), sizeof(Header))) {
         why = "shorter than its header";
-        return Lookup::BROKEN;
+        return SoundCache::Lookup::BROKEN;
     }
-    Lookup found = check_header(h, key, size - sizeof(Header), why);
+    return check_header(h, key, size - sizeof(Header), why);
+}
+
+} // namespace
+
+SoundCache::Lookup SoundCache::load(const std::filesystem::path& path, std::uint64_t key, AudioSample& out,
+                                    std::string& why) {
+    // Read straight into the frames: no second copy of a clip in memory.
+    std::ifstream in;
+    Header h{};
+    Lookup found = open_render(path, key, in, h, why);
     if (found != Lookup::HIT) return found;
     std::vector<std::int16_t> pcm(std::size_t(h.frames) * h.channels);
     if (!in.read(reinterpret_cast<char*>(pcm.data()), std::streamsize(pcm.size() * sizeof(std::int16_t)))) {
@@ -179,21 +190,9 @@ SoundCache::Lookup SoundCache::load(const std::filesystem::path& path, std::uint
 }
 
 SoundCache::Lookup SoundCache::probe(const std::filesystem::path& path, std::uint64_t key, std::string& why) {
-    if (path.empty()) return Lookup::MISSING;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return Lookup::MISSING;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in;
     Header h{};
-    if (ec || !in) {
-        why = "it cannot be opened";
-        return Lookup::BROKEN;
-    }
-    if (size < sizeof(Header) || !in.read(reinterpret_cast<char*>(&h), sizeof(Header))) {
-        why = "shorter than its header";
-        return Lookup::BROKEN;
-    }
-    return check_header(h, key, size - sizeof(Header), why);
+    return open_render(path, key, in, h, why);
 }
 
 bool SoundCache::store(const std::filesystem::path& path, std::uint64_t key, const AudioSample& sample,
