@@ -203,14 +203,6 @@ struct BenchGame {
         window->present();
     }
 
-    /// What the game's loop does beside a level's step `tick` (a step a
-    /// frame): the sounds settle (music not playing is let go) and freed heap
-    /// pages go back now and then.
-    void beside_the_step(std::int64_t tick) {
-        audio->update(1.0 / 60.0);
-        if (tick % std::int64_t(GameMainLoop::HEAP_RELEASE_INTERVAL_S * 60) == 0) engine::HeapPages::release_free_pages();
-    }
-
     /// What the program does once its first frame is out.
     void after_first_frame() {
         const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - launched);
@@ -239,7 +231,8 @@ int run_wave_scene(int enemies, long frames, long level_ticks) {
     level.seed = 7;
     level.invulnerable_core = true;
     level.max_ticks = level_ticks;
-    level.after_tick = [&](std::int64_t tick) { bench.beside_the_step(tick); };
+    // What the game's loop does beside each step (a step a frame).
+    level.after_tick = [&](std::int64_t) { bench.game->after_steps(1.0 / 60.0); };
     engine::log_info("LEVEL_10: " + HeadlessLevelRun::run(bench.game->tree(), level).line());
     return 0;
 }
@@ -260,7 +253,7 @@ int run_level_scene() {
     level.scenario = record;
     level.show_hud = true;
     level.after_tick = [&](std::int64_t tick) {
-        bench.beside_the_step(tick);
+        bench.game->after_steps(1.0 / 60.0); // as the game's loop does beside each step
         if (tick % 20 != 0) return;
         bench.window->pump_events();
         bench.draw();

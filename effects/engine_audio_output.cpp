@@ -52,20 +52,21 @@ void EngineAudioOutput::update(double real_seconds) {
 }
 
 void EngineAudioOutput::switch_music_clip(std::string_view name) {
-    if (bank_ && bank_->is_music_released(name)) {
-        if (std::shared_ptr<const engine::AudioSample> clip = bank_->load_music(name))
-            server_->add_sample("music/" + std::string(name), std::move(clip));
-    }
+    if (bank_) hold_music(name);
     server_->switch_music_clip(name);
     if (bank_) release_idle_music();
+}
+
+void EngineAudioOutput::hold_music(std::string_view name) {
+    if (!bank_->is_music_released(name)) return;
+    if (std::shared_ptr<const engine::AudioSample> clip = bank_->load_music(name))
+        server_->add_sample("music/" + std::string(name), std::move(clip));
 }
 
 void EngineAudioOutput::release_idle_music() {
     const std::string playing = server_->music_clip();
     // The playing clip may have come from the cache unread.
-    if (!playing.empty() && bank_->is_music_released(playing))
-        if (std::shared_ptr<const engine::AudioSample> clip = bank_->load_music(playing))
-            server_->add_sample("music/" + playing, std::move(clip));
+    if (!playing.empty()) hold_music(playing);
     for (const std::string& clip : bank_->music_names())
         if (clip != playing && bank_->release_music(clip)) server_->add_sample("music/" + clip, nullptr);
 }

@@ -62,6 +62,8 @@ private:
     // Lets go of every clip but the one playing (the cache holds them); a
     // clip still fading out keeps its frames until it ends.
     void release_idle_music();
+    // Reads a clip let go back from the sound cache into the server.
+    void hold_music(std::string_view name);
 
     std::shared_ptr<engine::AudioServer> server_;
     // After the server, so it goes first: its workers stop before the server does.

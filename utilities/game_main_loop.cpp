@@ -87,11 +87,15 @@ void GameMainLoop::start() {
 int GameMainLoop::iterate(double real_seconds) {
     if (!tree_) return 0;
     int steps = tree_->advance(real_seconds);
+    after_steps(real_seconds);
+    return steps;
+}
+
+void GameMainLoop::after_steps(double real_seconds) {
     if (services_) services_->audio_output().update(real_seconds);
     since_heap_release_ += real_seconds;
     if (since_heap_release_ >= HEAP_RELEASE_INTERVAL_S) {
         since_heap_release_ = 0.0;
         engine::HeapPages::release_free_pages();
     }
-    return steps;
 }

@@ -57,6 +57,10 @@ public:
     bool is_started() const { return services_ != nullptr; }
     /// Advances the game by `real_seconds` of wall time; returns the physics steps run.
     int iterate(double real_seconds);
+    /// What iterate does beside the steps, for `real_seconds` of wall time: the sounds settle
+    /// (renders arrive, music not playing is let go) and freed heap pages go back now and then.
+    /// For drivers that step the tree themselves (benches).
+    void after_steps(double real_seconds);
     /// Every this many seconds of wall time the loop hands freed heap pages back.
     static constexpr double HEAP_RELEASE_INTERVAL_S = 10.0;
 
