@@ -45,6 +45,10 @@ GLuint link_program(GlslDialect dialect, std::string_view vs, const std::string&
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached, the compiled stages are freed now rather than with the program
+    // (the linked program keeps what it needs).
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
@@ -78,7 +82,8 @@ struct Target {
     GLuint color_rb = 0;   // multisampled colour
     GLuint stencil_rb = 0;
     int width = 0, height = 0, samples = 0;
-    bool stencil = false;
+    GLenum stencil = 0; // format of the stencil storage, 0 for none
+    GLenum color_format = 0;
 
     void release() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
@@ -87,13 +92,16 @@ struct Target {
         if (stencil_rb) glDeleteRenderbuffers(1, &stencil_rb);
         *this = Target{};
     }
-    bool ensure(int w, int h, GLenum format, int want_samples, bool want_stencil) {
-        if (fbo && w == width && h == height && want_samples == samples && want_stencil == stencil) return true;
+    bool ensure(int w, int h, GLenum format, int want_samples, GLenum want_stencil = 0) {
+        if (fbo && w == width && h == height && want_samples == samples && want_stencil == stencil &&
+            format == color_format)
+            return true;
         release();
         width = w;
         height = h;
         samples = want_samples;
         stencil = want_stencil;
+        color_format = format;
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         if (samples > 0) {
@@ -104,7 +112,7 @@ struct Target {
         } else {
             glGenTextures(1, &texture);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, GL_RGBA,
+            glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, format == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA,
                          format == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_HALF_FLOAT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -116,16 +124,15 @@ struct Target {
             glGenRenderbuffers(1, &stencil_rb);
             glBindRenderbuffer(GL_RENDERBUFFER, stencil_rb);
             if (samples > 0)
-                glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, stencil, w, h);
             else
-                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_rb);
+                glRenderbufferStorage(GL_RENDERBUFFER, stencil, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                                      stencil == GL_STENCIL_INDEX8 ? GL_STENCIL_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT,
+                                      GL_RENDERBUFFER, stencil_rb);
         }
         bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (!complete) {
-            log_error("GL: framebuffer incomplete");
-            release();
-        }
+        if (!complete) release();
         return complete;
     }
 };
@@ -160,6 +167,11 @@ struct GlBackend::Impl {
 
     Target scene_ms, scene, lightmap, bloom_a, bloom_b;
     GLenum hdr_format = GL_RGBA16F;
+    // The light map and the glow's blur need no alpha and no exact palette
+    // (the light map only scales the scene, the glow is blurred): three float
+    // channels in 4 bytes, half the scene's format.
+    GLenum light_format = GL_R11F_G11F_B10F;
+    GLenum stencil_format = GL_STENCIL_INDEX8;
 
     bool build(GlslDialect dialect, std::string& err) {
         struct Item { Program* p; std::string_view vs; std::string fs; };
@@ -229,7 +241,7 @@ struct GlBackend::Impl {
             }
             GlTexture& g = textures[id];
             if (t->render_target) {
-                if (!g.target.ensure(t->width, t->height, GL_RGBA8, 0, false)) continue;
+                if (!g.target.ensure(t->width, t->height, GL_RGBA8, 0)) log_error("GL: framebuffer incomplete");
                 continue;
             }
             if (g.id && g.version == t->version) continue;
@@ -334,8 +346,27 @@ struct GlBackend::Impl {
         ++draw_calls;
     }
 
+    // A light-map or glow target. Where the driver cannot draw into the small
+    // float format they take the scene's; where it has no stencil-only
+    // storage, the shadows' stencil comes with a depth buffer.
+    bool ensure_light_target(Target& t, int w, int h, bool with_stencil) {
+        for (;;) {
+            if (t.ensure(w, h, light_format, 0, with_stencil ? stencil_format : 0)) return true;
+            if (with_stencil && stencil_format == GL_STENCIL_INDEX8) {
+                log_info("GL: no stencil-only render buffers; the light map's stencil comes with depth");
+                stencil_format = GL_DEPTH24_STENCIL8;
+            } else if (light_format != hdr_format) {
+                log_info("GL: no three-channel float render targets; the light map takes the scene's format");
+                light_format = hdr_format;
+            } else {
+                log_error("GL: framebuffer incomplete");
+                return false;
+            }
+        }
+    }
+
     void render_lights(const DrawPass& pass, int w, int h) {
-        if (!lightmap.ensure(w, h, hdr_format, 0, true)) return;
+        if (!ensure_light_target(lightmap, w, h, true)) return;
         glBindFramebuffer(GL_FRAMEBUFFER, lightmap.fbo);
         glViewport(0, 0, w, h);
         glClearColor(pass.ambient.r, pass.ambient.g, pass.ambient.b, 1.0f);
@@ -390,7 +421,7 @@ struct GlBackend::Impl {
 
     void bloom(GLuint scene_fbo_target, int w, int h) {
         const int bw = std::max(w / 2, 1), bh = std::max(h / 2, 1);
-        if (!bloom_a.ensure(bw, bh, hdr_format, 0, false) || !bloom_b.ensure(bw, bh, hdr_format, 0, false)) return;
+        if (!ensure_light_target(bloom_a, bw, bh, false) || !ensure_light_target(bloom_b, bw, bh, false)) return;
         glDisable(GL_BLEND);
         glBindFramebuffer(GL_FRAMEBUFFER, bloom_a.fbo);
         glViewport(0, 0, bw, bh);
@@ -552,15 +583,25 @@ bool GlBackend::render(const DrawData& frame, TextureStore& textures) {
             continue;
         }
         const bool msaa = s.settings.msaa;
-        if (!s.scene.ensure(w, h, s.hdr_format, 0, false)) {
+        if (!s.scene.ensure(w, h, s.hdr_format, 0)) {
             // No float targets (some GLES drivers): glow then only sees values up to 1.
-            if (s.hdr_format == GL_RGBA8) return false;
+            if (s.hdr_format == GL_RGBA8) {
+                log_error("GL: framebuffer incomplete");
+                return false;
+            }
             log_warning("GL: no half-float render targets; using 8-bit ones");
             s.hdr_format = GL_RGBA8;
-            if (!s.scene.ensure(w, h, s.hdr_format, 0, false)) return false;
+            s.light_format = GL_RGBA8;
+            if (!s.scene.ensure(w, h, s.hdr_format, 0)) {
+                log_error("GL: framebuffer incomplete");
+                return false;
+            }
         }
         if (msaa) {
-            if (!s.scene_ms.ensure(w, h, s.hdr_format, 2, false)) return false;
+            if (!s.scene_ms.ensure(w, h, s.hdr_format, 2)) {
+                log_error("GL: framebuffer incomplete");
+                return false;
+            }
         } else {
             s.scene_ms.release();
         }
