@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "effects/combat/damage_number_size_curve.h"
@@ -333,25 +334,38 @@ engine::FontWeight DamageNumberManager::font_weight_for(int font) {
     return font >= DamageNumber::CRIT_FONT_WEIGHT ? engine::FontWeight::BLACK : engine::FontWeight::EXTRA_BOLD;
 }
 
+float DamageNumberManager::raster_size_for(float size) {
+    if (size <= EXACT_RASTER_SIZE) return size;
+    const double steps = std::ceil(std::log(double(size) / EXACT_RASTER_SIZE) / std::log(RASTER_SIZE_STEP) - 1e-9);
+    return std::max(size, static_cast<float>(std::ceil(EXACT_RASTER_SIZE * std::pow(RASTER_SIZE_STEP, steps))));
+}
+
 void DamageNumberManager::_draw(engine::Canvas& canvas) {
     engine::TextSystem* text = canvas.text();
     if (!text) return;
     for (const DamageNumber& n : slots_) {
         if (!n.active || n.opacity <= 0.0) continue;
         const float size = std::floor(static_cast<float>(std::max(1.0, n.font_size * n.scale)));
+        // A popping number passes through every size; its glyphs come from a
+        // few raster sizes, drawn scaled down to this one.
+        const float raster = raster_size_for(size);
+        const float shrink = size / raster;
         engine::TextStyle style;
-        style.font_size = size;
+        style.font_size = raster;
         style.weight = font_weight_for(n.font);
         style.bold_weight = style.weight;
         style.align = engine::TextAlign::CENTER;
         style.color = engine::Color(1, 1, 1, 1);
         const engine::TextLayout& layout = text->layout(n.text, style, TEXT_BOX_WIDTH);
-        const float line_baseline = layout.lines().empty() ? size : layout.lines().front().baseline;
+        const float line_baseline = layout.lines().empty() ? raster : layout.lines().front().baseline;
         const engine::Vec2 at = to_local(n.position);
         // The spring carries the number; it also rises 100 units a second.
         const float baseline = at.y + size / 2.0f - RISE_SPEED * static_cast<float>(n.animation_time);
-        const engine::Vec2 top_left(at.x - TEXT_BOX_WIDTH / 2.0f, baseline - line_baseline);
-        canvas.draw_text(layout, top_left + engine::Vec2(0, SHADOW_OFFSET), n.shadow_color);
-        canvas.draw_text(layout, top_left, n.fill_color);
+        const engine::Vec2 box_corner(-TEXT_BOX_WIDTH / 2.0f, -line_baseline);
+        for (const auto& [offset, color] : {std::pair{SHADOW_OFFSET, n.shadow_color}, std::pair{0.0f, n.fill_color}}) {
+            canvas.push_transform(engine::Transform2D::make({at.x, baseline + offset}, 0.0f, {shrink, shrink}));
+            canvas.draw_text(layout, box_corner, color);
+            canvas.pop_transform();
+        }
     }
 }

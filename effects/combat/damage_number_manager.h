@@ -39,6 +39,9 @@ public:
     static constexpr float RISE_SPEED = 100.0f;
     /// The shadow copy sits this much lower.
     static constexpr float SHADOW_OFFSET = 4.0f;
+    /// Glyph raster sizes: exact up to this size, then about 9 % apart.
+    static constexpr float EXACT_RASTER_SIZE = 16.0f;
+    static constexpr double RASTER_SIZE_STEP = 1.0905077326652577; // 2^(1/8)
     /// Room a number takes, in ems of its font size: the advance of one character
     /// (digits of the heavy interface font) and the height of a line of digits.
     static constexpr float CHAR_ADVANCE_EM = 0.62f;
@@ -96,6 +99,11 @@ public:
     int active_count() const;
     /// The engine weight that draws a slot's font weight (800 or 900).
     static engine::FontWeight font_weight_for(int font);
+    /// The size a number's glyphs are rasterized at to be drawn at `size`: the
+    /// size itself up to EXACT_RASTER_SIZE, above it the next of a series of
+    /// sizes RASTER_SIZE_STEP apart (never smaller than `size`), so the sizes a
+    /// popping number passes through share a few sets of glyphs.
+    static float raster_size_for(float size);
 
 protected:
     void _enter_tree() override;

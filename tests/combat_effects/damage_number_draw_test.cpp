@@ -1,5 +1,6 @@
 #include <limits>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,55 @@ TEST(DamageNumberDrawing, CentredOnTheNumberWithItsShadowFourUnitsLowerAndRising
     Box risen = box_of(later, n.fill_color);
     // 0.25 s more: 25 units higher, besides what the (settled) spring and size do.
     EXPECT_NEAR(fill.bottom - risen.bottom, 25.0f, 3.0f);
+    DamageNumberManager::set_display_mode_reader(nullptr);
+}
+
+TEST(DamageNumberDrawing, GlyphsComeFromAFewRasterSizesDrawnAtTheNumbersOwnSize) {
+    std::set<float> rasters;
+    for (float size = 1; size <= 200; ++size) {
+        const float raster = DamageNumberManager::raster_size_for(size);
+        EXPECT_GE(raster, size) << "glyphs are only ever drawn scaled down";
+        EXPECT_LE(raster, size * DamageNumberManager::RASTER_SIZE_STEP + 1.0f) << size;
+        if (size <= DamageNumberManager::EXACT_RASTER_SIZE) {
+            EXPECT_EQ(raster, size);
+        }
+        rasters.insert(raster);
+    }
+    EXPECT_LE(rasters.size(), 46u) << "sixteen exact sizes, then steps of 2^(1/8) up to 200";
+
+    // A number of a size between raster sizes covers what its text laid out at that size covers.
+    DamageNumberManager::set_display_mode_reader([] { return DamageNumberManager::DisplayMode::ALL; });
+    engine::SceneTree tree;
+    auto* manager = tree.get_root()->make_child<DamageNumberManager>();
+    DamageEntity hit;
+    hit.damage = 4817;
+    hit.damage_number_props.global_position = {300, 200};
+    manager->show_damage_number(hit);
+    for (int i = 0; i < 15; ++i) manager->update_damage_numbers(1.0 / 60.0);
+    const DamageNumber& n = manager->get_slots()[0];
+    const float size = std::floor(static_cast<float>(std::max(1.0, n.font_size * n.scale)));
+    ASSERT_NE(DamageNumberManager::raster_size_for(size), size) << "pick a damage whose size is scaled";
+
+    engine::FreeTypeShaper shaper;
+    engine::TextureStore textures;
+    engine::TextSystem text{shaper, textures};
+    engine::Canvas canvas{textures, &text};
+    engine::DrawRecording drawn, exact;
+    canvas.begin_frame({1280, 720});
+    canvas.begin_recording(drawn);
+    static_cast<engine::CanvasItem*>(manager)->_draw(canvas);
+    canvas.end_recording();
+    engine::TextStyle style;
+    style.font_size = size;
+    style.weight = style.bold_weight = DamageNumberManager::font_weight_for(n.font);
+    canvas.begin_recording(exact);
+    canvas.draw_text(text.layout(n.text, style, DamageNumberManager::TEXT_BOX_WIDTH), {0, 0}, n.fill_color);
+    canvas.end_recording();
+    const Box a = box_of(drawn, n.fill_color), b = box_of(exact, n.fill_color);
+    ASSERT_GT(a.count, 0);
+    ASSERT_GT(b.count, 0);
+    EXPECT_NEAR(a.right - a.left, b.right - b.left, 0.05f * (b.right - b.left));
+    EXPECT_NEAR(a.bottom - a.top, b.bottom - b.top, 0.05f * (b.bottom - b.top));
     DamageNumberManager::set_display_mode_reader(nullptr);
 }
 
