@@ -360,7 +360,7 @@ void Enemy::move(double delta) {
             // The turn is the segment's: looked at when the walk reaches a segment, not every step.
             if (direction_segment_ != path_segment_index) {
                 direction_segment_ = path_segment_index;
-                if (seg.cardinal && !(seg.turn == direction)) set_direction(seg.turn);
+                if (seg.cardinal && !(seg.turn() == direction)) set_direction(seg.turn());
             }
             return;
         }

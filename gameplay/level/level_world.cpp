@@ -23,6 +23,7 @@ void LevelWorld::set_pools(PoolManager* pools) { pools_ = pools ? pools->get_ins
 
 std::shared_ptr<const LevelWorld::PathSegments> LevelWorld::make_path_segments(const std::vector<engine::Vec2>& points) {
     auto table = std::make_shared<PathSegments>();
+    table->reserve(points.empty() ? 0 : points.size() - 1);  // a table each lane: no room to spare
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         PathSegment seg;
         seg.from = points[i];
@@ -33,8 +34,9 @@ std::shared_ptr<const LevelWorld::PathSegments> LevelWorld::make_path_segments(c
         if (seg.length > 1e-6) {
             seg.inverse_length = 1.0 / seg.length;
             const engine::Vec2 unit = seg.delta / length;
-            seg.turn = engine::Vec2(std::round(unit.x), std::round(unit.y));
-            seg.cardinal = Shapes::is_cardinal_vector(seg.turn);
+            seg.turn_x = std::int8_t(std::round(unit.x));
+            seg.turn_y = std::int8_t(std::round(unit.y));
+            seg.cardinal = Shapes::is_cardinal_vector(seg.turn());
         }
         table->push_back(seg);
     }

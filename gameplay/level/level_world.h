@@ -46,17 +46,19 @@ public:
         bool identity = false;
     };
 
-    /// One segment of a walked path as the walk uses it (40 bytes: every enemy
+    /// One segment of a walked path as the walk uses it (32 bytes: every enemy
     /// walking its own lane has a table of its own).
     struct PathSegment {
         engine::Vec2 from;
         engine::Vec2 delta;  ///< to the segment's end
-        engine::Vec2 turn;      ///< the unit direction, each component rounded to a whole number
         float length = 0.0f;    ///< |delta| as the path measures it
-        bool cardinal = false;  ///< turn lies along an axis
+        std::int8_t turn_x = 0, turn_y = 0;  ///< the unit direction, each component rounded to a whole number
+        bool cardinal = false;  ///< the turn lies along an axis
         double inverse_length = 0.0;  ///< 1 / length (0 for a segment of no length)
+
+        engine::Vec2 turn() const { return {float(turn_x), float(turn_y)}; }
     };
-    static_assert(sizeof(PathSegment) == 40);
+    static_assert(sizeof(PathSegment) == 32);
     using PathSegments = std::vector<PathSegment>;
 
     /// The segment table of a path (a polyline's points), worked out once.
