@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/heap_pages.h"
 #include "engine/core/task.h"
 #include "engine/math/vec2.h"
 #include "engine/random/rng.h"
@@ -252,6 +253,10 @@ inline Result run(const Config& config) {
         auto* tower = level->make_child<PathWalkTower>(double(i) * TOWER_STAGGER);
         tower->set_position(tower_position(i, config.towers));
     }
+
+    // The game's loop hands free pages back and merges full ranges into large
+    // pages within ten seconds of any change; a step of a standing wave runs on that heap.
+    engine::HeapPages::release_free_pages(true);
 
     const std::clock_t cpu_start = std::clock();
     const auto start = std::chrono::steady_clock::now();

@@ -61,8 +61,11 @@ public:
     /// (renders arrive, music not playing is let go) and freed heap pages go back now and then.
     /// For drivers that step the tree themselves (benches).
     void after_steps(double real_seconds);
-    /// Every this many seconds of wall time the loop hands freed heap pages back.
+    /// Every this many seconds of wall time the loop hands freed heap pages back;
+    /// the first time this long after the start, when the start-up's own
+    /// leftovers are free.
     static constexpr double HEAP_RELEASE_INTERVAL_S = 10.0;
+    static constexpr double FIRST_HEAP_RELEASE_S = 1.0;
 
     const BuildFlags& flags() const { return flags_; }
     engine::SceneTree& tree() { return *tree_; }
@@ -74,5 +77,5 @@ private:
     std::unique_ptr<engine::SceneTree> tree_;
     std::unique_ptr<Services> services_;
     GameMainLoop* previous_ = nullptr;
-    double since_heap_release_ = 0.0;
+    double since_heap_release_ = HEAP_RELEASE_INTERVAL_S - FIRST_HEAP_RELEASE_S;
 };
