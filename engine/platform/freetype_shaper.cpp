@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <tuple>
@@ -21,27 +20,18 @@ namespace engine {
 
 namespace {
 
-// The first slots follow FontWeight in order. The memory slots hold their
-// whole file; the CJK slots are collections read from disk on demand.
+// The first slots follow FontWeight in order; the CJK slots are collections
+// opened only when a language needs them. FreeType maps each file and reads
+// what it uses: a face costs the pages of the glyphs drawn, not its file.
 enum FileSlot {
     REGULAR, MEDIUM, SEMIBOLD, BOLD, EXTRA_BOLD, BLACK, FALLBACK_REGULAR, FALLBACK_BOLD,
     CJK_REGULAR, CJK_BOLD, SLOT_COUNT
 };
-constexpr int MEMORY_SLOTS = CJK_REGULAR;
+constexpr int WEIGHT_SLOTS = CJK_REGULAR;
 
 // Faces of the Noto CJK collections, by the language they draw shared characters for.
 enum CjkFace : long { CJK_JAPANESE = 0, CJK_KOREAN = 1, CJK_SIMPLIFIED = 2, CJK_TRADITIONAL = 3 };
 
-bool read_file(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    // One read of the whole file: a font is read at every start.
-    out.resize(std::size_t(size));
-    in.seekg(0);
-    return bool(in.read(reinterpret_cast<char*>(out.data()), size));
-}
 
 // Decodes one UTF-8 code point; malformed bytes read as U+FFFD, one byte at a time.
 char32_t decode(std::string_view s, size_t& i) {
@@ -102,7 +92,7 @@ bool is_cjk_language(std::string_view code) {
 
 struct FreeTypeShaper::Impl {
     FT_Library library = nullptr;
-    std::vector<unsigned char> data[MEMORY_SLOTS];
+    std::string files[WEIGHT_SLOTS]; // empty where no file loaded
     std::string cjk_paths[2];
     bool cjk_tried[2] = {};
     FT_Face probe[SLOT_COUNT] = {}; // unsized faces for coverage checks
@@ -147,22 +137,18 @@ struct FreeTypeShaper::Impl {
     }
     static int cjk_slot_for(FontWeight w) { return w >= FontWeight::SEMIBOLD ? CJK_BOLD : CJK_REGULAR; }
 
-    // The font in the collection at `index`, or the memory font of the slot.
+    // The font in the collection at `index`, or the font of the slot.
     FT_Face open(int slot, long index) {
+        const std::string& path = slot >= WEIGHT_SLOTS ? cjk_paths[slot - WEIGHT_SLOTS] : files[slot];
         FT_Face f = nullptr;
-        if (slot >= MEMORY_SLOTS) {
-            const std::string& path = cjk_paths[slot - MEMORY_SLOTS];
-            if (path.empty() || FT_New_Face(library, path.c_str(), index, &f) != 0) return nullptr;
-        } else if (data[slot].empty() ||
-                   FT_New_Memory_Face(library, data[slot].data(), FT_Long(data[slot].size()), 0, &f) != 0) {
+        if (path.empty() || FT_New_Face(library, path.c_str(), slot >= WEIGHT_SLOTS ? index : 0, &f) != 0)
             return nullptr;
-        }
         return f;
     }
 
     // Opens a CJK collection once; a missing bold one borrows the regular file.
     void load_cjk(int slot) {
-        int k = slot - MEMORY_SLOTS;
+        int k = slot - WEIGHT_SLOTS;
         cjk_tried[k] = true;
         if (!library) return;
         if (k == 1 && cjk_paths[1].empty()) cjk_paths[1] = cjk_paths[0];
@@ -186,7 +172,7 @@ struct FreeTypeShaper::Impl {
 
     // Coverage face of a slot; null when the slot has no font.
     FT_Face probe_for(int slot) {
-        if (slot >= MEMORY_SLOTS && !probe[slot] && !cjk_tried[slot - MEMORY_SLOTS]) load_cjk(slot);
+        if (slot >= WEIGHT_SLOTS && !probe[slot] && !cjk_tried[slot - WEIGHT_SLOTS]) load_cjk(slot);
         return probe[slot];
     }
 
@@ -216,7 +202,7 @@ struct FreeTypeShaper::Impl {
     // Face id for a slot at a pixel size; UINT32_MAX when the slot has no font.
     std::uint32_t face(int slot, int px) {
         if (!probe_for(slot)) return UINT32_MAX;
-        const long index = slot >= MEMORY_SLOTS ? cjk_face : 0;
+        const long index = slot >= WEIGHT_SLOTS ? cjk_face : 0;
         auto key = std::make_tuple(slot, index, px);
         auto it = ids.find(key);
         if (it != ids.end()) return it->second;
@@ -289,21 +275,20 @@ FreeTypeShaper::FreeTypeShaper(const FontFiles& files) : impl_(std::make_unique<
     impl_->buffer = hb_buffer_create();
     impl_->cjk_paths[0] = files.cjk_regular;
     impl_->cjk_paths[1] = files.cjk_bold;
-    const std::string* paths[MEMORY_SLOTS] = {&files.regular,    &files.medium, &files.semibold,
+    const std::string* paths[WEIGHT_SLOTS] = {&files.regular,    &files.medium, &files.semibold,
                                               &files.bold,       &files.extra_bold, &files.black,
                                               &files.fallback_regular, &files.fallback_bold};
-    for (int s = 0; s < MEMORY_SLOTS; ++s) {
+    for (int s = 0; s < WEIGHT_SLOTS; ++s) {
         if (paths[s]->empty()) continue;
-        if (!read_file(*paths[s], impl_->data[s]) ||
-            FT_New_Memory_Face(impl_->library, impl_->data[s].data(), FT_Long(impl_->data[s].size()), 0,
-                               &impl_->probe[s]) != 0) {
+        impl_->files[s] = *paths[s];
+        impl_->probe[s] = impl_->open(s, 0);
+        if (!impl_->probe[s]) {
             log_warning("Fonts: cannot load " + *paths[s]);
-            impl_->data[s].clear();
-            impl_->probe[s] = nullptr;
+            impl_->files[s].clear();
         }
     }
     // Missing weights borrow the nearest loaded file.
-    const int borrow[MEMORY_SLOTS][5] = {{FALLBACK_REGULAR, MEDIUM, BOLD, FALLBACK_BOLD, REGULAR},
+    const int borrow[WEIGHT_SLOTS][5] = {{FALLBACK_REGULAR, MEDIUM, BOLD, FALLBACK_BOLD, REGULAR},
                                          {REGULAR, SEMIBOLD, FALLBACK_REGULAR, BOLD, MEDIUM},
                                          {BOLD, MEDIUM, FALLBACK_BOLD, REGULAR, SEMIBOLD},
                                          {SEMIBOLD, EXTRA_BOLD, FALLBACK_BOLD, MEDIUM, REGULAR},
@@ -311,13 +296,12 @@ FreeTypeShaper::FreeTypeShaper(const FontFiles& files) : impl_(std::make_unique<
                                          {EXTRA_BOLD, BOLD, SEMIBOLD, FALLBACK_BOLD, REGULAR},
                                          {REGULAR, FALLBACK_BOLD, MEDIUM, BOLD, FALLBACK_REGULAR},
                                          {FALLBACK_REGULAR, BOLD, SEMIBOLD, REGULAR, FALLBACK_BOLD}};
-    for (int s = 0; s < MEMORY_SLOTS; ++s) {
+    for (int s = 0; s < WEIGHT_SLOTS; ++s) {
         if (impl_->probe[s]) continue;
         for (int b : borrow[s])
-            if (impl_->probe[b] && !impl_->data[b].empty()) {
-                impl_->data[s] = impl_->data[b];
-                FT_New_Memory_Face(impl_->library, impl_->data[s].data(), FT_Long(impl_->data[s].size()), 0,
-                                   &impl_->probe[s]);
+            if (impl_->probe[b] && !impl_->files[b].empty()) {
+                impl_->files[s] = impl_->files[b];
+                impl_->probe[s] = impl_->open(s, 0);
                 break;
             }
     }
