@@ -70,9 +70,17 @@ int merge_dense_ranges() {
         std::size_t pages = 0;
         for (std::size_t i = 0; i < per_range; ++i) pages += in_use[r * per_range + i] & 1;
         if (pages * 16 < per_range * 15) continue; // sparse: merging would fill it
-        if (madvise(reinterpret_cast<void*>(from + r * LARGE_PAGE), LARGE_PAGE, MADV_COLLAPSE) == 0) {
+        // The system merges on request only where large pages are allowed, so
+        // the range allows them just for the merge; the rest of the time the
+        // heap says no, which keeps the system's own merging away.
+        void* range = reinterpret_cast<void*>(from + r * LARGE_PAGE);
+        madvise(range, LARGE_PAGE, MADV_HUGEPAGE);
+        const bool ok = madvise(range, LARGE_PAGE, MADV_COLLAPSE) == 0;
+        const int why = errno;
+        madvise(range, LARGE_PAGE, MADV_NOHUGEPAGE);
+        if (ok) {
             ++merged;
-        } else if (errno == EINVAL) {
+        } else if (why == EINVAL) {
             merge_refused.store(true);
             break;
         }
