@@ -34,28 +34,39 @@ Box box_of(const engine::DrawRecording& rec, engine::Color color) {
     return b;
 }
 
-TEST(DamageNumberDrawing, CentredOnTheNumberWithItsShadowFourUnitsLowerAndRising) {
-    DamageNumberManager::set_display_mode_reader([] { return DamageNumberManager::DisplayMode::ALL; });
+/// A manager in ALL mode with one number of `damage` at (300, 200), and a canvas with real text.
+struct OneNumber {
     engine::SceneTree tree;
-    auto* manager = tree.get_root()->make_child<DamageNumberManager>();
-    DamageEntity hit;
-    hit.damage = 250;
-    hit.damage_number_props.global_position = {300, 200};
-    hit.damage_number_props.crit_level = 1;
-    manager->show_damage_number(hit);
-
+    DamageNumberManager* manager = tree.get_root()->make_child<DamageNumberManager>();
     engine::FreeTypeShaper shaper;
     engine::TextureStore textures;
     engine::TextSystem text{shaper, textures};
     engine::Canvas canvas{textures, &text};
-    auto draw = [&] {
+
+    explicit OneNumber(double damage, int crit_level = 0) {
+        DamageNumberManager::set_display_mode_reader([] { return DamageNumberManager::DisplayMode::ALL; });
+        DamageEntity hit;
+        hit.damage = damage;
+        hit.damage_number_props.global_position = {300, 200};
+        hit.damage_number_props.crit_level = crit_level;
+        manager->show_damage_number(hit);
+    }
+    ~OneNumber() { DamageNumberManager::set_display_mode_reader(nullptr); }
+
+    engine::DrawRecording draw() {
         engine::DrawRecording rec;
         canvas.begin_frame({1280, 720});
         canvas.begin_recording(rec);
         static_cast<engine::CanvasItem*>(manager)->_draw(canvas);
         canvas.end_recording();
         return rec;
-    };
+    }
+};
+
+TEST(DamageNumberDrawing, CentredOnTheNumberWithItsShadowFourUnitsLowerAndRising) {
+    OneNumber scene(250, 1);
+    DamageNumberManager* manager = scene.manager;
+    auto draw = [&] { return scene.draw(); };
 
     for (int i = 0; i < 15; ++i) manager->update_damage_numbers(1.0 / 60.0);  // settled size, age 0.25
     const DamageNumber& n = manager->get_slots()[0];
@@ -73,7 +84,6 @@ TEST(DamageNumberDrawing, CentredOnTheNumberWithItsShadowFourUnitsLowerAndRising
     Box risen = box_of(later, n.fill_color);
     // 0.25 s more: 25 units higher, besides what the (settled) spring and size do.
     EXPECT_NEAR(fill.bottom - risen.bottom, 25.0f, 3.0f);
-    DamageNumberManager::set_display_mode_reader(nullptr);
 }
 
 TEST(DamageNumberDrawing, GlyphsComeFromAFewRasterSizesDrawnAtTheNumbersOwnSize) {
@@ -90,39 +100,26 @@ TEST(DamageNumberDrawing, GlyphsComeFromAFewRasterSizesDrawnAtTheNumbersOwnSize)
     EXPECT_LE(rasters.size(), 46u) << "sixteen exact sizes, then steps of 2^(1/8) up to 200";
 
     // A number of a size between raster sizes covers what its text laid out at that size covers.
-    DamageNumberManager::set_display_mode_reader([] { return DamageNumberManager::DisplayMode::ALL; });
-    engine::SceneTree tree;
-    auto* manager = tree.get_root()->make_child<DamageNumberManager>();
-    DamageEntity hit;
-    hit.damage = 4817;
-    hit.damage_number_props.global_position = {300, 200};
-    manager->show_damage_number(hit);
-    for (int i = 0; i < 15; ++i) manager->update_damage_numbers(1.0 / 60.0);
-    const DamageNumber& n = manager->get_slots()[0];
+    OneNumber scene(4817);
+    for (int i = 0; i < 15; ++i) scene.manager->update_damage_numbers(1.0 / 60.0);
+    const DamageNumber& n = scene.manager->get_slots()[0];
     const float size = std::floor(static_cast<float>(std::max(1.0, n.font_size * n.scale)));
     ASSERT_NE(DamageNumberManager::raster_size_for(size), size) << "pick a damage whose size is scaled";
 
-    engine::FreeTypeShaper shaper;
-    engine::TextureStore textures;
-    engine::TextSystem text{shaper, textures};
-    engine::Canvas canvas{textures, &text};
-    engine::DrawRecording drawn, exact;
-    canvas.begin_frame({1280, 720});
-    canvas.begin_recording(drawn);
-    static_cast<engine::CanvasItem*>(manager)->_draw(canvas);
-    canvas.end_recording();
+    const engine::DrawRecording drawn = scene.draw();
+    engine::DrawRecording exact;
+    engine::Canvas& canvas = scene.canvas;
     engine::TextStyle style;
     style.font_size = size;
     style.weight = style.bold_weight = DamageNumberManager::font_weight_for(n.font);
     canvas.begin_recording(exact);
-    canvas.draw_text(text.layout(n.text, style, DamageNumberManager::TEXT_BOX_WIDTH), {0, 0}, n.fill_color);
+    canvas.draw_text(scene.text.layout(n.text, style, DamageNumberManager::TEXT_BOX_WIDTH), {0, 0}, n.fill_color);
     canvas.end_recording();
     const Box a = box_of(drawn, n.fill_color), b = box_of(exact, n.fill_color);
     ASSERT_GT(a.count, 0);
     ASSERT_GT(b.count, 0);
     EXPECT_NEAR(a.right - a.left, b.right - b.left, 0.05f * (b.right - b.left));
     EXPECT_NEAR(a.bottom - a.top, b.bottom - b.top, 0.05f * (b.bottom - b.top));
-    DamageNumberManager::set_display_mode_reader(nullptr);
 }
 
 }  // namespace
