@@ -202,7 +202,7 @@ TEST(OptionList, PurchasableItemsFollowTheWalletAndTheOwnersVerdict) {
 
 TEST(OptionList, APressChoosesAPlainReleaseDoesNotAndADragFromTheOwnerDoes) {
     RuntimeFixture rf;
-    Level& level = rf.start();
+    rf.start();
     ASSERT_TRUE(Cursor::get_active_cursor());  // the level's own
     Owner o = make_owner(rf, {0, 0}, 1);
     FloatingOptionItem* item = o.items[0];

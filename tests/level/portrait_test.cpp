@@ -117,7 +117,9 @@ TEST(PortraitLayout, MobileAndDesktopPathsOfTheLevelsParts) {
             EXPECT_EQ(side, mobile ? toward_middle : FloatingOptionList::Side::LEFT);
             (side == FloatingOptionList::Side::LEFT ? left : right) += 1;
         }
-        if (mobile) EXPECT_TRUE(left > 0 && right > 0);
+        if (mobile) {
+            EXPECT_TRUE(left > 0 && right > 0);
+        }
         // No drawn cursor on a touch screen.
         Cursor* cursor = Cursor::get_active_cursor();
         ASSERT_TRUE(cursor);
