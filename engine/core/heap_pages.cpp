@@ -27,6 +27,38 @@ constexpr std::uintptr_t LARGE_PAGE = std::uintptr_t(2) << 20;
 std::uintptr_t heap_start = 0, advised_from = 0, advised_to = 0;
 std::atomic<bool> merging{false};
 std::atomic<bool> merge_refused{false}; // the kernel has no merging on request
+
+// The merging pass: every 2 MB range of the heap with at least 15 of 16 pages
+// in use becomes one large page.
+void merge_dense_ranges() {
+    if (!heap_start || merge_refused.load()) return;
+    const std::uintptr_t from = (heap_start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(LARGE_PAGE - 1);
+    if (to <= from) return;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t per_range = LARGE_PAGE / page;
+    std::vector<unsigned char> in_use((to - from) / page);
+    // The heap can shrink meanwhile (a release on another thread): then this pass is skipped.
+    if (mincore(reinterpret_cast<void*>(from), to - from, in_use.data()) != 0) return;
+    for (std::size_t r = 0; r < in_use.size() / per_range; ++r) {
+        std::size_t pages = 0;
+        for (std::size_t i = 0; i < per_range; ++i) pages += in_use[r * per_range + i] & 1;
+        if (pages * 16 < per_range * 15) continue; // sparse: merging would fill it
+        // The system merges on request only where large pages are allowed, so
+        // the range allows them just for the merge; the rest of the time the
+        // heap says no, which keeps the system's own merging away.
+        void* range = reinterpret_cast<void*>(from + r * LARGE_PAGE);
+        madvise(range, LARGE_PAGE, MADV_HUGEPAGE);
+        const bool ok = madvise(range, LARGE_PAGE, MADV_COLLAPSE) == 0;
+        const int why = errno;
+        madvise(range, LARGE_PAGE, MADV_NOHUGEPAGE);
+        if (!ok && why == EINVAL) {
+            merge_refused.store(true);
+            break;
+        }
+    }
+}
+
 } // namespace
 
 bool prefer_large_pages(std::size_t reserve) {
@@ -53,39 +85,6 @@ bool prefer_large_pages(std::size_t reserve) {
     advised_from = from;
     advised_to = to;
     return true;
-}
-
-int merge_dense_ranges() {
-    if (!heap_start || merge_refused.load()) return 0;
-    const std::uintptr_t from = (heap_start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
-    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(LARGE_PAGE - 1);
-    if (to <= from) return 0;
-    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-    const std::size_t per_range = LARGE_PAGE / page;
-    std::vector<unsigned char> in_use((to - from) / page);
-    // The heap can shrink meanwhile (a release on another thread): then this pass is skipped.
-    if (mincore(reinterpret_cast<void*>(from), to - from, in_use.data()) != 0) return 0;
-    int merged = 0;
-    for (std::size_t r = 0; r < in_use.size() / per_range; ++r) {
-        std::size_t pages = 0;
-        for (std::size_t i = 0; i < per_range; ++i) pages += in_use[r * per_range + i] & 1;
-        if (pages * 16 < per_range * 15) continue; // sparse: merging would fill it
-        // The system merges on request only where large pages are allowed, so
-        // the range allows them just for the merge; the rest of the time the
-        // heap says no, which keeps the system's own merging away.
-        void* range = reinterpret_cast<void*>(from + r * LARGE_PAGE);
-        madvise(range, LARGE_PAGE, MADV_HUGEPAGE);
-        const bool ok = madvise(range, LARGE_PAGE, MADV_COLLAPSE) == 0;
-        const int why = errno;
-        madvise(range, LARGE_PAGE, MADV_NOHUGEPAGE);
-        if (ok) {
-            ++merged;
-        } else if (why == EINVAL) {
-            merge_refused.store(true);
-            break;
-        }
-    }
-    return merged;
 }
 
 bool release_free_pages(bool merge_here) {
@@ -119,8 +118,6 @@ bool release_free_pages(bool merge_here) {
 bool prefer_large_pages(std::size_t) { return false; }
 
 bool release_free_pages(bool) { return false; }
-
-int merge_dense_ranges() { return 0; }
 
 #endif
 

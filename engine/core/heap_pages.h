@@ -36,10 +36,4 @@ bool prefer_large_pages(std::size_t reserve = std::size_t(64) << 20);
 /// then, not every frame. Returns whether any page went back.
 bool release_free_pages(bool merge_here = false);
 
-/// The merging pass on the calling thread: every 2 MB range of the heap with
-/// at least 15 of 16 pages in use becomes one large page. Returns the number
-/// of ranges that are large pages afterwards (0 where the system cannot merge
-/// on request).
-int merge_dense_ranges();
-
 } // namespace engine::HeapPages

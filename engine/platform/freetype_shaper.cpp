@@ -92,8 +92,7 @@ bool is_cjk_language(std::string_view code) {
 
 struct FreeTypeShaper::Impl {
     FT_Library library = nullptr;
-    std::string files[WEIGHT_SLOTS]; // empty where no file loaded
-    std::string cjk_paths[2];
+    std::string paths[SLOT_COUNT]; // the file of each slot; empty where none loaded
     bool cjk_tried[2] = {};
     FT_Face probe[SLOT_COUNT] = {}; // unsized faces for coverage checks
     // One opened font (and its shaping font) serves every pixel size: each
@@ -139,7 +138,7 @@ struct FreeTypeShaper::Impl {
 
     // The font in the collection at `index`, or the font of the slot.
     FT_Face open(int slot, long index) {
-        const std::string& path = slot >= WEIGHT_SLOTS ? cjk_paths[slot - WEIGHT_SLOTS] : files[slot];
+        const std::string& path = paths[slot];
         FT_Face f = nullptr;
         if (path.empty() || FT_New_Face(library, path.c_str(), slot >= WEIGHT_SLOTS ? index : 0, &f) != 0)
             return nullptr;
@@ -151,22 +150,22 @@ struct FreeTypeShaper::Impl {
         int k = slot - WEIGHT_SLOTS;
         cjk_tried[k] = true;
         if (!library) return;
-        if (k == 1 && cjk_paths[1].empty()) cjk_paths[1] = cjk_paths[0];
-        if (cjk_paths[k].empty()) return;
+        if (k == 1 && paths[CJK_BOLD].empty()) paths[CJK_BOLD] = paths[CJK_REGULAR];
+        if (paths[slot].empty()) return;
         auto started = std::chrono::steady_clock::now();
         probe[slot] = open(slot, cjk_face);
-        if (!probe[slot] && k == 1 && cjk_paths[1] != cjk_paths[0]) {
-            log_warning("Fonts: cannot load " + cjk_paths[1] + "; bold CJK text uses the regular weight");
-            cjk_paths[1] = cjk_paths[0];
+        if (!probe[slot] && k == 1 && paths[CJK_BOLD] != paths[CJK_REGULAR]) {
+            log_warning("Fonts: cannot load " + paths[CJK_BOLD] + "; bold CJK text uses the regular weight");
+            paths[CJK_BOLD] = paths[CJK_REGULAR];
             probe[slot] = open(slot, cjk_face);
         }
         if (!probe[slot]) {
-            log_warning("Fonts: cannot load " + cjk_paths[k] + "; Chinese, Japanese and Korean text will not show");
+            log_warning("Fonts: cannot load " + paths[slot] + "; Chinese, Japanese and Korean text will not show");
             return;
         }
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         char line[160];
-        std::snprintf(line, sizeof line, "Fonts: opened %s in %.1f ms", cjk_paths[k].c_str(), ms);
+        std::snprintf(line, sizeof line, "Fonts: opened %s in %.1f ms", paths[slot].c_str(), ms);
         log_info(line);
     }
 
@@ -273,18 +272,18 @@ FreeTypeShaper::FreeTypeShaper(const FontFiles& files) : impl_(std::make_unique<
         return;
     }
     impl_->buffer = hb_buffer_create();
-    impl_->cjk_paths[0] = files.cjk_regular;
-    impl_->cjk_paths[1] = files.cjk_bold;
-    const std::string* paths[WEIGHT_SLOTS] = {&files.regular,    &files.medium, &files.semibold,
+    impl_->paths[CJK_REGULAR] = files.cjk_regular;
+    impl_->paths[CJK_BOLD] = files.cjk_bold;
+    const std::string* given[WEIGHT_SLOTS] = {&files.regular,    &files.medium, &files.semibold,
                                               &files.bold,       &files.extra_bold, &files.black,
                                               &files.fallback_regular, &files.fallback_bold};
     for (int s = 0; s < WEIGHT_SLOTS; ++s) {
-        if (paths[s]->empty()) continue;
-        impl_->files[s] = *paths[s];
+        if (given[s]->empty()) continue;
+        impl_->paths[s] = *given[s];
         impl_->probe[s] = impl_->open(s, 0);
         if (!impl_->probe[s]) {
-            log_warning("Fonts: cannot load " + *paths[s]);
-            impl_->files[s].clear();
+            log_warning("Fonts: cannot load " + *given[s]);
+            impl_->paths[s].clear();
         }
     }
     // Missing weights borrow the nearest loaded file.
@@ -299,8 +298,8 @@ FreeTypeShaper::FreeTypeShaper(const FontFiles& files) : impl_(std::make_unique<
     for (int s = 0; s < WEIGHT_SLOTS; ++s) {
         if (impl_->probe[s]) continue;
         for (int b : borrow[s])
-            if (impl_->probe[b] && !impl_->files[b].empty()) {
-                impl_->files[s] = impl_->files[b];
+            if (impl_->probe[b] && !impl_->paths[b].empty()) {
+                impl_->paths[s] = impl_->paths[b];
                 impl_->probe[s] = impl_->open(s, 0);
                 break;
             }

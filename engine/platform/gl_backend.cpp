@@ -137,6 +137,13 @@ struct Target {
     }
 };
 
+// Target::ensure, saying so when the driver refuses the target.
+bool ensure_or_say(Target& t, int w, int h, GLenum format, int samples) {
+    if (t.ensure(w, h, format, samples)) return true;
+    log_error("GL: framebuffer incomplete");
+    return false;
+}
+
 } // namespace
 
 struct GlBackend::Impl {
@@ -241,7 +248,7 @@ struct GlBackend::Impl {
             }
             GlTexture& g = textures[id];
             if (t->render_target) {
-                if (!g.target.ensure(t->width, t->height, GL_RGBA8, 0)) log_error("GL: framebuffer incomplete");
+                ensure_or_say(g.target, t->width, t->height, GL_RGBA8, 0);
                 continue;
             }
             if (g.id && g.version == t->version) continue;
@@ -585,23 +592,14 @@ bool GlBackend::render(const DrawData& frame, TextureStore& textures) {
         const bool msaa = s.settings.msaa;
         if (!s.scene.ensure(w, h, s.hdr_format, 0)) {
             // No float targets (some GLES drivers): glow then only sees values up to 1.
-            if (s.hdr_format == GL_RGBA8) {
-                log_error("GL: framebuffer incomplete");
-                return false;
+            if (s.hdr_format != GL_RGBA8) {
+                log_warning("GL: no half-float render targets; using 8-bit ones");
+                s.hdr_format = s.light_format = GL_RGBA8;
             }
-            log_warning("GL: no half-float render targets; using 8-bit ones");
-            s.hdr_format = GL_RGBA8;
-            s.light_format = GL_RGBA8;
-            if (!s.scene.ensure(w, h, s.hdr_format, 0)) {
-                log_error("GL: framebuffer incomplete");
-                return false;
-            }
+            if (!ensure_or_say(s.scene, w, h, s.hdr_format, 0)) return false;
         }
         if (msaa) {
-            if (!s.scene_ms.ensure(w, h, s.hdr_format, 2)) {
-                log_error("GL: framebuffer incomplete");
-                return false;
-            }
+            if (!ensure_or_say(s.scene_ms, w, h, s.hdr_format, 2)) return false;
         } else {
             s.scene_ms.release();
         }
